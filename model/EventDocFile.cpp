@@ -1,0 +1,697 @@
+// The event file: the document's top level of it (each class writes its
+// own section), the reports of items the lists refused, the list views'
+// layouts, and loading into a fresh document that takes the open one's
+// place only when the whole load succeeded.
+#include "model/DocumentPorts.h"
+#include "model/EventDoc.h"
+#include "model/General.h"
+#include "model/ShellPorts.h"
+#include "res/ProgramRelease.h"
+#include "zelkit/ZelRelease.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace {
+
+// Versions at which the top level gained its sections.
+constexpr UINT uLastOldDatesVersion = 6;
+constexpr UINT uPrintOptionsVersion = 9;
+constexpr UINT uMiscOptionsVersion = 10;
+constexpr UINT uFurtherTextsVersion = 13;
+constexpr UINT uLayoutsVersion = 15;
+constexpr UINT uRulesVersion = 22;
+constexpr UINT uRolesVersion = 29;
+constexpr UINT uCombinationsVersion = 32;
+constexpr UINT uReleaseTextVersion = 40;
+
+// No event of the versions that stored dates this way spans ten years; a
+// damaged span must not make days without end. Nor has one more slots
+// than ten years of quarter-hour slots around the clock: a few bytes of
+// damaged dates and minutes must not make millions of slots.
+constexpr std::int32_t nMaxOldDays = 3660;
+constexpr std::int64_t nMaxOldSlots = std::int64_t(nMaxOldDays) * 96;
+// A timetable is made from the day layouts before it is read, one slot per
+// layout slot and venue. A stored slot takes forty bytes and more, so a
+// timetable far larger than the data that follows it is damage; below this
+// size the file's data is not asked about (files of versions 1 to 6 store
+// a day without its slots).
+constexpr std::uint64_t nFreeTimetableSlots = 2000000;
+
+// Every stored list element begins with its 32-bit key.
+constexpr std::size_t nMinElementBytes = 4;
+// A stored layout: a class name and at least the column count and two
+// empty unsigned-word arrays.
+constexpr std::size_t nMinLayoutBytes = 1 + 4 + 8 + 8;
+
+// Positions of the five item kinds in the reports.
+enum { e_venues, e_groups, e_participants, e_styles, e_facilities, e_kinds };
+constexpr UINT aDuplicateLines[e_kinds] = {1026, 1027, 1028, 1046, 1050};
+constexpr UINT aErrorLines[e_kinds] = {1030, 1031, 1032, 1045, 1051};
+constexpr UINT uDuplicatesMessage = 1029;
+constexpr UINT uErrorsMessage = 1034;
+constexpr UINT uRoleErrorsMessage = 1069;
+constexpr UINT uContinueOrQuitMessage = 1059;
+constexpr UINT uOldVenueTimesMessage = 1079;
+
+// The process-wide key counters a load moves. A load that fails puts them
+// back, so that the event left open goes on with its own.
+struct KeyCounters {
+    LONG lVenue = Venue::GetKeyCounter();
+    LONG lGroup = Group::GetKeyCounter();
+    LONG lParticipant = Participant::GetKeyCounter();
+    LONG lProperty = Property::GetKeyCounter();
+    LONG lRole = ParticipantRole::GetKeyCounter();
+    LONG lCustomDay = CustomDays::GetKeyCounter();
+    LONG lCombination = ktTSCombKey;
+
+    void Restore() const
+    {
+        Venue::SetKeyCounter(lVenue);
+        Group::SetKeyCounter(lGroup);
+        Participant::SetKeyCounter(lParticipant);
+        Property::SetKeyCounter(lProperty);
+        ParticipantRole::SetKeyCounter(lRole);
+        CustomDays::SetKeyCounter(lCustomDay);
+        ktTSCombKey = lCombination;
+    }
+};
+
+// The next key a counter hands out after a list was read: the stored
+// counter, moved past every key the list took. Scratch objects read on the
+// way took keys of their own; those do not count.
+class NextKey {
+public:
+    explicit NextKey(LONG l_stored) : llNext(l_stored) {}
+    // A further stored counter that may stand higher.
+    void Counter(LONG l_stored) { llNext = std::max<std::int64_t>(llNext, l_stored); }
+    void Loaded(LONG l_key) { llNext = std::max<std::int64_t>(llNext, std::int64_t(l_key) + 1); }
+    LONG Get() const
+    {
+        if (llNext > INT32_MAX)
+            CArchive::ThrowBadSchema("a key beyond every key the counter can give");
+        return static_cast<LONG>(llNext);
+    }
+
+private:
+    std::int64_t llNext;
+};
+
+DWORD ReadDword(CArchive& ar)
+{
+    DWORD u = 0;
+    ar >> u;
+    return u;
+}
+
+DWORD ReadListCount(CArchive& ar)
+{
+    const DWORD n_count = ReadDword(ar);
+    ar.CheckAvailable(n_count, nMinElementBytes);
+    return n_count;
+}
+
+CHighTime ReadOldDate(CArchive& ar)
+{
+    COleDateTime o_date;
+    ar >> o_date;
+    const CHighTime dt(o_date);
+    if (o_date.GetStatus() != COleDateTime::valid || dt.GetStatus() != CHighTime::valid)
+        CArchive::ThrowBadSchema("a date of the event that is not valid");
+    return dt;
+}
+
+std::string ReleaseText()
+{
+    return ZelRelease(RVX_PRODUCT_NAME, RVX_RELEASE_NUMBER, "").FormatRel();
+}
+
+} // namespace
+
+// What a load counts of the items the lists refused.
+struct EventDoc::LoadCounts {
+    int nRoleErrors = 0;
+    int aDuplicates[e_kinds] = {};
+    int aErrors[e_kinds] = {};
+    BOOL bOldVenueTimes = FALSE;
+    // For each venue the file holds: whether the venue list took it.
+    ZelArray<BOOL> VenueKept;
+
+    // An add result of the venue, group or participant list.
+    void Count(int i_kind, int i_result)
+    {
+        if (i_result == 2)
+            ++aDuplicates[i_kind];
+        else if (i_result == 3 || i_result == 4)
+            ++aErrors[i_kind];
+    }
+};
+
+// --- event file ---
+
+void EventDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        StoreEvent(ar);
+    else
+        LoadEvent(ar);
+}
+
+std::string EventDoc::ReadEventName(CArchive& ar)
+{
+    const DWORD u_version = ReadDword(ar);
+    if (u_version < 1 || u_version > kCurrentFileVersion)
+        return {};
+    std::string s_name;
+    ar >> s_name;
+    return s_name;
+}
+
+void EventDoc::StoreEvent(CArchive& ar)
+{
+    bLoadProblems = FALSE;
+    uFileVersion = kCurrentFileVersion;
+    ar << static_cast<DWORD>(uFileVersion);
+    ar << sEventName << ReleaseText();
+    ar << dtCreated << dtLastSaved;
+    ar << sFurtherText1 << sFurtherText2;
+    EventDef.Serialize(ar);
+    Prefs.Serialize(ar);
+    PrintOpts.Serialize(ar);
+    MiscOpts.Serialize(ar);
+    SchedRules.Serialize(ar);
+
+    ar << static_cast<DWORD>(ParticipantRole::GetKeyCounter()) << static_cast<DWORD>(ParticipantRoles.GetCount());
+    for (int i = 0; i < ParticipantRoles.GetCount(); ++i)
+        ParticipantRoles[i].Serialize(ar);
+    ar << static_cast<DWORD>(Venue::GetKeyCounter()) << static_cast<DWORD>(Venues.GetNumVenues());
+    for (int i = 0; i < Venues.GetNumVenues(); ++i)
+        Venues[i].Serialize(ar);
+    // Writing changes neither a group's key nor its name, so the groups
+    // need no handle that re-indexes the list.
+    ar << static_cast<DWORD>(Group::GetKeyCounter()) << static_cast<DWORD>(Groups.GetNumGroups());
+    for (int i = 0; i < Groups.GetNumGroups(); ++i)
+        Groups[i].Serialize(ar);
+    ar << static_cast<DWORD>(Participant::GetKeyCounter()) << static_cast<DWORD>(Participants.GetNumParticipants());
+    for (int i = 0; i < Participants.GetNumParticipants(); ++i)
+        Participants[i].Serialize(ar);
+    ar << static_cast<DWORD>(Property::GetKeyCounter()) << static_cast<DWORD>(Styles.GetCount());
+    for (int i = 0; i < Styles.GetCount(); ++i)
+        Styles[i].Serialize(ar);
+    ar << static_cast<DWORD>(Property::GetKeyCounter()) << static_cast<DWORD>(Facilities.GetCount());
+    for (int i = 0; i < Facilities.GetCount(); ++i)
+        Facilities[i].Serialize(ar);
+
+    ar << static_cast<DWORD>(pTimetable ? 1 : 0);
+    if (pTimetable)
+        pTimetable->Serialize(ar);
+    Combinations.Serialize(ar);
+    SerializeViewLayouts(ar);
+}
+
+void EventDoc::LoadEvent(CArchive& ar)
+{
+    bLoadProblems = FALSE;
+    bLoadRepairs = FALSE;
+    vLoadMessages.clear();
+    LoadCounts counts;
+
+    const DWORD u_version = ReadDword(ar);
+    // Every section below reads this version from the document.
+    uFileVersion = u_version;
+    if (u_version < 1 || u_version > kCurrentFileVersion)
+        CArchive::ThrowBadSchema("an event file version this program does not read");
+    ar >> sEventName;
+    if (u_version >= uReleaseTextVersion) {
+        std::string s_release;
+        ar >> s_release;
+    }
+    if (u_version <= uLastOldDatesVersion) {
+        LoadOldDates(ar);
+    } else {
+        ar >> dtCreated >> dtLastSaved;
+        if (u_version >= uFurtherTextsVersion)
+            ar >> sFurtherText1 >> sFurtherText2;
+        EventDef.Serialize(ar);
+    }
+
+    Prefs.Serialize(ar);
+    if (u_version >= uPrintOptionsVersion)
+        PrintOpts.Serialize(ar);
+    if (u_version >= uMiscOptionsVersion)
+        MiscOpts.Serialize(ar);
+    if (u_version < uRulesVersion)
+        SchedRules = SchedulingRules();
+    else
+        SchedRules.Serialize(ar);
+
+    LoadRoles(ar, counts);
+    LoadVenues(ar, counts);
+    LoadGroups(ar, counts);
+    LoadParticipants(ar, counts);
+    {
+        // Styles and facilities share one counter, which a load never
+        // takes back: keys handed out in this run stay unique.
+        const LONG l_present = Property::GetKeyCounter();
+        NextKey next(l_present);
+        next.Counter(static_cast<LONG>(ReadDword(ar)));
+        LoadProperties<Style>(ar, Styles, counts.aDuplicates[e_styles], counts.aErrors[e_styles]);
+        for (int i = 0; i < Styles.GetCount(); ++i)
+            next.Loaded(Styles.GetAt(i).GetKey());
+        Property::SetKeyCounter(next.Get());
+        next.Counter(static_cast<LONG>(ReadDword(ar)));
+        LoadProperties<Facility>(ar, Facilities, counts.aDuplicates[e_facilities], counts.aErrors[e_facilities]);
+        for (int i = 0; i < Facilities.GetCount(); ++i)
+            next.Loaded(Facilities.GetAt(i).GetKey());
+        Property::SetKeyCounter(next.Get());
+    }
+    LoadTimetable(ar, counts);
+
+    if (u_version < uCombinationsVersion)
+        Combinations.RemoveAll();
+    else
+        Combinations.Serialize(ar);
+    if (u_version >= uLayoutsVersion)
+        SerializeViewLayouts(ar);
+    else
+        ViewLayouts.clear();
+
+    if (HasUnresolvedReferences())
+        bLoadRepairs = TRUE;
+    ReportLoadProblems(counts);
+}
+
+void EventDoc::LoadOldDates(CArchive& ar)
+{
+    const CHighTime dt_firstStart = ReadOldDate(ar);
+    const CHighTime dt_lastEnd = ReadOldDate(ar);
+    const CHighTime dt_otherStart = ReadOldDate(ar);
+    const CHighTime dt_otherEnd = ReadOldDate(ar);
+    const DWORD u_minutes = ReadDword(ar);
+
+    const std::int32_t n_days = ZelOleDateTime::GetNumCalendarDays(dt_firstStart, dt_lastEnd);
+    if (n_days > nMaxOldDays)
+        CArchive::ThrowBadSchema("the event's dates span more than ten years");
+    // A day of slots of the minutes lasts 24 hours at most.
+    if (u_minutes > 0 && std::int64_t(n_days) * ((1440 + std::int64_t(u_minutes) - 1) / u_minutes) > nMaxOldSlots)
+        CArchive::ThrowBadSchema("the event's dates and slot minutes make more slots than any event has");
+    ZelArray<ZelOleDateTime> a_dates;
+    for (std::int32_t i = 0; i < n_days; ++i)
+        a_dates.Add(ZelOleDateTime(dt_firstStart + CHighTimeSpan(i, 0)));
+    CalendarDays days;
+    days.SetDates(a_dates);
+    days.GenerateAllDays(dt_firstStart, dt_lastEnd, dt_otherStart, dt_otherEnd,
+                         static_cast<int>(std::min<DWORD>(u_minutes, INT32_MAX)));
+    EventDef.SetDayDef(days);
+    dtCreated = PresentTime();
+}
+
+void EventDoc::LoadRoles(CArchive& ar, LoadCounts& counts)
+{
+    ParticipantRoles.RemoveAll();
+    if (uFileVersion < uRolesVersion)
+        return;
+    const LONG l_stored = static_cast<LONG>(ReadDword(ar));
+    ParticipantRole::SetKeyCounter(l_stored);
+    NextKey next(l_stored);
+    const DWORD n_roles = ReadListCount(ar);
+    for (DWORD i = 0; i < n_roles; ++i) {
+        ParticipantRole role;
+        role.Serialize(ar);
+        // Invalid, list full, a name taken under another key, a key taken:
+        // every refusal is a role error.
+        if (ParticipantRoles.Add(role) == ParticipantRoleList::added)
+            next.Loaded(role.GetKey());
+        else
+            ++counts.nRoleErrors;
+    }
+    ParticipantRole::SetKeyCounter(next.Get());
+}
+
+void EventDoc::LoadVenues(CArchive& ar, LoadCounts& counts)
+{
+    const LONG l_stored = static_cast<LONG>(ReadDword(ar));
+    Venue::SetKeyCounter(l_stored);
+    NextKey next(l_stored);
+    const DWORD n_venues = ReadListCount(ar);
+    // The key of each venue of the file, -1 for one the list refused: the
+    // older layouts name venues by their place in the file.
+    ZelArray<LONG> a_fileKeys;
+    for (DWORD i = 0; i < n_venues; ++i) {
+        Venue venue;
+        venue.Serialize(ar);
+        if (venue.HasOldAvailability())
+            counts.bOldVenueTimes = TRUE;
+        const int i_result = Venues.AddVenue(venue);
+        counts.Count(e_venues, i_result);
+        counts.VenueKept.Add(i_result == 0);
+        a_fileKeys.Add(i_result == 0 ? venue.GetKey() : -1);
+        if (i_result == 0)
+            next.Loaded(venue.GetKey());
+    }
+    Venue::SetKeyCounter(next.Get());
+    EventDef.RemapSetKeys(a_fileKeys);
+}
+
+void EventDoc::LoadGroups(CArchive& ar, LoadCounts& counts)
+{
+    const LONG l_stored = static_cast<LONG>(ReadDword(ar));
+    GroupList::SetKeyCounter(l_stored);
+    NextKey next(l_stored);
+    const DWORD n_groups = ReadListCount(ar);
+    for (DWORD i = 0; i < n_groups; ++i) {
+        Group group;
+        group.Serialize(ar);
+        const int i_result = Groups.AddGroup(group);
+        counts.Count(e_groups, i_result);
+        if (i_result == GroupList::added)
+            next.Loaded(group.GetKey());
+    }
+    GroupList::SetKeyCounter(next.Get());
+}
+
+void EventDoc::LoadParticipants(CArchive& ar, LoadCounts& counts)
+{
+    const LONG l_stored = static_cast<LONG>(ReadDword(ar));
+    ParticipantList::SetKeyCounter(l_stored);
+    NextKey next(l_stored);
+    const DWORD n_participants = ReadListCount(ar);
+    for (DWORD i = 0; i < n_participants; ++i) {
+        Participant participant;
+        participant.Serialize(ar);
+        const int i_result = Participants.Add(participant);
+        counts.Count(e_participants, i_result);
+        if (i_result == ParticipantList::added)
+            next.Loaded(participant.GetKey());
+    }
+    ParticipantList::SetKeyCounter(next.Get());
+}
+
+template <class Item, class List>
+void EventDoc::LoadProperties(CArchive& ar, List& list, int& n_duplicates, int& n_errors)
+{
+    const DWORD n_items = ReadListCount(ar);
+    for (DWORD i = 0; i < n_items; ++i) {
+        Item item;
+        item.Serialize(ar);
+        switch (list.Add(item)) {
+        case List::notValid:
+        case List::keyExists:
+            ++n_errors;
+            break;
+        case List::nameExists:
+            ++n_duplicates;
+            break;
+        default:
+            // Added, or dropped without a word because the list is full.
+            break;
+        }
+    }
+}
+
+void EventDoc::LoadTimetable(CArchive& ar, const LoadCounts& counts)
+{
+    DeleteTimetable();
+    if (ReadDword(ar) == 0)
+        return;
+    const DayDefBase& days = EventDef.GetDayDef();
+    std::uint64_t n_slots = 0;
+    for (int d = 0; d < std::min(days.GetNumDays(), days.GetNumLayouts()); ++d) {
+        const DayDefSlots& layout = days.GetDaySlots(d);
+        n_slots += static_cast<std::uint64_t>(layout.GetNumSlots())
+                   * static_cast<std::uint64_t>(layout.IsAllVenues() ? Venues.GetNumVenues() : 1);
+    }
+    if (n_slots > nFreeTimetableSlots)
+        ar.CheckAvailable(n_slots, 1);
+    pTimetable = std::make_unique<Timetable>(this);
+    pTimetable->Serialize(ar);
+    if (uFileVersion <= uLastOldDatesVersion) {
+        // The old slot records were read into the days as the venue list
+        // stands.
+        ZelArray<BOOL> a_all;
+        a_all.SetSize(Venues.GetNumVenues());
+        for (int i = 0; i < a_all.GetSize(); ++i)
+            a_all[i] = TRUE;
+        if (pTimetable->ResolveLoaded(a_all) > 0)
+            bLoadRepairs = TRUE;
+        return;
+    }
+    // Each day holds an array for every venue of the file, taken or not.
+    for (int i = 0; i < pTimetable->GetNumDays(); ++i) {
+        if (pTimetable->GetDay(i).GetNumVenues() != counts.VenueKept.GetSize())
+            CArchive::ThrowBadSchema("a timetable day whose venues differ from the event's");
+    }
+    if (pTimetable->ResolveLoaded(counts.VenueKept) > 0)
+        bLoadRepairs = TRUE;
+}
+
+// ---- the list views' layouts ----
+
+void EventDoc::SerializeViewLayouts(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        CollectViewLayouts();
+        ar << static_cast<DWORD>(ViewLayouts.size());
+        for (StoredViewLayout& stored : ViewLayouts) {
+            ar << stored.sClassName;
+            stored.Layout.Serialize(ar);
+        }
+        return;
+    }
+    const DWORD n_layouts = ReadDword(ar);
+    ar.CheckAvailable(n_layouts, nMinLayoutBytes);
+    std::vector<StoredViewLayout> v_loaded(n_layouts);
+    for (StoredViewLayout& stored : v_loaded) {
+        ar >> stored.sClassName;
+        stored.Layout.Serialize(ar);
+    }
+    ViewLayouts = std::move(v_loaded);
+}
+
+void EventDoc::ApplyViewLayouts()
+{
+    InvalidateItemListViews();
+    const std::vector<IItemListView*> v_views = GetViewsPort().GetItemListViews();
+    for (const StoredViewLayout& stored : ViewLayouts) {
+        // The first open view of the class takes the layout.
+        for (IItemListView* p_view : v_views) {
+            if (p_view->GetClassName() == stored.sClassName) {
+                p_view->ApplyLayout(stored.Layout);
+                break;
+            }
+        }
+    }
+}
+
+void EventDoc::CollectViewLayouts()
+{
+    std::vector<IItemListView*> v_first;
+    for (IItemListView* p_view : GetViewsPort().GetItemListViews()) {
+        const std::string s_class = p_view->GetClassName();
+        const bool b_seen = std::any_of(v_first.begin(), v_first.end(),
+                                        [&](IItemListView* p_first) { return p_first->GetClassName() == s_class; });
+        if (!b_seen)
+            v_first.push_back(p_view);
+    }
+    for (IItemListView* p_view : v_first) {
+        const std::string s_class = p_view->GetClassName();
+        bool b_stored = false;
+        for (StoredViewLayout& stored : ViewLayouts) {
+            if (stored.sClassName == s_class) {
+                p_view->FillLayout(stored.Layout);
+                b_stored = true;
+            }
+        }
+        if (!b_stored) {
+            ViewLayouts.push_back({s_class, ViewLayout()});
+            p_view->FillLayout(ViewLayouts.back().Layout);
+        }
+    }
+}
+
+// ---- reports ----
+
+void EventDoc::ReportDuplicates(UINT u_messageId, const UINT (&a_lineIds)[5], const int (&a_counts)[5])
+{
+    std::string s_lines;
+    for (int i = 0; i < e_kinds; ++i) {
+        if (a_counts[i] <= 0)
+            continue;
+        s_lines += FormatMessageId(a_lineIds[i], std::to_string(a_counts[i])) + "\n";
+        vLoadMessages.push_back(a_lineIds[i]);
+    }
+    if (s_lines.empty())
+        return;
+    ShowMessageId(u_messageId, s_lines, MB_OK | MB_ICONEXCLAMATION);
+    bLoadProblems = TRUE;
+}
+
+void EventDoc::ReportLoadProblems(const LoadCounts& counts)
+{
+    if (counts.nRoleErrors > 0) {
+        ShowMessageId(uRoleErrorsMessage, std::to_string(counts.nRoleErrors), MB_OK | MB_ICONEXCLAMATION);
+        vLoadMessages.push_back(uRoleErrorsMessage);
+        bLoadProblems = TRUE;
+    }
+    ReportDuplicates(uDuplicatesMessage, aDuplicateLines, counts.aDuplicates);
+    ReportDuplicates(uErrorsMessage, aErrorLines, counts.aErrors);
+    if (bLoadProblems) {
+        vLoadMessages.push_back(uContinueOrQuitMessage);
+        if (AskContinueOrQuit(uContinueOrQuitMessage) != IDOK)
+            throw CUserException();
+    }
+    if (counts.bOldVenueTimes) {
+        ShowMessageId(uOldVenueTimesMessage, std::string(), MB_OK | MB_ICONEXCLAMATION);
+        vLoadMessages.push_back(uOldVenueTimesMessage);
+        GetMainWindowPort().PostCommand(ID_DEFINE_EVENT);
+    }
+}
+
+// ---- references a load leaves unresolved ----
+
+namespace {
+
+template <class List>
+bool KeysKnown(const KeyList& keys, const List& list)
+{
+    for (int i = 0; i < keys.GetMaxKeys(); ++i) {
+        if (keys[i] != -1 && list.FindByKey(keys[i]) < 0)
+            return false;
+    }
+    return true;
+}
+
+bool DaysKnown(const TimeList& times, const DayDefBase& days)
+{
+    for (int i = 0; i < times.GetNumDays(); ++i) {
+        if (days.FindDayId(times.GetDay(i).lDayId) < 0)
+            return false;
+    }
+    return true;
+}
+
+// The style keys of a rule count only for the kinds that use styles; the
+// others keep whatever they hold.
+bool RuleStylesKnown(const SchedRule& rule, const StyleList& styles)
+{
+    const UINT u_kind = rule.GetKind();
+    if (u_kind < SchedRule::e_same_styles || u_kind > SchedRule::e_selected_styles)
+        return true;
+    return KeysKnown(rule.GetStyles(), styles);
+}
+
+bool EntityResolved(const SchedEntity& entity, const VenueList& venues, const DayDefBase& days)
+{
+    const VenueLimitArray& a_limits = entity.GetVenueLimits();
+    for (int i = 0; i < a_limits.GetSize(); ++i) {
+        if (!venues.ContainsKey(a_limits[i].GetVenueKey()))
+            return false;
+    }
+    return DaysKnown(entity.GetUnavailable(), days);
+}
+
+} // namespace
+
+BOOL EventDoc::HasUnresolvedReferences() const
+{
+    const DayDefBase& days = EventDef.GetDayDef();
+    for (int i = 0; i < Venues.GetNumVenues(); ++i) {
+        if (!KeysKnown(Venues[i].GetStyles(), Styles) || !KeysKnown(Venues[i].GetFacilities(), Facilities))
+            return TRUE;
+    }
+    for (int i = 0; i < Groups.GetNumGroups(); ++i) {
+        const Group& group = Groups[i];
+        if (!EntityResolved(group, Venues, days) || !KeysKnown(group.GetStyles(), Styles)
+            || !KeysKnown(group.GetFacilities(), Facilities))
+            return TRUE;
+        const GroupMembers& members = group.GetMembers();
+        for (int m = 0; m < members.GetSize(); ++m) {
+            if (Participants.FindByKey(members.GetAt(m).lParticipantKey) < 0)
+                return TRUE;
+        }
+        const VenueAllocArray& a_allocs = group.GetVenueAllocs();
+        for (int a = 0; a < a_allocs.GetSize(); ++a) {
+            if (!Venues.ContainsKey(a_allocs[a].GetVenueKey()))
+                return TRUE;
+        }
+    }
+    for (int i = 0; i < Participants.GetNumParticipants(); ++i) {
+        if (!EntityResolved(Participants[i], Venues, days))
+            return TRUE;
+    }
+    for (int i = 0; i < SchedRules.GetNumVenueRules(); ++i) {
+        const VenueRule& rule = SchedRules.GetVenueRules()[i];
+        if (rule.GetVenueIndex(this) < 0 || !DaysKnown(rule.GetScope(), days) || !RuleStylesKnown(rule, Styles))
+            return TRUE;
+    }
+    for (int i = 0; i < SchedRules.GetNumDayRules(); ++i) {
+        const DayRule& rule = SchedRules.GetDayRules()[i];
+        if (rule.GetDayIndex(this) < 0 || !DaysKnown(rule.GetScope(), days) || !RuleStylesKnown(rule, Styles))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+// ---- loading in place of the open event ----
+
+void EventDoc::SwapEvent(EventDoc& other)
+{
+    std::swap(uFileVersion, other.uFileVersion);
+    std::swap(Venues, other.Venues);
+    std::swap(EventDef, other.EventDef);
+    std::swap(Styles, other.Styles);
+    std::swap(Facilities, other.Facilities);
+    std::swap(ParticipantRoles, other.ParticipantRoles);
+    std::swap(Prefs, other.Prefs);
+    std::swap(MiscOpts, other.MiscOpts);
+    std::swap(PrintOpts, other.PrintOpts);
+    std::swap(pTimetable, other.pTimetable);
+    if (pTimetable)
+        pTimetable->SetDocument(this);
+    if (other.pTimetable)
+        other.pTimetable->SetDocument(&other);
+    Groups.Swap(other.Groups);
+    Participants.Swap(other.Participants);
+    std::swap(SchedRules, other.SchedRules);
+    std::swap(sEventName, other.sEventName);
+    std::swap(dtCreated, other.dtCreated);
+    std::swap(dtLastSaved, other.dtLastSaved);
+    std::swap(sFurtherText1, other.sFurtherText1);
+    std::swap(sFurtherText2, other.sFurtherText2);
+    std::swap(Combinations, other.Combinations);
+    std::swap(bLoadProblems, other.bLoadProblems);
+    std::swap(ViewLayouts, other.ViewLayouts);
+    std::swap(bLoadRepairs, other.bLoadRepairs);
+    std::swap(vLoadMessages, other.vLoadMessages);
+}
+
+void EventDoc::ReadEventFile(std::vector<std::uint8_t> v_bytes)
+{
+    const KeyCounters counters;
+    auto p_loaded = std::make_unique<EventDoc>();
+    // The export choices carry over from event to event; a file that
+    // holds its own replaces them.
+    p_loaded->MiscOpts = MiscOpts;
+    try {
+        p_loaded->DeleteContents();
+        CArchive ar(std::move(v_bytes), p_loaded.get());
+        p_loaded->Serialize(ar);
+    } catch (...) {
+        counters.Restore();
+        throw;
+    }
+    // Exchanging the lists may copy keyed items, which take keys of their
+    // own: the counters stay as the load left them.
+    const KeyCounters loaded;
+    SwapEvent(*p_loaded);
+    loaded.Restore();
+    ApplyViewLayouts();
+}
+
+std::vector<std::uint8_t> EventDoc::WriteEventFile()
+{
+    CArchive ar(CArchive::store, this);
+    Serialize(ar);
+    return ar.GetBuffer();
+}
