@@ -12,8 +12,10 @@
 //
 // A crash, a sanitizer report, an assertion, an exception, records
 // delivered out of order or after the end, a cancelled wizard that
-// delivers anything or changes the map, an empty text or one with control
-// characters that is not refused before the wizard, or an error that is not a "Line %d: ..." line ends
+// delivers anything or changes the map, an empty text, one that starts
+// with a UTF-16 or UTF-32 byte-order mark or one with control characters
+// that is not refused before the wizard, or an error that is not a
+// "Line %d: ..." line ends
 // the run with a report (abort). Built with libFuzzer, or with the small
 // driver of FuzzDriver.cpp.
 #include "framework/Exceptions.h"
@@ -181,6 +183,18 @@ void RunOne(const std::uint8_t* p_data, std::size_t n_size)
         if (i_result != ZelImport::resultFailed || wizard.nRuns != 0 || seen.nRecords != 0 || seen.bEnded
             || boxes.Boxes().size() != 1)
             Fail("an empty text was not refused before the wizard");
+        return;
+    }
+    // A UTF-16 or UTF-32 byte-order mark at the start names an encoding
+    // the importer does not read: refused before the wizard, whatever
+    // follows.
+    const bool b_wide = s_text.rfind("\xFF\xFE", 0) == 0 || s_text.rfind("\xFE\xFF", 0) == 0
+                        || s_text.rfind(std::string("\0\0\xFE\xFF", 4), 0) == 0;
+    if (b_wide) {
+        if (i_result != ZelImport::resultFailed || wizard.nRuns != 0 || seen.nRecords != 0 || seen.bEnded
+            || boxes.Boxes().size() != 1
+            || boxes.Boxes()[0].sText.find(" and cannot be imported: only UTF-8") == std::string::npos)
+            Fail("a text in UTF-16 or UTF-32 was not refused by its encoding before the wizard");
         return;
     }
     // A control character other than tab, carriage return and line feed

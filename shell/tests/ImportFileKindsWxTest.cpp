@@ -2,8 +2,9 @@
 // a virtual display): the import's file dialog answered through its port,
 // the participant pane's import, and the real wizard window. A file that is
 // not text (random bytes, a NUL in a line) is refused before the wizard with
-// a message naming the line, from a file and from the web alike, and the
-// event, whose items carry every stored field, saves to the same bytes; text
+// a message naming the line, and a text in UTF-16 or UTF-32 with a message
+// naming its encoding, from a file and from the web alike, and the event,
+// whose items carry every stored field, saves to the same bytes; text
 // in UTF-8, with its byte-order mark, or in code page 1252 opens the wizard
 // and imports. A fixed-width file, one of its lines with a tab and its last
 // column ragged, opens on "Fixed width" with the breaks where its columns
@@ -39,6 +40,7 @@
 #include <map>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -149,6 +151,21 @@ std::string RandomBytes(unsigned u_seed, int n_bytes)
     return s;
 }
 
+// s_ascii in UTF-16 or UTF-32 (n_width bytes a character) with its
+// byte-order mark, as spreadsheets and editors save "Unicode text".
+std::string WideText(const std::string& s_ascii, int n_width, bool b_bigEndian)
+{
+    std::string s_out;
+    auto add = [&](unsigned u_char) {
+        for (int i = 0; i < n_width; ++i)
+            s_out += static_cast<char>((u_char >> (8 * (b_bigEndian ? n_width - 1 - i : i))) & 0xFF);
+    };
+    add(0xFEFF);
+    for (const char c : s_ascii)
+        add(static_cast<unsigned char>(c));
+    return s_out;
+}
+
 const char* const kTail =
     "\n\nOnly text can be imported: comma-separated or in fixed-width columns, in UTF-8 or code page 1252.";
 
@@ -172,6 +189,8 @@ TEST(ImportFileKindsWx, FilesThatAreNotTextAreRefusedAndTextIsImported)
         const char* p_byte;
         std::string s_previewed;
         int n_added;
+        // The encoding the refusal names, for a text in UTF-16 or UTF-32.
+        const char* p_wide = "";
     };
     const Case a_cases[] = {
         {"random bytes", RandomBytes(6, 2048), -1, "", "", 0},
@@ -179,6 +198,10 @@ TEST(ImportFileKindsWx, FilesThatAreNotTextAreRefusedAndTextIsImported)
         {"code page 1252, bytes 0x80 to 0xFF", s_cp1252, 0, "", s_cp1252.substr(6, 18), 8},
         {"a NUL in line 3", std::string("Name\nAnn Moss\nBob\0Fox\nCy Dunn\n", 30), 3, "0x00", "", 0},
         {"UTF-8 with its byte-order mark", "\xEF\xBB\xBFName\r\nCy Dunn\r\nDee Frost\r\n", 0, "", "Cy Dunn", 2},
+        {"UTF-16 LE", WideText("Name\r\nCy Dunn\r\n", 2, false), -1, "", "", 0, "UTF-16 LE"},
+        {"UTF-16 BE", WideText("Name\r\nCy Dunn\r\n", 2, true), -1, "", "", 0, "UTF-16 BE"},
+        {"UTF-32 LE", WideText("Name\nCy Dunn\n", 4, false), -1, "", "", 0, "UTF-32 LE"},
+        {"UTF-32 BE", WideText("Name\nCy Dunn\n", 4, true), -1, "", "", 0, "UTF-32 BE"},
     };
     for (const Case& c : a_cases) {
         SCOPED_TRACE(c.p_name);
@@ -202,7 +225,13 @@ TEST(ImportFileKindsWx, FilesThatAreNotTextAreRefusedAndTextIsImported)
             ASSERT_EQ(boxes.Boxes().size(), 1u);
             const std::string s_start = "'" + s_path + "' is not a text file and cannot be imported: line ";
             const std::string& s_told = boxes.Boxes()[0].sText;
-            EXPECT_EQ(s_told.substr(0, s_start.size()), s_start);
+            if (*c.p_wide != '\0') {
+                EXPECT_EQ(s_told, "'" + s_path + "' is in " + c.p_wide
+                                      + " and cannot be imported: only UTF-8 and code page 1252 can be read.\n\n"
+                                        "Save the file as UTF-8 and import it again.");
+            } else {
+                EXPECT_EQ(s_told.substr(0, s_start.size()), s_start);
+            }
             if (c.i_line > 0) {
                 EXPECT_EQ(s_told, s_start + std::to_string(c.i_line) + " holds the control character " + c.p_byte
                                       + "." + kTail);
@@ -240,37 +269,47 @@ TEST(ImportFileKindsWx, FilesThatAreNotTextAreRefusedAndTextIsImported)
         EXPECT_TRUE(doc.IsModified());
     }
 
-    // The same check holds for a file fetched from the web.
-    EveryFieldEvent every;
-    EventDoc& doc = every.event.Doc();
-    ScriptedViews views;
-    ParticipantPane pane(doc);
-    Panes panes(pane);
-    const std::vector<std::uint8_t> v_before = doc.WriteEventFile();
-    ScriptedMessageBox boxes;
-    ScriptedWebImport web;
-    web.AnswerDialog([](WebImportRequest& r) {
-        r.sSite = "http://lists.example";
-        r.sFile = "members.txt";
-        r.iKind = 1;
-        return IDOK;
-    });
-    web.AnswerFetch({IDOK, std::string("Name\nAnn Moss\nBob\0Fox\n", 22), ""});
-    ErrorRows errors;
-    {
-        WizardWatch watch;
-        FrameImports::ImportFromWeb(panes, &doc);
-        EXPECT_FALSE(watch.bShown) << "the wizard never opens";
+    // The same checks hold for a file fetched from the web.
+    const std::pair<std::string, std::string> a_fetched[] = {
+        {std::string("Name\nAnn Moss\nBob\0Fox\n", 22),
+         std::string("The text is not plain text and cannot be imported: line 3 holds the control character 0x00.")
+             + kTail},
+        {WideText("Name\r\nAnn Moss\r\n", 2, false),
+         "The text is in UTF-16 LE and cannot be imported: only UTF-8 and code page 1252 can be read.\n\n"
+         "Save it as UTF-8 and import it again."},
+    };
+    for (const auto& [s_fetched, s_message] : a_fetched) {
+        EveryFieldEvent every;
+        EventDoc& doc = every.event.Doc();
+        ScriptedViews views;
+        ParticipantPane pane(doc);
+        Panes panes(pane);
+        const std::vector<std::uint8_t> v_before = doc.WriteEventFile();
+        ScriptedMessageBox boxes;
+        ScriptedWebImport web;
+        web.AnswerDialog([](WebImportRequest& r) {
+            r.sSite = "http://lists.example";
+            r.sFile = "members.txt";
+            r.iKind = 1;
+            return IDOK;
+        });
+        web.AnswerFetch({IDOK, s_fetched, ""});
+        ErrorRows errors;
+        {
+            WizardWatch watch;
+            FrameImports::ImportFromWeb(panes, &doc);
+            EXPECT_FALSE(watch.bShown) << "the wizard never opens";
+        }
+        // The recent sites are kept in the settings, which tell of
+        // themselves in a test without the program's resources; the
+        // import's box is last.
+        ASSERT_FALSE(boxes.Boxes().empty());
+        EXPECT_EQ(boxes.Boxes().back().sText, s_message);
+        EXPECT_TRUE(errors.vRows.empty()) << "no error list";
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(doc.WriteEventFile(), v_before);
+        CSettingsStore::Get().Configure("", "");
     }
-    // The recent sites are kept in the settings, which tell of themselves
-    // in a test without the program's resources; the import's box is last.
-    ASSERT_FALSE(boxes.Boxes().empty());
-    EXPECT_EQ(boxes.Boxes().back().sText,
-              std::string("The text is not plain text and cannot be imported: line 3 holds the control character "
-                          "0x00.")
-                  + kTail);
-    EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(doc.WriteEventFile(), v_before);
     CSettingsStore::Get().Configure("", "");
 }
 

@@ -190,7 +190,7 @@ void ZelImportData::DecideEncoding()
     uDataEnd = UINT64_MAX;
     Utf8Checker check;
     int i_byte = 0;
-    unsigned char a_bom[3] = {0, 0, 0};
+    unsigned char a_bom[4] = {0, 0, 0, 0};
     std::uint64_t n_seen = 0;
     // The same pass looks for what no text holds: the first control
     // character other than tab, carriage return and line feed.
@@ -200,7 +200,7 @@ void ZelImportData::DecideEncoding()
     std::uint64_t u_controlAt = 0;
     while ((i_byte = NextByte()) >= 0) {
         const auto u = static_cast<unsigned char>(i_byte);
-        if (n_seen < 3)
+        if (n_seen < 4)
             a_bom[n_seen] = u;
         if (u == '\n')
             ++i_line;
@@ -220,6 +220,17 @@ void ZelImportData::DecideEncoding()
         uDataEnd = u_controlAt;
     }
     const bool b_bom = n_seen >= 3 && a_bom[0] == 0xEF && a_bom[1] == 0xBB && a_bom[2] == 0xBF;
+    // UTF-32 LE's mark starts with UTF-16 LE's: the longer one is looked
+    // for first.
+    pWideEncoding = "";
+    if (n_seen >= 4 && a_bom[0] == 0xFF && a_bom[1] == 0xFE && a_bom[2] == 0 && a_bom[3] == 0)
+        pWideEncoding = "UTF-32 LE";
+    else if (n_seen >= 4 && a_bom[0] == 0 && a_bom[1] == 0 && a_bom[2] == 0xFE && a_bom[3] == 0xFF)
+        pWideEncoding = "UTF-32 BE";
+    else if (n_seen >= 2 && a_bom[0] == 0xFF && a_bom[1] == 0xFE)
+        pWideEncoding = "UTF-16 LE";
+    else if (n_seen >= 2 && a_bom[0] == 0xFE && a_bom[1] == 0xFF)
+        pWideEncoding = "UTF-16 BE";
     bUtf8 = check.IsUtf8();
     iDataStart = bUtf8 && b_bom ? 3 : 0;
     uSourceSize = n_seen;
@@ -602,9 +613,25 @@ int ZelImport::Run(const ZelImportFieldDef& defs, ZelImportData& reader, Callbac
                                               + "' is empty.");
         return resultFailed;
     }
-    // Bytes that no text holds (a program, a picture, a file in UTF-16)
-    // would come into the wizard as junk and go into names: refused, with
-    // the line where the first of them stands.
+    // A text in UTF-16 or UTF-32 (as spreadsheets and editors save
+    // "Unicode text") is text, but not in an encoding the importer reads:
+    // its byte-order mark names the encoding, and the user is told to save
+    // it as UTF-8, not that it is no text.
+    if (*reader.GetWideEncoding() != '\0') {
+        const std::string& s_file = reader.GetFileName();
+        std::string s_text;
+        {
+            ZelLocalResource local;
+            s_text = s_file.empty() ? ZelFormatError(ZelImportWizardCore::IDS_WIDE_TEXT, reader.GetWideEncoding())
+                                    : ZelFormatError(ZelImportWizardCore::IDS_WIDE_FILE,
+                                                     Utf8ToCp1252(s_file).value_or(s_file), reader.GetWideEncoding());
+        }
+        ZelNotify::Error(s_text);
+        return resultFailed;
+    }
+    // Bytes that no text holds (a program, a picture, a file in UTF-16
+    // without its mark) would come into the wizard as junk and go into
+    // names: refused, with the line where the first of them stands.
     if (!reader.IsText()) {
         const std::string& s_file = reader.GetFileName();
         char sz[96];

@@ -100,6 +100,11 @@ public:
     bool IsText() const { return iControlLine == 0; }
     int GetControlLine() const { return iControlLine; }
     unsigned char GetControlByte() const { return uControlByte; }
+    // The encoding a UTF-16 or UTF-32 byte-order mark at the start of the
+    // source names ("UTF-16 LE", "UTF-32 BE" ...), as editors name it in
+    // their save dialogs; empty when the source starts with none. Such a
+    // text is not read: it is no UTF-8 and no code page 1252.
+    const char* GetWideEncoding() const { return pWideEncoding; }
     // A record as the user reads it on screen: a tab stands for the blanks
     // up to the next tab stop (every nTabStop characters), so that columns
     // typed with tabs line up as they do in an editor.
@@ -179,6 +184,7 @@ private:
     std::uint64_t uDataEnd = UINT64_MAX;
     int iControlLine = 0;
     unsigned char uControlByte = 0;
+    const char* pWideEncoding = "";
     bool bUtf8 = false;
     int nLines = 0;
     int iRecordLine = 0;
@@ -256,6 +262,10 @@ public:
     static constexpr UINT IDS_WIZARD_CAPTION = 55021; // "Import Wizard"
     static constexpr UINT IDS_COLUMN_N = 55022;       // "Column %d"
     static constexpr UINT IDS_DO_NOT_IMPORT = 55023;  // "(do not import)"
+    // A file or text that starts with a UTF-16 or UTF-32 byte-order mark:
+    // its name (or none) and the encoding.
+    static constexpr UINT IDS_WIDE_FILE = 55027;
+    static constexpr UINT IDS_WIDE_TEXT = 55028;
 
     ZelImportWizardCore(const ZelImportFieldDef& defs, ZelImportData& reader, const ZelStringArray* p_startMap);
     virtual ~ZelImportWizardCore() = default;

@@ -527,10 +527,30 @@ TEST(Import, AnEmptySourceIsToldNotImported)
     EXPECT_EQ(boxes.Boxes()[2].sText, "There is nothing to import: the text is empty.");
 }
 
+// s_ascii in UTF-16 or UTF-32 (n_width bytes a character) with its
+// byte-order mark, as editors save "Unicode text".
+std::string WideText(const std::string& s_ascii, int n_width, bool b_bigEndian)
+{
+    std::string s_out;
+    auto add = [&](unsigned u_char) {
+        for (int i = 0; i < n_width; ++i) {
+            const int i_shift = 8 * (b_bigEndian ? n_width - 1 - i : i);
+            s_out += static_cast<char>((u_char >> i_shift) & 0xFF);
+        }
+    };
+    add(0xFEFF);
+    for (const char c : s_ascii)
+        add(static_cast<unsigned char>(c));
+    return s_out;
+}
+
 // A source that is not text is refused before the wizard, from a file and
 // as a text (a file fetched from the web), with the line of the first byte
 // no text holds; text in UTF-8 (with or without its byte-order mark) and
-// in code page 1252 with every byte above 0x7F goes on to the wizard.
+// in code page 1252 with every byte above 0x7F goes on to the wizard. A
+// text in UTF-16 or UTF-32 is refused by the encoding its byte-order mark
+// names, with the advice to save it as UTF-8: also where no byte of it is
+// a control character, which would otherwise come in as junk.
 TEST(Import, ASourceThatIsNotTextIsRefused)
 {
     std::string s_random;
@@ -552,6 +572,8 @@ TEST(Import, ASourceThatIsNotTextIsRefused)
         int i_line;
         const char* p_byte;
         std::string s_first;
+        // The encoding a refusal names, for a text in UTF-16 or UTF-32.
+        const char* p_wide = "";
     };
     const Case a_cases[] = {
         {"random bytes", s_random, -1, "", ""},
@@ -565,6 +587,12 @@ TEST(Import, ASourceThatIsNotTextIsRefused)
         {"an escape", "Name\r\nAnn\r\n\x1B[1mBob\r\n", 3, "0x1B", ""},
         {"an end-of-file mark ends the text", "Name\r\nAnn\r\n\x1A", 0, "", "Ann"},
         {"an end-of-file mark before more", "Name\nAnn\n\x1A\nBob\n", 3, "0x1A", ""},
+        {"UTF-16 LE", WideText("Name\r\nAnn\r\n", 2, false), -1, "", "", "UTF-16 LE"},
+        {"UTF-16 BE", WideText("Name\r\nAnn\r\n", 2, true), -1, "", "", "UTF-16 BE"},
+        {"UTF-32 LE", WideText("Name\nAnn\n", 4, false), -1, "", "", "UTF-32 LE"},
+        {"UTF-32 BE", WideText("Name\nAnn\n", 4, true), -1, "", "", "UTF-32 BE"},
+        {"UTF-16 LE without a NUL", "\xFF\xFE\x2D\x4E\x87\x65\x0D\x20\x0A\x20", -1, "", "", "UTF-16 LE"},
+        {"UTF-16 BE's mark alone", "\xFE\xFF", -1, "", "", "UTF-16 BE"},
     };
     for (const Case& c : a_cases) {
         SCOPED_TRACE(c.p_name);
@@ -594,6 +622,14 @@ TEST(Import, ASourceThatIsNotTextIsRefused)
             EXPECT_TRUE(v_got.empty());
             EXPECT_EQ(ToVector(a_map), (std::vector<std::string>{"Town"}));
             ASSERT_EQ(boxes.Boxes().size(), 1u);
+            if (*c.p_wide != '\0') {
+                const std::string s_rest = std::string(" is in ") + c.p_wide
+                                           + " and cannot be imported: only UTF-8 and code page 1252 can be read.\n\n";
+                EXPECT_EQ(boxes.Boxes()[0].sText,
+                          b_file ? "'" + file.Path() + "'" + s_rest + "Save the file as UTF-8 and import it again."
+                                 : "The text" + s_rest + "Save it as UTF-8 and import it again.");
+                continue;
+            }
             const std::string s_start = b_file ? "'" + file.Path() + "' is not a text file and cannot be imported: "
                                                : "The text is not plain text and cannot be imported: ";
             const std::string s_end = "\n\nOnly text can be imported: comma-separated or in fixed-width columns, "
