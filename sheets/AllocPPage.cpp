@@ -55,7 +55,7 @@ GroupAllocPPage::GroupAllocPPage(wxWindow* p_book, EventDoc* p_doc, BOOL b_group
     f_right(pMax, 222, 80, 32, 13);
     vLabels.push_back(f_right(new wxStaticText(this, IDC_ALLOC_MAX_SLOTS, "timeslots"), 258, 82, 40, 9));
     pConsecutive = new wxCheckBox(this, IDC_ALLOC_CONSECUTIVE,
-                                  "Allocations across &consecutive days\nare one allocation.", wxDefaultPosition,
+                                  "Allocations across co&nsecutive days\nare one allocation.", wxDefaultPosition,
                                   wxDefaultSize, wxCHK_2STATE);
     f_right(pConsecutive, 136, 98, 160, 20);
     pNoneChecked = new wxRadioButton(this, IDC_ALLOC_NONE_CHECKED, "");

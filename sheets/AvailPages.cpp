@@ -8,12 +8,12 @@ namespace {
 
 AvailPageConfig GroupConfig()
 {
-    return {"Indicate when the group is not &available:", IDS_GROUP_AVAIL_SLOTS_DESC, IDS_GROUP_AVAIL_DAYS_DESC};
+    return {"&Indicate when the group is not available:", IDS_GROUP_AVAIL_SLOTS_DESC, IDS_GROUP_AVAIL_DAYS_DESC};
 }
 
 AvailPageConfig ParticipantConfig()
 {
-    return {"Indicate when the participant is not &available:", IDS_PARTICIPANT_AVAIL_SLOTS_DESC,
+    return {"&Indicate when the participant is not available:", IDS_PARTICIPANT_AVAIL_SLOTS_DESC,
             IDS_PARTICIPANT_AVAIL_DAYS_DESC};
 }
 

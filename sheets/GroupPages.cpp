@@ -26,14 +26,14 @@ struct ContactBox {
 
 const ContactBox aContactBoxes[] = {
     {"Group &Name:", IDC_GROUP_NAME, GroupContactFields::kNameMax, 7, 180, &GroupContactFields::sName},
-    {"&Contact Name:", IDC_GROUP_CONTACT, GroupContactFields::kContactMax, 25, 120, &GroupContactFields::sContact},
+    {"Con&tact Name:", IDC_GROUP_CONTACT, GroupContactFields::kContactMax, 25, 120, &GroupContactFields::sContact},
     {"Contact &Phone:", IDC_GROUP_PHONE, GroupContactFields::kPhoneMax, 41, 100, &GroupContactFields::sPhone},
     {"Contact Phone &2:", IDC_GROUP_PHONE2, GroupContactFields::kPhoneMax, 57, 100, &GroupContactFields::sPhone2},
     {"Contact &Fax:", IDC_GROUP_FAX, GroupContactFields::kPhoneMax, 73, 100, &GroupContactFields::sFax},
-    {"Contact &Address:", IDC_GROUP_ADDRESS1, GroupContactFields::kAddressMax, 91, 180, &GroupContactFields::sAddress1},
+    {"Contact Add&ress:", IDC_GROUP_ADDRESS1, GroupContactFields::kAddressMax, 91, 180, &GroupContactFields::sAddress1},
     {nullptr, IDC_GROUP_ADDRESS2, GroupContactFields::kAddressMax, 105, 180, &GroupContactFields::sAddress2},
     {nullptr, IDC_GROUP_ADDRESS3, GroupContactFields::kAddressMax, 119, 180, &GroupContactFields::sAddress3},
-    {"Postal/Zip &code:", IDC_GROUP_POSTCODE, GroupContactFields::kPostCodeMax, 135, 50, &GroupContactFields::sPostCode},
+    {"Postal/&Zip code:", IDC_GROUP_POSTCODE, GroupContactFields::kPostCodeMax, 135, 50, &GroupContactFields::sPostCode},
     {"Contact E&mail:", IDC_GROUP_EMAIL, GroupContactFields::kEmailMax, 151, 180, &GroupContactFields::sEmail},
 };
 

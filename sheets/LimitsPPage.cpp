@@ -86,7 +86,7 @@ void LimitsPanel::Create()
     const int i_buttonsY = 7 + i_boxHeight + 5;
     pDefaultSel = new wxButton(&Page, IDC_LIMITS_DEFAULT_SEL, "&Default selection");
     Place(pDefaultSel, 135, i_buttonsY, 80, 14);
-    pDefaultAll = new wxButton(&Page, IDC_LIMITS_DEFAULT_ALL, "Default &all");
+    pDefaultAll = new wxButton(&Page, IDC_LIMITS_DEFAULT_ALL, "D&efault all");
     Place(pDefaultAll, 220, i_buttonsY, 80, 14);
 
     int i_helpY = i_treeBottom + 20;

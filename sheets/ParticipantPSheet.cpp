@@ -135,12 +135,12 @@ ParticipantDetailsPPage::ParticipantDetailsPPage(wxWindow* p_book, EventDoc* p_d
     // telephone numbers and e-mail at the right.
     const Field a_fields[] = {
         {"&First Name:", IDC_PART_FIRST_NAME, F::kFirstMax, 7, 7, 90},
-        {"&Other Names:", IDC_PART_OTHER_NAMES, F::kOtherMax, 107, 7, 106},
+        {"Other &Names:", IDC_PART_OTHER_NAMES, F::kOtherMax, 107, 7, 106},
         {"&Last Name:", IDC_PART_LAST_NAME, F::kLastMax, 223, 7, 90},
-        {"&Address:", IDC_PART_ADDRESS1, F::kAddressMax, 7, 37, 160},
+        {"A&ddress:", IDC_PART_ADDRESS1, F::kAddressMax, 7, 37, 160},
         {nullptr, IDC_PART_ADDRESS2, F::kAddressMax, 7, 53, 160},
         {nullptr, IDC_PART_ADDRESS3, F::kAddressMax, 7, 69, 160},
-        {"Postal/Zip &code:", IDC_PART_POSTCODE, F::kPostCodeMax, 7, 96, 60},
+        {"Postal/&Zip code:", IDC_PART_POSTCODE, F::kPostCodeMax, 7, 96, 60},
         {"&Phone:", IDC_PART_PHONE, F::kPhoneMax, 182, 37, 100},
         {"Phone &2:", IDC_PART_PHONE2, F::kPhoneMax, 182, 62, 100},
         {"Fa&x:", IDC_PART_FAX, F::kPhoneMax, 182, 87, 100},

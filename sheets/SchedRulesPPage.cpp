@@ -32,7 +32,8 @@ SchedRulesPPage::SchedRulesPPage(wxWindow* p_book, const wxString& s_caption, st
     PlaceDlgUnits(*pList, 7, 17, 316, 90);
     pGridLabel = new wxStaticText(this, wxID_ANY, "Select &timeslots:");
     PlaceDlgUnits(*pGridLabel, 7, 113, 120, 9);
-    pApply = new wxButton(this, IDC_RULES_APPLY, "&Apply");
+    // Alt+A belongs to the sheet's own Apply: this page's Apply takes P.
+    pApply = new wxButton(this, IDC_RULES_APPLY, "A&pply");
     PlaceDlgUnits(*pApply, 219, 110, 50, 14);
     pDiscard = new wxButton(this, IDC_RULES_DISCARD, "&Discard");
     PlaceDlgUnits(*pDiscard, 273, 110, 50, 14);

@@ -4,7 +4,8 @@
 // not edit leave the timetable and the event alone (a real edit still runs
 // the change routine, which keeps only the locks), a new group or
 // participant whose name is taken keeps its sheet open with what was typed,
-// and the pages' descriptions name the menu the preferences are in.
+// the pages' descriptions name the menu the preferences are in, and no
+// page of any editing sheet takes an access key twice.
 #include "framework/MessageBox.h"
 #include "model/EventDoc.h"
 #include "model/Timetable.h"
@@ -15,6 +16,8 @@
 #include "sheets/LimitsPPageGroup.h"
 #include "app/InstallSheets.h"
 #include "sheets/ParticipantSheetPort.h"
+#include "sheets/PrefPSheet.h"
+#include "sheets/SchedulingRulesPSheet.h"
 #include "sheets/VenuePSheet.h"
 #include "shell/frame/CommandIds.h"
 #include "shell/editing/EditSheetRules.h"
@@ -27,6 +30,7 @@
 #include "shell/frame/RotavexApp.h"
 #include "testsupport/EventBuilder.h"
 #include "testsupport/ProgramFolder.h"
+#include "testsupport/ui/AccessKeys.h"
 #include "testsupport/ui/ProgramRunEnd.h"
 #include "testsupport/ui/RotavexAppEnvironment.h"
 #include "testsupport/ui/SheetTestDriving.h"
@@ -35,11 +39,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 #include <gtest/gtest.h>
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/menu.h>
+#include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -450,6 +459,82 @@ TEST_F(PaneSheetsWxTest, PageDescriptionsNameTheMenuThatHoldsPreferences)
             b_found = b_found || p_item->GetItemLabelText().StartsWith(wxString::FromUTF8(s_command));
         EXPECT_TRUE(b_found) << s_menu << "|" << s_command;
     }
+}
+
+// Each access key is used once on a page as the desktop shows it: a key of
+// two controls only moves the focus between them in turn, so the button
+// of one of them could no longer be pressed from the keyboard. Every page
+// of every editing sheet, with the sheet's own buttons (OK, Cancel, Apply
+// and, on the panes' sheets, Undo, Next and Previous) beside it.
+TEST_F(PaneSheetsWxTest, NoPageOfAnySheetTakesAnAccessKeyTwice)
+{
+    // The keys a window and the windows in it show, with their labels.
+    const std::function<void(wxWindow&, bool, std::vector<std::pair<char, wxString>>&)> f_keys =
+        [&f_keys](wxWindow& window, bool b_deep, std::vector<std::pair<char, wxString>>& v_keys) {
+            for (wxWindow* p_child : window.GetChildren()) {
+                if (!p_child->IsShown() || wxDynamicCast(p_child, wxBookCtrlBase) != nullptr)
+                    continue;
+                const bool b_keyed = wxDynamicCast(p_child, wxButton) != nullptr
+                                     || wxDynamicCast(p_child, wxCheckBox) != nullptr
+                                     || wxDynamicCast(p_child, wxRadioButton) != nullptr
+                                     || wxDynamicCast(p_child, wxStaticText) != nullptr;
+                if (b_keyed) {
+                    if (const char c_key = ShownAccessKey(*p_child))
+                        v_keys.emplace_back(c_key, p_child->GetLabel());
+                }
+                if (b_deep)
+                    f_keys(*p_child, true, v_keys);
+            }
+        };
+    int n_pages = 0;
+    int n_keys = 0;
+    const auto f_check = [&](EditingPSheet& sheet, const char* p_sheet) {
+        wxBookCtrlBase& book = *sheet.GetBookCtrl();
+        for (size_t i = 0; i < book.GetPageCount(); ++i) {
+            ShowPage(sheet, static_cast<int>(i));
+            Pump();
+            std::vector<std::pair<char, wxString>> v_keys;
+            f_keys(sheet, false, v_keys);
+            f_keys(*book.GetPage(i), true, v_keys);
+            std::map<char, wxString> m_taken;
+            for (const auto& [c_key, s_label] : v_keys) {
+                const auto [it, b_new] = m_taken.emplace(c_key, s_label);
+                EXPECT_TRUE(b_new) << p_sheet << ", page '" << book.GetPageText(i) << "': Alt+" << c_key << " of "
+                                   << s_label << " and of " << it->second;
+            }
+            n_keys += static_cast<int>(v_keys.size());
+            ++n_pages;
+        }
+        PressInLoop(sheet, wxID_CANCEL);
+    };
+
+    WhenShownPainted<VenuePSheet>([&](VenuePSheet& sheet) { f_check(sheet, "venue"); });
+    Venues()->Click(-1, FALSE, FALSE);
+    Venues()->Click(0, FALSE, TRUE);
+    Venues()->ChangeSelected();
+    Pump();
+    WhenShownPainted<GroupPSheet>([&](GroupPSheet& sheet) { f_check(sheet, "group"); });
+    Groups()->Click(-1, FALSE, FALSE);
+    Groups()->Click(0, FALSE, TRUE);
+    Groups()->ChangeSelected();
+    Pump();
+    WhenShownPainted<ParticipantChangePSheet>(
+        [&](ParticipantChangePSheet& sheet) { f_check(sheet, "participant"); });
+    Participants()->Click(-1, FALSE, FALSE);
+    Participants()->Click(0, FALSE, TRUE);
+    Participants()->ChangeSelected();
+    Pump();
+    WhenShownPainted<PrefPSheet>([&](PrefPSheet& sheet) { f_check(sheet, "preferences"); });
+    Frame().RunCommand(EventDoc::ID_PREFERENCES);
+    Pump();
+    WhenShownPainted<SchedulingRulesPSheet>([&](SchedulingRulesPSheet& sheet) { f_check(sheet, "scheduling rules"); });
+    Frame().RunCommand(EventDoc::ID_SCHEDULING_RULES);
+    Pump();
+    // Venue, group, participant, preferences and both rules pages at the
+    // least, each with the sheet's Apply.
+    EXPECT_GE(n_pages, 6);
+    EXPECT_GE(n_keys, 2 * n_pages);
+    EXPECT_FALSE(Doc().IsModified());
 }
 
 } // namespace
