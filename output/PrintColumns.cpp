@@ -253,3 +253,25 @@ int PrintColumns::WrapText(IPrintCanvas& dc, int i_maxLines, int i_width, const 
     SplitWords(s_text, a_words);
     return LayoutWords(dc, i_maxLines, i_width, a_words, a_lines);
 }
+
+std::string PrintColumns::WrapTitle(IPrintCanvas& dc, int i_width, const std::string& s_text, int& n_lines)
+{
+    n_lines = 1;
+    if (GetTextWidth(dc, s_text) <= i_width || i_width < 1)
+        return s_text;
+    ZelStringArray a_lines;
+    const int n_used = WrapText(dc, -1, i_width, s_text, a_lines);
+    std::string s_out;
+    n_lines = 0;
+    for (int i = 0; i < n_used; ++i) {
+        std::string s_line = a_lines[i];
+        while (!s_line.empty() && std::strchr(" \t\r\n", s_line.back()) != nullptr)
+            s_line.pop_back();
+        if (s_line.empty())
+            continue;
+        s_out += (n_lines == 0 ? "" : "\r\n") + s_line;
+        ++n_lines;
+    }
+    n_lines = std::max(n_lines, 1);
+    return s_out;
+}

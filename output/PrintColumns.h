@@ -99,6 +99,11 @@ public:
                            ZelStringArray& a_lines);
     static int WrapText(IPrintCanvas& dc, int i_maxLines, int i_width, const std::string& s_text,
                         ZelStringArray& a_lines);
+    // A page's title, which must be read whole however long it is: its
+    // lines at the width in the current font (as many as it takes, words
+    // wider than the width cut), joined by "\r\n" without the blanks that
+    // end them; the line count (1 for an empty title) in n_lines.
+    static std::string WrapTitle(IPrintCanvas& dc, int i_width, const std::string& s_text, int& n_lines);
 
 private:
     std::size_t Index(int i_col) const;

@@ -23,6 +23,8 @@ const PrintFont kCellFont = PrintFont::Swiss(10);
 const PrintFont kLabelFont = PrintFont::Swiss(9);
 const PrintFont kTitleFont = PrintFont::Roman(24);
 const PrintFont kItemFont = PrintFont::Swiss(14);
+// The event's name starts this far below the page's top.
+constexpr int kTitleTop = 10;
 const PrintFont kFooterFont = PrintFont::Roman(10);
 const PrintFont kFooterItalic = PrintFont::Roman(10, true);
 const PrintFont kFileFont = PrintFont::Swiss(8);
@@ -280,9 +282,24 @@ void TTPrint::BuildLayout(IPrintCanvas& dc)
 
     const int i_horz = dc.GetDeviceCaps(HORZRES), i_vert = dc.GetDeviceCaps(VERTRES);
     lay.rcPage = ZelRect(0, 0, i_horz, i_vert);
-    const int i_headerHeight = i_vert / 10;
+    // The heading's texts wrap at the page's width: an event's name may be
+    // far wider than the page (another program or an older release may
+    // have written one of any length), and a group's name too. The header
+    // is a tenth of the page while they fit above four fifths of it, and
+    // grows to keep them there when they do not, the body below.
+    SelectFont(dc, kTitleFont);
+    lay.sEventName = PrintColumns::WrapTitle(dc, i_horz, pDoc->GetEventName(), lay.nEventLines);
+    lay.iEventLineHeight = static_cast<int>(dc.LineHeight());
+    SelectFont(dc, kItemFont);
+    lay.sItemTitle = PrintColumns::WrapTitle(dc, i_horz, sTitle, lay.nItemLines);
+    lay.iItemLineHeight = static_cast<int>(dc.LineHeight());
+    int i_headerHeight = i_vert / 10;
+    const int i_headingText =
+        kTitleTop + lay.nEventLines * lay.iEventLineHeight + lay.nItemLines * lay.iItemLineHeight;
+    if (i_headingText > i_headerHeight * 4 / 5)
+        i_headerHeight = std::min(i_vert / 2, (i_headingText * 5 + 3) / 4);
     lay.rcHeader = ZelRect(0, 0, i_horz, i_headerHeight);
-    lay.rcFooter = ZelRect(0, i_vert - i_headerHeight / 2, i_horz, i_vert);
+    lay.rcFooter = ZelRect(0, i_vert - i_vert / 20, i_horz, i_vert);
     lay.rcBody = ZelRect(0, lay.rcHeader.bottom, i_horz, lay.rcFooter.top);
     lay.iGrid = opts.bGridLines ? kPen : 0;
 
@@ -756,17 +773,14 @@ void TTPrint::PrintHeading(IPrintCanvas& dc)
     const Layout& lay = *pLayout;
     const ZelRect& rc = lay.rcHeader;
     SelectFont(dc, kTitleFont);
-    const int i_titleHeight = static_cast<int>(dc.LineHeight());
-    dc.DrawText(pDoc->GetEventName(), ZelRect(rc.left, rc.top + 10, rc.right, rc.top + 10 + i_titleHeight),
-                DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    dc.DrawText(lay.sEventName,
+                ZelRect(rc.left, rc.top + kTitleTop, rc.right,
+                        rc.top + kTitleTop + lay.nEventLines * lay.iEventLineHeight),
+                DT_CENTER | DT_TOP | DT_NOPREFIX | DT_NOCLIP);
     SelectFont(dc, kItemFont);
-    int n_lines = 1;
-    // A group's name, which may be long, breaks only where it does not fit
-    // across the page.
-    const std::string s_item = eWhat == eGroups ? WrapText(dc, sTitle, static_cast<int>(rc.Width()), n_lines) : sTitle;
     const int i_bottom = rc.top + rc.Height() * 4 / 5;
-    const int i_height = n_lines * static_cast<int>(dc.LineHeight());
-    dc.DrawText(s_item, ZelRect(rc.left, i_bottom - i_height, rc.right, i_bottom),
+    const int i_height = lay.nItemLines * lay.iItemLineHeight;
+    dc.DrawText(lay.sItemTitle, ZelRect(rc.left, i_bottom - i_height, rc.right, i_bottom),
                 DT_CENTER | DT_BOTTOM | DT_NOPREFIX | DT_NOCLIP);
 }
 

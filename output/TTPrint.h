@@ -5,7 +5,8 @@
 // (the other kinds), time runs down the page, each group of columns that
 // shares its times has a column of time labels at its left, and every slot
 // of the item is a box holding text. A heading names the event and the
-// item; a footer gives the print and build times, the page number within
+// item, each wrapped onto as many lines as it needs, with the body below
+// it; a footer gives the print and build times, the page number within
 // the whole job and the event file's path; on a page too narrow for the
 // footer's centre text in the middle, it moves between the side texts, or
 // is cut short. A row is as tall as the tallest cell it holds, group
@@ -90,6 +91,12 @@ public:
         std::vector<Time> Times; // proportional height: the shared time axis
         std::vector<Column> Columns;
         std::vector<HorzPage> HorzPages;
+        // The heading's texts, the event's name and the item's title, each
+        // wrapped at the page's width ("\r\n" between lines), and their
+        // line counts and line heights.
+        std::string sEventName, sItemTitle;
+        int nEventLines = 1, nItemLines = 1;
+        int iEventLineHeight = 0, iItemLineHeight = 0;
     };
 
     // The item of the document named s_title, at i_item (day, group, venue

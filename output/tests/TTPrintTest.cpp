@@ -524,7 +524,7 @@ TEST(TTPrintHeading, GroupNameBreaksOnlyWhereItDoesNotFitThePage)
     };
     const Case a_cases[] = {
         {"Strings Sectional", 0, {"Strings Sectional"}},
-        {s_long, 1, {"Strings Sectional of the Upper Valley Youth ", "Orchestra and Friends"}},
+        {s_long, 1, {"Strings Sectional of the Upper Valley Youth", "Orchestra and Friends"}},
     };
     for (const Case& c : a_cases) {
         FakePrintCanvas dc;
@@ -546,6 +546,109 @@ TEST(TTPrintHeading, GroupNameBreaksOnlyWhereItDoesNotFitThePage)
         EXPECT_EQ(it->rc.Height(), static_cast<LONG>(c.vLines.size()) * i_line);
         for (const std::string& s_line : c.vLines)
             EXPECT_LE(static_cast<int>(s_line.size()) * 14, rc_header.Width()) << s_line;
+    }
+}
+
+// An event name of 200 characters, as another program or an older
+// release may have written it.
+std::string LongEventName()
+{
+    return "Timetable for All Participating Ensembles Venues Sections and Friends of the Northern Valley Music "
+           "Association Summer Rehearsals Concerts Workshops Masterclasses in the Old Town Hall and Gardens, 2031";
+}
+
+// The words of a text, whatever lines they stand on.
+std::vector<std::string> Words(const std::string& s_text)
+{
+    std::vector<std::string> v_words;
+    std::string s_word;
+    for (const char c : s_text + " ") {
+        if (c == ' ' || c == '\r' || c == '\n') {
+            if (!s_word.empty())
+                v_words.push_back(s_word);
+            s_word.clear();
+        } else {
+            s_word += c;
+        }
+    }
+    return v_words;
+}
+
+// A heading wider than the page wraps onto as many lines as it needs, on
+// every kind of print: every word of the event's name and of the item's
+// title is printed, in order, each line within the page's width, the
+// item's title below the event's name, and the body and footer below
+// both.
+TEST(TTPrintHeading, ALongTitleWrapsOnEveryKindAndTheBodyStartsBelowIt)
+{
+    const std::string s_name = LongEventName();
+    ASSERT_EQ(s_name.size(), 200u);
+    const std::string s_group = "Strings Sectional of the Upper Valley Youth Orchestra and Friends of the Northern "
+                                "Conservatory Wing";
+    const std::string s_part = "Annabelle Maria Josephine Leopoldina Featherstonehaugh-Wolfeschlegelsteinhausen";
+    EventBuilder event;
+    event.Name(s_name).Days({"Monday"}).Slots(-1, {"09:00-10:00", "10:00-11:00"}).TwentyFourHour();
+    event.Venue("Hall").Participant(s_part).Group(s_group);
+    event.Member(s_group, s_part).Timetable().Place(0, "Hall", "09:00", s_group);
+    struct Case {
+        const char* pWhat;
+        LONG ePrintBy;
+        std::string sTitle;
+    };
+    const Case a_cases[] = {
+        {"day", PrintOptions::eDays, "Monday"},
+        {"group", PrintOptions::eGroups, s_group},
+        {"venue", PrintOptions::eVenues, "Hall of the Northern Conservatory Wing and its Gardens"},
+        {"participant", PrintOptions::eParts, s_part},
+    };
+    for (const Case& c : a_cases) {
+        SCOPED_TRACE(c.pWhat);
+        event.Doc().GetPrintOptions().ePrintBy = c.ePrintBy;
+        FakePrintCanvas dc;
+        dc.iHorzRes = 1600; // 66 characters of the event's name, 114 of the item's title
+        TTPrint print(&event.Doc(), c.sTitle, 0);
+        ASSERT_TRUE(print.PrintPage(dc, 0, 1, 1, CHighTime(), CHighTime()));
+        const TTPrint::Layout& lay = *print.GetLayout();
+        const FakePrintCanvas::Text* p_event = nullptr;
+        const FakePrintCanvas::Text* p_item = nullptr;
+        for (const FakePrintCanvas::Text& t : dc.vTexts) {
+            if (t.Font == PrintFont::Roman(24))
+                p_event = &t;
+            else if (t.Font == PrintFont::Swiss(14))
+                p_item = &t;
+        }
+        ASSERT_TRUE(p_event != nullptr && p_item != nullptr);
+        EXPECT_EQ(Words(p_event->sText), Words(s_name)) << p_event->sText;
+        EXPECT_EQ(Words(p_item->sText), Words(c.sTitle)) << p_item->sText;
+        // Each line within the page, centred in it.
+        int n_eventLines = 0;
+        for (const auto& [p_text, i_points] : {std::pair{p_event, 24}, std::pair{p_item, 14}}) {
+            EXPECT_EQ(p_text->rc.left, 0);
+            EXPECT_EQ(p_text->rc.right, dc.iHorzRes);
+            EXPECT_NE(p_text->uFlags & DT_CENTER, 0u);
+            EXPECT_EQ(p_text->uFlags & DT_SINGLELINE, 0u);
+            int n_lines = 0;
+            std::size_t u_from = 0;
+            for (std::size_t u_end = 0; u_end != std::string::npos; u_from = u_end + 2, ++n_lines) {
+                u_end = p_text->sText.find("\r\n", u_from);
+                const std::string s_line = p_text->sText.substr(u_from, u_end - u_from);
+                EXPECT_LE(static_cast<int>(s_line.size()) * i_points, dc.iHorzRes) << s_line;
+                EXPECT_FALSE(s_line.empty() || s_line.back() == ' ') << "'" << s_line << "'";
+            }
+            if (i_points == 24)
+                n_eventLines = n_lines;
+            EXPECT_EQ(p_text->rc.Height(), n_lines * FakePrintCanvas::LineHeightOf(p_text->Font));
+        }
+        EXPECT_GE(n_eventLines, 4) << "200 characters at 66 a line";
+        EXPECT_LE(p_event->rc.bottom, p_item->rc.top) << "the item's title below the event's name";
+        EXPECT_LE(p_item->rc.bottom, lay.rcHeader.bottom);
+        EXPECT_LE(lay.rcHeader.bottom, lay.rcBody.top);
+        EXPECT_LE(lay.rcBody.top, lay.rcDraw.top);
+        for (const FakePrintCanvas::Text& t : dc.vTexts) {
+            if (&t != p_event && &t != p_item) {
+                EXPECT_GE(t.rc.top, lay.rcHeader.bottom) << "under the heading: " << t.sText;
+            }
+        }
     }
 }
 

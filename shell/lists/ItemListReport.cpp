@@ -83,10 +83,21 @@ BOOL ItemListReport::PreparePrint()
     }
 
     rcPage = {0, 0, Dc.GetDeviceCaps(HORZRES), Dc.GetDeviceCaps(VERTRES)};
+    // The event's name and the list's title wrap at the page's width onto
+    // as many lines as they need (an event's name may be far wider than
+    // the page: another program or an older release may have written one
+    // of any length); the header grows to hold them.
     LONG i_heights = 10;
-    for (const PrintFont& font : aHeaderFonts) {
-        PrintFontScope scope(Dc, font);
-        i_heights += Dc.LineHeight(kSample);
+    for (int i = 0; i < nHeaderFonts; ++i) {
+        PrintFontScope scope(Dc, aHeaderFonts[i]);
+        int n_lines = 1;
+        if (i == 0)
+            sHeadingEvent = PrintColumns::WrapTitle(Dc, static_cast<int>(rcPage.Width()), sEventName, n_lines);
+        else if (i == 1)
+            sHeadingTitle = PrintColumns::WrapTitle(Dc, static_cast<int>(rcPage.Width()), View.GetPluralTitle(),
+                                                    n_lines);
+        aHeadingLines[i] = n_lines;
+        i_heights += n_lines * Dc.LineHeight(kSample);
     }
     // The column headings stand two thick pens above the band's rule: the
     // band keeps that room too, so that they stay clear of the list's title.
@@ -535,14 +546,14 @@ void ItemListReport::PrintHeadings()
     LONG i_y = rcHeader.top + 10;
     {
         PrintFontScope scope(Dc, aHeaderFonts[0]);
-        Dc.DrawText(sEventName, ZelRect{rcHeader.left, i_y, rcHeader.right, rcHeader.bottom},
-                    DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-        i_y += Dc.LineHeight(kSample);
+        Dc.DrawText(sHeadingEvent, ZelRect{rcHeader.left, i_y, rcHeader.right, rcHeader.bottom},
+                    DT_CENTER | DT_TOP | DT_NOPREFIX);
+        i_y += aHeadingLines[0] * Dc.LineHeight(kSample);
     }
     {
         PrintFontScope scope(Dc, aHeaderFonts[1]);
-        Dc.DrawText(View.GetPluralTitle(), ZelRect{rcHeader.left, i_y, rcHeader.right, rcHeader.bottom},
-                    DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        Dc.DrawText(sHeadingTitle, ZelRect{rcHeader.left, i_y, rcHeader.right, rcHeader.bottom},
+                    DT_CENTER | DT_TOP | DT_NOPREFIX);
     }
     PrintColumnTexts(rcHeader.bottom - 2 * iThickPen);
     Dc.DrawLine(CPoint(rcHeader.left, rcHeader.bottom), CPoint(rcHeader.right, rcHeader.bottom), iThickPen);

@@ -1,5 +1,6 @@
 // A list view printed as a report, without a window: the header band (the
-// event's name, the list's title, the column headings), the body of rows
+// event's name and the list's title, each wrapped onto as many lines as it
+// needs, and the column headings), the body of rows
 // whose cells wrap onto several lines, the footer (print time, file, page
 // number) and the closing "End of report" line; and before that the fitting
 // of the chosen columns to the page width: a smaller font first, then more
@@ -100,6 +101,11 @@ public:
     CHighTime dtStart;
     std::string sEventName;
     std::string sPathName;
+    // The event's name and the list's title as the header prints them,
+    // wrapped at the page's width, and the lines of each header font.
+    std::string sHeadingEvent;
+    std::string sHeadingTitle;
+    int aHeadingLines[nHeaderFonts] = {1, 1, 1};
 
 private:
     // Lays out (and with b_draw prints) one page from the current row and

@@ -329,6 +329,61 @@ TEST_F(ItemListReportTest, NoColumnsOrNoFontsStopThePrintWithTheirErrors)
     EXPECT_NE(Boxes.Boxes()[1].sText.find("cannot provide a font"), std::string::npos);
 }
 
+// An event's name of 200 characters (another program or an older release
+// may have written one) wraps at the page's width onto as many lines as it
+// needs: every word printed, in order, each line within the page; the
+// list's title, the column headings and the rows come below it, on every
+// page.
+TEST_F(ItemListReportTest, ALongEventNameWrapsAndTheListStartsBelowIt)
+{
+    const std::string s_name = "Timetable for All Participating Ensembles Venues Sections and Friends of the "
+                               "Northern Valley Music Association Summer Rehearsals Concerts Workshops "
+                               "Masterclasses in the Old Town Hall and Gardens, 2031";
+    ASSERT_EQ(s_name.size(), 200u);
+    TextListView view({"Name", "Place"}, NumberedRows(600));
+    FakePrintCanvas dc;
+    dc.iHorzRes = 1600; // 66 characters of the event's name
+    ItemListReport report(view, dc, nullptr);
+    report.sEventName = s_name;
+    ASSERT_TRUE(report.PreparePrint());
+    const int n_pages = report.CountPrintLines();
+    ASSERT_GE(n_pages, 2);
+    const LONG i_nameLine = FakePrintCanvas::LineHeightOf(report.aHeaderFonts[0]);
+    for (int i_page = 1; i_page <= n_pages; ++i_page) {
+        SCOPED_TRACE(i_page);
+        dc.StartPage();
+        report.PrintPage(i_page);
+        const FakePrintCanvas::Text* p_name = nullptr;
+        const FakePrintCanvas::Text* p_title = nullptr;
+        for (const FakePrintCanvas::Text& t : dc.vTexts) {
+            if (t.iPage == dc.nPages && t.Font == report.aHeaderFonts[0])
+                p_name = &t;
+            if (t.iPage == dc.nPages && t.sText == "Venues")
+                p_title = &t;
+        }
+        ASSERT_TRUE(p_name != nullptr && p_title != nullptr);
+        std::string s_joined;
+        int n_lines = 0;
+        std::size_t u_from = 0;
+        for (std::size_t u_end = 0; u_end != std::string::npos; u_from = u_end + 2, ++n_lines) {
+            u_end = p_name->sText.find("\r\n", u_from);
+            const std::string s_line = p_name->sText.substr(u_from, u_end - u_from);
+            EXPECT_LE(static_cast<LONG>(s_line.size()) * report.aHeaderFonts[0].iPoints, dc.iHorzRes) << s_line;
+            s_joined += (s_joined.empty() ? "" : " ") + s_line;
+        }
+        EXPECT_EQ(s_joined, s_name);
+        EXPECT_GE(n_lines, 4);
+        EXPECT_EQ(p_name->uFlags & DT_SINGLELINE, 0u);
+        EXPECT_EQ(p_title->rc.top, p_name->rc.top + n_lines * i_nameLine) << "the title below the name's lines";
+        const LONG i_headingsTop = report.rcHeader.bottom - 2 * ItemListReport::iThickPen
+                                   - FakePrintCanvas::LineHeightOf(report.aHeaderFonts[2]);
+        EXPECT_LE(p_title->rc.top + FakePrintCanvas::LineHeightOf(report.aHeaderFonts[1]), i_headingsTop)
+            << "the column headings below the title";
+        EXPECT_GT(report.rcBody.top, report.rcHeader.bottom);
+        EXPECT_FALSE(BodyTexts(dc, dc.nPages, report).empty()) << "rows under the heading";
+    }
+}
+
 TEST_F(ItemListReportTest, HeadingsAndFooterCarryTheEventTitleTimeAndFile)
 {
     TextListView view({"Name", "Place"}, NumberedRows(3));

@@ -1,7 +1,8 @@
 // The participant list printed from the program, in-process under a
 // virtual display, over a sample event of 500 participants whose groups the
 // timetable places: the report's pages drawn on bitmaps of Letter pages at
-// 96 pixels per inch, as the preview draws them.
+// 96 pixels per inch, as the preview draws them, and prints into PDF files
+// (the margins, an event's name wider than the page read back whole).
 //
 // With ROTAVEX_SHOT_DIR set, the first pages are saved there as PNG images.
 #include "framework/Settings.h"
@@ -22,6 +23,8 @@
 #include "testsupport/ui/WxLoopDriving.h"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -212,6 +215,109 @@ TEST_F(ListPrintTest, OrientedPrintChild)
         for (const char* p_title : {"Name", "Groups", "Group Schedule", "Venue Schedule"})
             data.Selected.Add(p_title);
         data.bLandscape = b_landscape;
+        return IDOK;
+    };
+    PrintDialogAnswer answer(p_out);
+    answer.Start(500);
+    EXPECT_TRUE(p_view->PrintList(FALSE)) << "error " << wxPrinter::GetLastError();
+    Pump();
+    EXPECT_TRUE(answer.bAnswered);
+}
+
+namespace {
+
+// An event's name of 200 characters, as another program or an older
+// release may have written it.
+std::string LongEventName()
+{
+    return "Timetable for All Participating Ensembles Venues Sections and Friends of the Northern Valley Music "
+           "Association Summer Rehearsals Concerts Workshops Masterclasses in the Old Town Hall and Gardens, 2031";
+}
+
+} // namespace
+
+// The list printed through the toolkit into a PDF file under an event's
+// name of 200 characters: every word of the name is read back from the
+// file, in order, on lines that keep within the page; the list's title and
+// its column headings come below the name.
+TEST_F(ListPrintTest, ALongEventNameWrapsWholeInThePdfFile)
+{
+    if (PrintToFileSkipped())
+        GTEST_SKIP() << "ROTAVEX_PRINT_PDF=0: no print through the toolkit's dialog";
+    ASSERT_EQ(LongEventName().size(), 200u);
+    const fs::path fs_pdf = fsFolder / "long-title.pdf";
+    EXPECT_TRUE(ChildPassed(RunTestInChild("ListPrintTest.LongTitleChild", {{"ROTAVEX_PDF_OUT", fs_pdf.string()}},
+                                           120)));
+    ASSERT_TRUE(fs::exists(fs_pdf)) << "the toolkit printed no file";
+    // The first page's words with their boxes, in reading order.
+    const std::string s_html = CommandOutput("pdftotext -bbox -f 1 -l 1 '" + fs_pdf.string() + "' -");
+    ASSERT_FALSE(s_html.empty()) << "pdftotext (poppler-utils) is needed";
+    auto number = [&s_html](std::size_t u_from, const std::string& s_name) {
+        const std::size_t u = s_html.find(s_name + "=\"", u_from);
+        return u == std::string::npos ? 0.0 : std::atof(s_html.c_str() + u + s_name.size() + 2);
+    };
+    const double d_width = number(s_html.find("<page "), "width");
+    ASSERT_GT(d_width, 0);
+    struct Word {
+        std::string sText;
+        double dLeft, dRight, dTop, dBottom;
+    };
+    std::vector<Word> v_words;
+    for (std::size_t u = s_html.find("<word "); u != std::string::npos; u = s_html.find("<word ", u + 1)) {
+        const std::size_t u_text = s_html.find('>', u) + 1;
+        v_words.push_back({s_html.substr(u_text, s_html.find("</word>", u_text) - u_text), number(u, "xMin"),
+                           number(u, "xMax"), number(u, "yMin"), number(u, "yMax")});
+    }
+    std::vector<std::string> v_expected;
+    const std::string s_name = LongEventName();
+    for (std::size_t u = 0; (u = s_name.find_first_not_of(' ', u)) != std::string::npos;) {
+        const std::size_t u_end = s_name.find(' ', u);
+        v_expected.push_back(s_name.substr(u, u_end - u));
+        u = u_end;
+    }
+    ASSERT_GT(v_words.size(), v_expected.size() + 2);
+    std::set<long> set_lines;
+    double d_nameBottom = 0;
+    for (std::size_t i = 0; i < v_expected.size(); ++i) {
+        EXPECT_EQ(v_words[i].sText, v_expected[i]) << "word " << i;
+        EXPECT_GE(v_words[i].dLeft, 0.0) << v_words[i].sText;
+        EXPECT_LE(v_words[i].dRight, d_width) << v_words[i].sText;
+        set_lines.insert(std::lround(v_words[i].dTop));
+        d_nameBottom = std::max(d_nameBottom, v_words[i].dBottom);
+    }
+    EXPECT_GE(set_lines.size(), 3u) << "the name's lines";
+    const auto f_find = [&v_words](const std::string& s_text) {
+        return std::find_if(v_words.begin(), v_words.end(), [&s_text](const Word& w) { return w.sText == s_text; });
+    };
+    const auto it_title = f_find("Participants");
+    const auto it_heading = f_find("Groups");
+    ASSERT_NE(it_title, v_words.end());
+    ASSERT_NE(it_heading, v_words.end());
+    EXPECT_GT(it_title->dTop, d_nameBottom) << "the list's title below the name";
+    EXPECT_GT(it_heading->dTop, it_title->dBottom) << "the column headings below the title";
+    if (const char* p_dir = std::getenv("ROTAVEX_SHOT_DIR")) {
+        const std::string s_command = "pdftoppm -r 100 -png -f 1 -l 1 -singlefile '" + fs_pdf.string() + "' '"
+                                      + (fs::path(p_dir) / "list-long-title").string() + "'";
+        EXPECT_EQ(std::system(s_command.c_str()), 0);
+    }
+}
+
+// The print of the test above, in its own process, through the list's own
+// print command.
+TEST_F(ListPrintTest, LongTitleChild)
+{
+    const char* p_out = std::getenv("ROTAVEX_PDF_OUT");
+    if (p_out == nullptr)
+        GTEST_SKIP() << "run by ALongEventNameWrapsWholeInThePdfFile";
+    ParticipantView* p_view = View();
+    ASSERT_NE(p_view, nullptr);
+    TheApp()->GetDocument()->GetEvent().SetEventName(LongEventName());
+    ScriptedSelectColumns columns;
+    columns.fAnswer = [](SelectColumnsData& data) {
+        data.Selected.RemoveAll();
+        for (const char* p_title : {"Name", "Groups"})
+            data.Selected.Add(p_title);
+        data.bLandscape = FALSE;
         return IDOK;
     };
     PrintDialogAnswer answer(p_out);

@@ -4,7 +4,8 @@
 // group, venue and participant drawn on bitmaps of A4 and Letter pages at
 // 300 pixels per inch, the preview opened from the pane's command, and a
 // print into a PDF file through the toolkit's printer; every page keeps its
-// margins blank.
+// margins blank, and a title wider than the page is read back whole from
+// the PDF file.
 //
 // With ROTAVEX_SHOT_DIR set, the pages are saved there as PNG images (and
 // the PDF as timetable.pdf); with ROTAVEX_SHOW_SECONDS set, the dialog and
@@ -32,6 +33,7 @@
 #include "testsupport/ui/WxLoopDriving.h"
 #include "testsupport/ProgramFolder.h"
 
+#include <cmath>
 #include <set>
 #include <cstdlib>
 #include <cstring>
@@ -611,7 +613,7 @@ TEST_F(TimetablePrintTest, AllTimesChild)
 // One word of a PDF page as pdftotext places it (points from the top left).
 struct PdfWord {
     std::string sText;
-    double dTop = 0, dBottom = 0, dLeft = 0;
+    double dTop = 0, dBottom = 0, dLeft = 0, dRight = 0;
     double Middle() const { return (dTop + dBottom) / 2; }
 };
 
@@ -627,6 +629,7 @@ std::vector<PdfWord> PdfWords(const fs::path& fs_pdf)
     for (std::size_t u = s_html.find("<word "); u != std::string::npos; u = s_html.find("<word ", u + 1)) {
         PdfWord word;
         word.dLeft = number(u, "xMin");
+        word.dRight = number(u, "xMax");
         word.dTop = number(u, "yMin");
         word.dBottom = number(u, "yMax");
         const std::size_t u_text = s_html.find('>', u) + 1;
@@ -757,6 +760,115 @@ TEST_F(TimetablePrintTest, RehearsalChild)
     EXPECT_TRUE(RunTimetablePrint(event.Doc(), &rows, FALSE));
     Pump();
     EXPECT_EQ(event.Doc().GetPrintOptions().eSlotHeight, 0);
+}
+
+// An event's name of 200 characters (another program or an older release
+// may have written one) and an item's title wider than the page.
+std::string LongEventName()
+{
+    return "Timetable for All Participating Ensembles Venues Sections and Friends of the Northern Valley Music "
+           "Association Summer Rehearsals Concerts Workshops Masterclasses in the Old Town Hall and Gardens, 2031";
+}
+const char* const kLongGroup = "Strings Sectional of the Upper Valley Youth Orchestra with the Friends of the "
+                               "Northern Conservatory and the Chamber Choir of the Old Town";
+
+// The words of a text.
+std::vector<std::string> SplitIntoWords(const std::string& s_text)
+{
+    std::vector<std::string> v_words;
+    std::size_t u = 0;
+    while ((u = s_text.find_first_not_of(' ', u)) != std::string::npos) {
+        const std::size_t u_end = s_text.find(' ', u);
+        v_words.push_back(s_text.substr(u, u_end - u));
+        u = u_end;
+    }
+    return v_words;
+}
+
+// The width of the file's first page in points.
+double PdfPageWidth(const fs::path& fs_pdf)
+{
+    const std::string s_html = CommandOutput("pdftotext -bbox -l 1 '" + fs_pdf.string() + "' -");
+    const std::size_t u = s_html.find("<page width=\"");
+    return u == std::string::npos ? 0.0 : std::atof(s_html.c_str() + u + 13);
+}
+
+// A title wider than the page, printed through the toolkit into a PDF file
+// by day, group, venue and participant (each print in a process of its
+// own): every word of the event's name, and of the group's long name, is
+// read back from the file in order, within the page's width, on more than
+// one line; the body (the time labels) starts below the heading.
+TEST_F(TimetablePrintTest, ALongTitleWrapsWholeInThePdfFileOfEveryKind)
+{
+    if (PrintToFileSkipped())
+        GTEST_SKIP() << "ROTAVEX_PRINT_PDF=0: no print through the toolkit's dialog";
+    ASSERT_EQ(LongEventName().size(), 200u);
+    for (const char* p_by : {"0", "1", "2", "3"}) {
+        const char* a_kinds[] = {"day", "group", "venue", "participant"};
+        const std::string s_kind = a_kinds[std::atoi(p_by)];
+        SCOPED_TRACE(s_kind);
+        const fs::path fs_pdf = fsFolder / ("long-title-" + s_kind + ".pdf");
+        EXPECT_TRUE(ChildPassed(RunTestInChild("TimetablePrintTest.LongTitleChild",
+                                               {{"ROTAVEX_PDF_OUT", fs_pdf.string()}, {"ROTAVEX_PRINT_BY", p_by}})));
+        ASSERT_TRUE(fs::exists(fs_pdf)) << "the toolkit printed no file";
+        const std::vector<PdfWord> v_words = PdfWords(fs_pdf);
+        ASSERT_FALSE(v_words.empty()) << "pdftotext (poppler-utils) is needed";
+        const double d_width = PdfPageWidth(fs_pdf);
+        ASSERT_GT(d_width, 0);
+        // The heading's words come first, in reading order.
+        std::vector<std::string> v_expected = SplitIntoWords(LongEventName());
+        if (s_kind == "group")
+            for (const std::string& s_word : SplitIntoWords(kLongGroup))
+                v_expected.push_back(s_word);
+        ASSERT_GE(v_words.size(), v_expected.size());
+        std::set<double> set_lines;
+        double d_headingBottom = 0;
+        for (std::size_t i = 0; i < v_expected.size(); ++i) {
+            EXPECT_EQ(v_words[i].sText, v_expected[i]) << "word " << i;
+            EXPECT_GE(v_words[i].dLeft, 0.0) << v_words[i].sText;
+            EXPECT_LE(v_words[i].dRight, d_width) << v_words[i].sText;
+            set_lines.insert(std::round(v_words[i].dTop));
+            d_headingBottom = std::max(d_headingBottom, v_words[i].dBottom);
+        }
+        EXPECT_GE(set_lines.size(), s_kind == "group" ? 5u : 3u) << "the heading's lines";
+        const PdfWord* p_time = FindWord(v_words, "9:00am");
+        ASSERT_NE(p_time, nullptr);
+        EXPECT_GT(p_time->dTop, d_headingBottom) << "the body starts below the heading";
+        if (const char* p_dir = std::getenv("ROTAVEX_SHOT_DIR")) {
+            const std::string s_command = "pdftoppm -r 100 -png -f 1 -l 1 -singlefile '" + fs_pdf.string() + "' '"
+                                          + (fs::path(p_dir) / ("tt-long-title-" + s_kind)).string() + "'";
+            EXPECT_EQ(std::system(s_command.c_str()), 0);
+        }
+    }
+}
+
+// One print of the test above, in its own process.
+TEST_F(TimetablePrintTest, LongTitleChild)
+{
+    const char* p_out = std::getenv("ROTAVEX_PDF_OUT");
+    const char* p_by = std::getenv("ROTAVEX_PRINT_BY");
+    if (p_out == nullptr || p_by == nullptr)
+        GTEST_SKIP() << "run by ALongTitleWrapsWholeInThePdfFileOfEveryKind";
+    testevent::EventBuilder event;
+    event.Name(LongEventName())
+        .Days({"Saturday"})
+        .Slots(-1, {"09:00-10:00", "10:00-11:00"})
+        .Venue("Main Hall")
+        .Participant("Ann Lee")
+        .Group(kLongGroup)
+        .Member(kLongGroup, "Ann Lee")
+        .Timetable()
+        .Place(0, "Main Hall", "09:00", kLongGroup);
+    event.Doc().GetEventDef().GetDayDef().Set24Hour(FALSE);
+    event.Doc().GetPrintOptions().ePrintBy = std::atoi(p_by);
+    wxPrintDialogData dialog_data(TheApp()->GetPrintData());
+    wxPrinter printer(&dialog_data);
+    AllRows rows(event.Doc());
+    TimetablePrintout printout(event.Doc(), &rows);
+    PrintDialogAnswer answer(p_out);
+    answer.Start(500);
+    EXPECT_TRUE(printer.Print(&Frame(), &printout, true)) << "error " << wxPrinter::GetLastError();
+    Pump();
 }
 
 // A print into a file that cannot be written is told once, in the

@@ -84,11 +84,26 @@ BOOL ZelReportLayout::PrintPage(IZelReportCanvas& dc, int& i_row, int i_page, co
 {
     LONG i_cx = 0, i_h = 0;
     dc.GetTextExtent("ABCDEFG", i_cx, i_h);
-    const ZelRect rc_header{rc_page.left, rc_page.top, rc_page.right, rc_page.top + 2 * i_h};
+    // A title wider than the page goes on over as many lines as it needs,
+    // each centred, with a line's room below the last; the body starts
+    // under them. The header never takes more than half the page.
+    std::vector<std::string> v_title = SplitLines(dc, rc_page.left, rc_page.right, sTitle);
+    const LONG n_fit = std::max<LONG>(1, rc_page.Height() / 2 / std::max<LONG>(1, i_h) - 1);
+    if (static_cast<LONG>(v_title.size()) > n_fit)
+        v_title.resize(static_cast<std::size_t>(n_fit));
+    const LONG i_headerHeight = (static_cast<LONG>(v_title.size()) + 1) * i_h;
+    const ZelRect rc_header{rc_page.left, rc_page.top, rc_page.right, rc_page.top + i_headerHeight};
     const ZelRect rc_footer{rc_page.left, rc_page.bottom - 2 * i_h, rc_page.right, rc_page.bottom};
     const ZelRect rc_body{rc_page.left, rc_header.bottom, rc_page.right, rc_footer.top};
 
-    dc.DrawText(sTitle, rc_header, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    for (std::size_t i = 0; i < v_title.size(); ++i) {
+        std::string& s_line = v_title[i];
+        while (s_line.size() > 1 && s_line.back() == ' ')
+            s_line.pop_back();
+        const LONG i_top = rc_header.top + static_cast<LONG>(i) * i_h;
+        dc.DrawText(s_line, ZelRect{rc_header.left, i_top, rc_header.right, rc_header.bottom},
+                    DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    }
     const std::string s_now = fnNow ? fnNow().Format("%d-%b-%Y %H:%M:%S") : std::string();
     dc.DrawText(s_now, rc_footer, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     dc.DrawText("Page " + std::to_string(i_page), rc_footer, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

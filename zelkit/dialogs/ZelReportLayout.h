@@ -1,7 +1,7 @@
-// The printed form of a report: a table of text rows under a title, with
-// the date and time and the page number in the footer, each page's column
-// widths fitted to its rows, and the last column word-wrapped to the right
-// edge of the page.
+// The printed form of a report: a table of text rows under a title (over as
+// many lines as it needs, each centred), with the date and time and the page
+// number in the footer, each page's column widths fitted to its rows, and
+// the last column word-wrapped to the right edge of the page.
 //
 // The layout draws through a small canvas port, so tests measure it with
 // fixed glyph metrics and printing draws on a printer's device context.

@@ -158,6 +158,42 @@ TEST(ReportLayout, PagesCarryTitleDateAndNumberedFooters)
     EXPECT_EQ(report.dc.vOut[3 + 33 + 4].iX, 70) << "page 2's first column is as wide as its widest text";
 }
 
+// A title wider than the page goes on over as many lines as it needs, each
+// centred in the page's width: every word printed, and the column titles
+// and rows below the last line, on every page.
+TEST(ReportLayout, ALongTitleWrapsAndTheBodyStartsBelowIt)
+{
+    Report report(25);
+    report.layout.sTitle = "Minimum Scheduling Failures of the Northern Valley Music Association Summer School";
+    report.layout.PrintList(report.dc, report.rcPage);
+    ASSERT_EQ(report.dc.nPages, 3) << "nine rows a page, under a title of three lines";
+    for (int i_page = 1; i_page <= report.dc.nPages; ++i_page) {
+        SCOPED_TRACE(i_page);
+        std::string s_title;
+        LONG i_below = 0;
+        for (const PaperCanvas::Box& box : report.dc.vBoxes) {
+            if (box.iPage != i_page || (box.uFlags & DT_CENTER) == 0)
+                continue;
+            EXPECT_EQ(box.rc.left, 0);
+            EXPECT_EQ(box.rc.right, 300);
+            EXPECT_LE(10 * static_cast<LONG>(box.sText.size()), 300) << box.sText;
+            EXPECT_EQ(box.rc.top, i_below) << "one line below the other";
+            i_below = box.rc.top + 12;
+            s_title += (s_title.empty() ? "" : " ") + box.sText;
+        }
+        EXPECT_EQ(s_title, report.layout.sTitle);
+        EXPECT_EQ(i_below, 36);
+        const Lines v_texts = report.dc.TextsOn(i_page);
+        ASSERT_FALSE(v_texts.empty());
+        EXPECT_EQ(v_texts[0], "Name");
+        for (const PaperCanvas::Out& out : report.dc.vOut) {
+            if (out.iPage == i_page) {
+                EXPECT_GE(out.iY, i_below + 12) << out.sText << ": a line's room below the title";
+            }
+        }
+    }
+}
+
 TEST(ReportLayout, ColumnsAreFittedAfreshOnEveryPage)
 {
     Report report(14);
