@@ -842,7 +842,69 @@ TEST_F(TimetablePrintTest, ALongTitleWrapsWholeInThePdfFileOfEveryKind)
     }
 }
 
-// One print of the test above, in its own process.
+// A printout that keeps what its first item's heading held when the page
+// was drawn: the preview ends its printing after each page.
+class HeadingPrintout : public TimetablePrintout {
+public:
+    using TimetablePrintout::TimetablePrintout;
+    bool OnPrintPage(int i_page) override
+    {
+        const bool b_drawn = TimetablePrintout::OnPrintPage(i_page);
+        if (GetJob().GetItemCount() > 0 && GetJob().GetItem(0).GetLayout() != nullptr)
+            Heading = *GetJob().GetItem(0).GetLayout();
+        return b_drawn;
+    }
+    TTPrint::Layout Heading;
+};
+
+// The print preview lays the heading out as the printer does: the long
+// event's name wraps onto lines that hold every word, in the preview of
+// every kind, and the body starts below the heading.
+TEST_F(TimetablePrintTest, ALongTitleWrapsWholeInThePreviewOfEveryKind)
+{
+    testevent::EventBuilder event;
+    event.Name(LongEventName())
+        .Days({"Saturday"})
+        .Slots(-1, {"09:00-10:00", "10:00-11:00"})
+        .Venue("Main Hall")
+        .Participant("Ann Lee")
+        .Group(kLongGroup)
+        .Member(kLongGroup, "Ann Lee")
+        .Timetable()
+        .Place(0, "Main Hall", "09:00", kLongGroup);
+    for (const LONG e_by : {PrintOptions::eDays, PrintOptions::eGroups, PrintOptions::eVenues, PrintOptions::eParts}) {
+        SCOPED_TRACE(e_by);
+        event.Doc().GetPrintOptions().ePrintBy = e_by;
+        AllRows rows(event.Doc());
+        auto* p_shown = new HeadingPrintout(event.Doc(), &rows);
+        wxPrintDialogData dialog_data(TheApp()->GetPrintData());
+        auto* p_preview = new wxPrintPreview(p_shown, nullptr, &dialog_data);
+        ASSERT_TRUE(p_preview->IsOk());
+        auto* p_frame = new wxPreviewFrame(p_preview, &Frame(), "Print preview");
+        p_frame->Initialize();
+        p_frame->SetSize(1000, 880);
+        p_frame->Show();
+        EXPECT_TRUE(p_preview->RenderPage(1));
+        const TTPrint::Layout& lay = p_shown->Heading;
+        std::string s_joined = lay.sEventName;
+        for (std::size_t u = s_joined.find("\r\n"); u != std::string::npos; u = s_joined.find("\r\n"))
+            s_joined.replace(u, 2, " ");
+        EXPECT_EQ(s_joined, LongEventName());
+        EXPECT_GE(lay.nEventLines, 3);
+        if (e_by == PrintOptions::eGroups) {
+            EXPECT_GE(lay.nItemLines, 2);
+        }
+        EXPECT_LT(lay.nEventLines * lay.iEventLineHeight + lay.nItemLines * lay.iItemLineHeight,
+                  lay.rcHeader.Height()) << "the heading's lines within the header";
+        EXPECT_LE(lay.rcHeader.bottom, lay.rcDraw.top) << "the body below the heading";
+        ShowAWhile();
+        p_frame->Close(true);
+        Pump();
+    }
+}
+
+// One print of ALongTitleWrapsWholeInThePdfFileOfEveryKind, in its own
+// process.
 TEST_F(TimetablePrintTest, LongTitleChild)
 {
     const char* p_out = std::getenv("ROTAVEX_PDF_OUT");
