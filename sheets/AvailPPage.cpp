@@ -50,7 +50,7 @@ AvailPanel::AvailPanel(wxWindow& page, const AvailPageConfig& config, Hooks hook
     Place(pList, 7, 33, 195, 125, kModeGrow, kModeGrow);
     const int i_buttonX = 202 + (97 - 60) / 2;
     const int i_pairTop = 33 + (125 - (14 + 9 + 14)) / 2;
-    pCheckAll = new wxButton(&Page, IDC_AVAIL_CHECK_ALL, "&Check all");
+    pCheckAll = new wxButton(&Page, IDC_AVAIL_CHECK_ALL, "C&heck all");
     Place(pCheckAll, i_buttonX, i_pairTop, 60, 14, kModeMove, kModeFixed);
     pUncheckAll = new wxButton(&Page, IDC_AVAIL_UNCHECK_ALL, "&Uncheck all");
     Place(pUncheckAll, i_buttonX, i_pairTop + 23, 60, 14, kModeMove, kModeFixed);

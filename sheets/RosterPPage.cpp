@@ -58,7 +58,7 @@ ParticipantRosterPPage::ParticipantRosterPPage(wxWindow* p_book, EventDoc* p_doc
     PlaceDlgUnits(*pMax, 219, 95, 30, 13);
     vLimitLabels.push_back(new wxStaticText(this, IDC_ROSTER_MAX_LABEL, "styles"));
     PlaceDlgUnits(*vLimitLabels.back(), 252, 97, 28, 9);
-    pDefault = new wxButton(this, IDC_ROSTER_DEFAULT, "&Default");
+    pDefault = new wxButton(this, IDC_ROSTER_DEFAULT, "De&fault");
     PlaceDlgUnits(*pDefault, 223, 112, 56, 14);
     KeepClearOfTexts({apLimit[SchedLim::e_exact], vLimitLabels[1], vLimitLabels[3]},
                      {pExact, pMin, pMax, vLimitLabels[0], vLimitLabels[2], vLimitLabels[4]});
@@ -66,7 +66,8 @@ ParticipantRosterPPage::ParticipantRosterPPage(wxWindow* p_book, EventDoc* p_doc
     pSaveRoleText = new wxStaticText(this, IDC_ROSTER_SAVE_ROLE_TEXT, wxString(), wxDefaultPosition, wxDefaultSize,
                                      wxST_NO_AUTORESIZE);
     PlaceDlgUnits(*pSaveRoleText, 7, 135, 230, 9);
-    pSaveRole = new wxButton(this, IDC_ROSTER_SAVE_ROLE, "&Add");
+    // Alt+A is the sheet's Apply, and Alt+D the Add: the Default takes F.
+    pSaveRole = new wxButton(this, IDC_ROSTER_SAVE_ROLE, "A&dd");
     PlaceDlgUnits(*pSaveRole, 243, 133, 56, 14);
     pSaveRoleHelp = new wxStaticText(this, IDC_ROSTER_SAVE_ROLE_HELP, wxString(), wxDefaultPosition, wxDefaultSize,
                                      wxST_NO_AUTORESIZE);

@@ -356,7 +356,7 @@ RosterControls RosterPageState::GetControls(const Participant& participant, cons
         const std::string s_name = roles[i_role].GetName();
         if (roles[i_role].GetRosterStyles().GetSize() == 0) {
             controls.sRoleText = FormatMessageId(IDS_ROSTER_ADD_ROLE, s_name);
-            controls.sRoleButton = LoadResString(IDS_ROSTER_ADD_BUTTON, "&Add");
+            controls.sRoleButton = LoadResString(IDS_ROSTER_ADD_BUTTON, "A&dd");
             controls.bRoleButtonEnabled = Selection.GetSize() > 0;
         } else {
             controls.sRoleText = FormatMessageId(IDS_ROSTER_UPDATE_ROLE, s_name);

@@ -276,7 +276,7 @@ TEST_F(PagesWxTest, ParticipantStylesSavedIntoTheUsualRole)
             ShowPage(s, &roster);
             auto* p_save = Find<wxButton>(roster, IDC_ROSTER_SAVE_ROLE);
             ASSERT_TRUE(p_save->IsShown());
-            EXPECT_EQ(p_save->GetLabel(), "&Add");
+            EXPECT_EQ(p_save->GetLabel(), "A&dd");
             EXPECT_FALSE(p_save->IsEnabled());
             ZelCheckListCtrl& list = *roster.GetList();
             ASSERT_TRUE(list.Toggle(RowOf(list, 2, "Drums"), 1));

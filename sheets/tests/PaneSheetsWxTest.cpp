@@ -465,14 +465,17 @@ TEST_F(PaneSheetsWxTest, PageDescriptionsNameTheMenuThatHoldsPreferences)
 // two controls only moves the focus between them in turn, so the button
 // of one of them could no longer be pressed from the keyboard. Every page
 // of every editing sheet, with the sheet's own buttons (OK, Cancel, Apply
-// and, on the panes' sheets, Undo, Next and Previous) beside it.
+// and, on the panes' sheets, Undo, Next and Previous) beside it; controls
+// a page shows only at times (Check all, Default all, a role's Add) count
+// as well.
 TEST_F(PaneSheetsWxTest, NoPageOfAnySheetTakesAnAccessKeyTwice)
 {
-    // The keys a window and the windows in it show, with their labels.
+    // The keys a window and the windows in it show, with their labels,
+    // hidden or not.
     const std::function<void(wxWindow&, bool, std::vector<std::pair<char, wxString>>&)> f_keys =
         [&f_keys](wxWindow& window, bool b_deep, std::vector<std::pair<char, wxString>>& v_keys) {
             for (wxWindow* p_child : window.GetChildren()) {
-                if (!p_child->IsShown() || wxDynamicCast(p_child, wxBookCtrlBase) != nullptr)
+                if (wxDynamicCast(p_child, wxBookCtrlBase) != nullptr)
                     continue;
                 const bool b_keyed = wxDynamicCast(p_child, wxButton) != nullptr
                                      || wxDynamicCast(p_child, wxCheckBox) != nullptr

@@ -175,10 +175,10 @@ TEST(RosterPageRules, RefreshTable)
     };
     const Case a_cases[] = {
         {"no group styles", false, true, true, true, 0, FALSE, FALSE, FALSE, ""},
-        {"no role with styles", true, false, false, true, 1, FALSE, TRUE, TRUE, "&Add"},
+        {"no role with styles", true, false, false, true, 1, FALSE, TRUE, TRUE, "A&dd"},
         {"follows a role", true, true, true, true, 0, TRUE, FALSE, FALSE, ""},
         {"own styles, usual role has styles", true, true, true, false, 1, TRUE, TRUE, TRUE, "&Update"},
-        {"own styles, usual role without", true, true, false, false, 1, TRUE, TRUE, TRUE, "&Add"},
+        {"own styles, usual role without", true, true, false, false, 1, TRUE, TRUE, TRUE, "A&dd"},
     };
     for (const Case& c : a_cases) {
         EventBuilder event;
@@ -213,7 +213,7 @@ TEST(RosterPageRules, RefreshTable)
         EXPECT_EQ(controls.bCombo, c.bGroupStyles && c.iMode == 0 ? TRUE : FALSE) << c.pName;
         EXPECT_EQ(controls.bRoleAreaShown, c.bRoleArea) << c.pName;
         EXPECT_EQ(controls.sRoleButton, c.pButton) << c.pName;
-        if (c.bRoleArea && std::string(c.pButton) == "&Add") {
+        if (c.bRoleArea && std::string(c.pButton) == "A&dd") {
             // Add waits for a style to be checked.
             EXPECT_EQ(controls.bRoleButtonEnabled, state.Selection.GetSize() > 0) << c.pName;
             EXPECT_EQ(controls.sRoleText, "Add these roster settings for role 'Usual'.") << c.pName;
