@@ -151,14 +151,23 @@ void BuildEngine::RestoreWindow()
 
 BOOL BuildEngine::EndBuild(EndRoad e_end, EndTimetable e_timetable)
 {
+    // Clearing a large timetable keeps the window answering, and the window
+    // is up until it ends: a Cancel it takes meanwhile, after a report
+    // that refused the build as before it, is honoured like any other.
+    if (e_timetable == e_clear && !Progress.IsCancelRequested())
+        ClearTimetable();
     if (Progress.IsCancelRequested()) {
         e_end = e_cancelled;
         e_timetable = e_put_back;
     }
-    if (e_timetable == e_put_back && pBefore && pBefore->Restore(*pTimetable))
-        Stats.bPutBack = TRUE;
-    else if (e_timetable != e_keep)
-        ClearTimetable();
+    if (e_timetable == e_put_back) {
+        if (pBefore && pBefore->Restore(*pTimetable))
+            Stats.bPutBack = TRUE;
+        else
+            ClearTimetable();
+    }
+    // The window greys out before its last pumps: from here it takes no
+    // Cancel.
     EndProgress();
     RestoreWindow();
     Stats.eEnd = e_end;

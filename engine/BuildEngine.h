@@ -405,8 +405,9 @@ private:
     enum EndTimetable { e_keep, e_clear, e_put_back };
     // Ends a build that returns early: the timetable, the progress window,
     // the window. A Cancel the window took and no poll has acted on yet
-    // (it came in a stretch that only keeps the window answering) ends it
-    // as a Cancel, whatever the road found meanwhile.
+    // (it came in a stretch that only keeps the window answering, the
+    // clearing of the timetable here included) ends it as a Cancel,
+    // whatever the road found meanwhile.
     BOOL EndBuild(EndRoad e_end, EndTimetable e_timetable);
     // A step cut short by the window's request i_code: the user's Cancel
     // puts the timetable back, any other request clears it.

@@ -1,20 +1,27 @@
 // Cancel and Stop in a build's progress window, on a built timetable: a
 // Cancel wherever the build is (a search, a fill, a check, a later "keep
-// searching" attempt) leaves the event as the build command found it, its
-// saved bytes and its modified flag; Stop keeps what the build placed.
+// searching" attempt, the end of a build that refused a lock) leaves the
+// event as the build command found it, its saved bytes and its modified
+// flag; Stop keeps what the build placed.
 // The buttons are pressed on the window the build shows, as the user
 // presses them, while it pumps.
 #include "BuildBed.h"
 
+#include "engine/BuildDriver.h"
 #include "generators/EventGenerator.h"
+#include "model/EventDefinition.h"
 #include "model/ParticipantRole.h"
+#include "model/Property.h"
 #include "testsupport/ArchiveBytes.h"
+#include "testsupport/EventBuilder.h"
 #include "testsupport/EveryField.h"
+#include "zelkit/values/ZelTimeslotCombination.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <set>
 #include <string>
@@ -28,6 +35,28 @@ bool StartsWith(const std::string& s, const std::string& s_prefix)
 {
     return s.compare(0, s_prefix.size(), s_prefix) == 0;
 }
+
+// The program's key counters as they stand, to set back, so that an event
+// made again takes the same keys and saves the same bytes.
+struct KeyCounters {
+    void Restore() const
+    {
+        Group::SetKeyCounter(lGroup);
+        Participant::SetKeyCounter(lParticipant);
+        Venue::SetKeyCounter(lVenue);
+        Property::SetKeyCounter(lProperty);
+        ParticipantRole::SetKeyCounter(lRole);
+        CustomDays::SetKeyCounter(lDay);
+        ktTSCombKey = lCombination;
+    }
+    LONG lGroup = Group::GetKeyCounter();
+    LONG lParticipant = Participant::GetKeyCounter();
+    LONG lVenue = Venue::GetKeyCounter();
+    LONG lProperty = Property::GetKeyCounter();
+    LONG lRole = ParticipantRole::GetKeyCounter();
+    LONG lDay = CustomDays::GetKeyCounter();
+    LONG lCombination = ktTSCombKey;
+};
 
 // A generated event with locked and unlocked placements, limits, rules
 // and members, whose first group and participant carry every stored
@@ -74,8 +103,17 @@ struct BuiltEvent : buildtest::ScriptedPorts {
         views.Updates.clear();
     }
 
-    EventDoc& Doc() { return *pDoc; }
-    Timetable& TT() { return *pDoc->GetTimetable(); }
+    // An event the test makes, as the build command finds it (not built
+    // here), its keys given from the counters as they stand.
+    explicit BuiltEvent(const std::function<void(testevent::EventBuilder&)>& f_make)
+    {
+        pEvent = std::make_unique<testevent::EventBuilder>();
+        f_make(*pEvent);
+        Doc().SetModifiedFlag(false);
+    }
+
+    EventDoc& Doc() { return pEvent ? pEvent->Doc() : *pDoc; }
+    Timetable& TT() { return *Doc().GetTimetable(); }
     testbytes::Bytes Saved() { return testbytes::Store(Doc(), &Doc()); }
     // The timeslots that are locked (b_locked) or hold a group.
     int Count(bool b_locked)
@@ -106,6 +144,7 @@ struct BuiltEvent : buildtest::ScriptedPorts {
     }
 
     std::unique_ptr<EventDoc> pDoc;
+    std::unique_ptr<testevent::EventBuilder> pEvent;
     bool bPressed = false;
 };
 
@@ -243,38 +282,129 @@ TEST(BuildCancel, StopKeepsWhatTheBuildPlaced)
     EXPECT_TRUE(bed.Doc().IsModified());
 }
 
+// Gee runs two timeslots at a time in Hall, and its lock on Monday sits
+// between two of Ole's: the lock cannot stand. Tuesday holds what an
+// earlier build placed, one placement with roster data; Gee and its first
+// member carry every stored field, and the timetable its creation date.
+void LockThatCannotStand(testevent::EventBuilder& event)
+{
+    event.Name("Spring fair").Days({"Mon", "Tue"}).Slots(-1, {"09:00-10:00", "10:00-11:00", "11:00-12:00"});
+    event.Style("Loud").Style("Soft").Facility("Piano").Facility("Stage");
+    event.Venue("Hall", {"Loud", "Soft"}, {"Piano", "Stage"}).Venue("Barn", {"Loud", "Soft"}, {"Piano", "Stage"});
+    event.Participant("Ann Lee").Participant("Bob Ray");
+    event.Group("Gee").Group("Ole").Group("Ada").Group("Bo").Alloc("Gee", "Hall", 2, 2);
+    event.GroupStyles("Ole", {"Loud"}).GroupStyles("Ada", {"Soft"}).GroupStyles("Bo", {"Loud"});
+    event.Member("Gee", "Ann Lee", "alto").Member("Ada", "Bob Ray").Member("Bo", "Ann Lee");
+    event.Timetable();
+    event.Place(0, "Hall", "09:00", "Ole", true).Place(0, "Hall", "10:00", "Gee", true);
+    event.Place(0, "Hall", "11:00", "Ole", true);
+    event.Place(1, "Hall", "10:00", "Gee").Place(1, "Hall", "11:00", "Gee").Place(1, "Barn", "09:00", "Ada");
+    event.Place(1, "Barn", "10:00", "Bo");
+    event.Slot(1, "Barn", "10:00").SetSpare(3);
+    EventDoc& doc = event.Doc();
+    doc.GetTimetable()->SetCreationDate(CHighTime(2025, 3, 1, 10, 0, 0));
+    testevent::GiveEveryField(event.GetGroup("Gee"), testevent::KeysInReverseNameOrder(doc.GetStyles()),
+                              testevent::KeysInReverseNameOrder(doc.GetFacilities()));
+    testevent::GiveEveryField(event.GetParticipant("Ann Lee"), doc.AddParticipantRole("Leader"));
+}
+
+// Courses: each an exact number of lectures, at most one a day, with its
+// teacher and its students for members, and hours it cannot be held. Maths
+// is locked on Tuesday at 09:00, an hour it cannot be held. With
+// b_earlier_build the other courses stand where an earlier build put
+// them; without, the timetable holds the lock alone.
+void CourseLockedWhereUnavailable(testevent::EventBuilder& event, bool b_earlier_build)
+{
+    event.Name("Autumn term").Days({"Mon", "Tue", "Wed"}).Slots(-1, {"09:00-10:00", "10:00-11:00", "11:00-12:00"});
+    event.Style("Lab").Style("Talk").Facility("Board").Facility("Screen");
+    event.Venue("Room 1", {"Lab", "Talk"}, {"Board", "Screen"}).Venue("Room 2", {"Lab", "Talk"}, {"Board", "Screen"});
+    event.Participant("Tom Hart").Participant("Una Vale");
+    event.Participant("Sam Ray").Participant("Kim Orr").Participant("Lee Park");
+    auto course = [](UINT n_lectures) {
+        return [n_lectures](Group& g) {
+            g.SetEventLimits(buildtest::Exact(n_lectures));
+            g.SetDayLimits(Range(0, 1));
+        };
+    };
+    event.Group("Maths", course(2)).Group("Physics", course(2)).Group("Art", course(1));
+    event.GroupStyles("Physics", {"Lab"}).GroupStyles("Art", {"Talk"});
+    event.Member("Maths", "Tom Hart", "teacher").Member("Maths", "Sam Ray").Member("Maths", "Kim Orr");
+    event.Member("Physics", "Una Vale", "teacher").Member("Physics", "Kim Orr").Member("Physics", "Lee Park");
+    event.Member("Art", "Tom Hart", "teacher").Member("Art", "Lee Park");
+    event.GroupUnavailable("Maths", 1, "09:00-10:00").GroupUnavailable("Physics", 0, "11:00-12:00");
+    event.Timetable().Place(1, "Room 1", "09:00", "Maths", true);
+    if (b_earlier_build) {
+        event.Place(0, "Room 1", "09:00", "Physics").Place(2, "Room 2", "10:00", "Physics");
+        event.Place(0, "Room 2", "10:00", "Art").Place(2, "Room 1", "11:00", "Maths");
+        event.Slot(2, "Room 1", "11:00").SetSpare(5);
+        event.Doc().GetTimetable()->SetCreationDate(CHighTime(2025, 3, 1, 10, 0, 0));
+    }
+    EventDoc& doc = event.Doc();
+    testevent::GiveEveryField(event.GetGroup("Maths"), testevent::KeysInReverseNameOrder(doc.GetStyles()),
+                              testevent::KeysInReverseNameOrder(doc.GetFacilities()));
+    testevent::GiveEveryField(event.GetParticipant("Tom Hart"), doc.AddParticipantRole("Teacher"));
+}
+
 // Cancel pressed at every pump of a small build in turn, from the first to
 // the last the build makes on its own: wherever the window takes it
 // (every stage of every attempt, the last check and the reports that keep
-// the window answering included), the event is as the build command found
-// it, its saved bytes and its modified flag; wherever the window refuses it
-// (no window up, or the window greyed out as it ends), the build ends as
-// it would have without the press.
+// the window answering included, and the stretch after a refused lock's
+// report that clears the timetable), the event is as the build command
+// found it, its saved bytes and its modified flag, and the build counts as
+// cancelled; wherever the window refuses it (no window up, or the window
+// greyed out as it ends), the build ends as it would have without the
+// press.
 TEST(BuildCancel, ACancelAtEveryPumpTheWindowTakesLeavesTheEventAsTheCommandFoundIt)
 {
     struct Case {
         const char* pWhat;
         BOOL bFill;
         // Two reports of groups below their minimums answered "keep
-        // searching", the third "make changes": three attempts.
+        // searching", the third "make changes": three attempts. (On a
+        // test-made event: every report answered "keep searching" in the
+        // complete mode, as a user who wants the build to go on.)
         bool bKeepSearching;
+        // A test-made event whose lock the build refuses (not set: a
+        // generated event whose locks stand), and the lock's report.
+        std::function<void(testevent::EventBuilder&)> fLockRefused;
+        const char* pReport;
     };
+    const char* const p_gee = "You have locked group 'Gee' into day 'Mon' venue 'Hall'.  "
+                              "This lock prevents Rotavex from creating a valid timetable.";
+    const char* const p_maths = "You have locked group 'Maths' into day 'Tue' venue 'Room 1'.  "
+                                "This lock prevents Rotavex from creating a valid timetable.";
     const Case a_cases[] = {
-        {"a plain rebuild", FALSE, false},
-        {"a rebuild with the fill", TRUE, false},
-        {"a build that keeps searching", FALSE, true},
+        {"a plain rebuild", FALSE, false, {}, nullptr},
+        {"a rebuild with the fill", TRUE, false, {}, nullptr},
+        {"a build that keeps searching", FALSE, true, {}, nullptr},
+        {"a lock that cannot stand", FALSE, true, LockThatCannotStand, p_gee},
+        {"a course locked where it is unavailable", FALSE, true,
+         [](testevent::EventBuilder& event) { CourseLockedWhereUnavailable(event, true); }, p_maths},
+        {"a course locked where it is unavailable, alone in the timetable", FALSE, true,
+         [](testevent::EventBuilder& event) { CourseLockedWhereUnavailable(event, false); }, p_maths},
     };
     for (const Case& c : a_cases) {
         SCOPED_TRACE(c.pWhat);
+        const bool b_lock_refused = static_cast<bool>(c.fLockRefused);
         // The event as the build command finds it, ready to build; the same
         // each time, keys included (the generator sets the counters of the
-        // keys it gives, the role's is set here).
-        const LONG l_role_key = ParticipantRole::GetKeyCounter();
-        auto make = [&c, l_role_key] {
-            ParticipantRole::SetKeyCounter(l_role_key);
-            auto p_built = std::make_unique<BuiltEvent>(c.bFill, true);
+        // keys it gives, the others are set back here).
+        const KeyCounters counters;
+        auto make = [&c, b_lock_refused, &counters] {
+            counters.Restore();
+            std::unique_ptr<BuiltEvent> p_built;
+            if (b_lock_refused) {
+                p_built = std::make_unique<BuiltEvent>(c.fLockRefused);
+                p_built->Doc().GetPreferences().SetFillEmptySlots(c.bFill);
+                p_built->Doc().GetPreferences().SetAllowTravel(FALSE);
+                p_built->Doc().SetModifiedFlag(false);
+                if (c.bKeepSearching)
+                    p_built->dialogs.KeepSearching(1);
+            } else {
+                p_built = std::make_unique<BuiltEvent>(c.bFill, true);
+            }
             BuiltEvent& built = *p_built;
-            if (c.bKeepSearching) {
+            if (!b_lock_refused && c.bKeepSearching) {
                 // A group's event minimum beyond every timeslot of the
                 // event: no attempt reaches it. The edit leaves the event
                 // modified.
@@ -307,7 +437,14 @@ TEST(BuildCancel, ACancelAtEveryPumpTheWindowTakesLeavesTheEventAsTheCommandFoun
         const UINT n_windows = p_first->progress.Shown() - n_shown_before;
         const testbytes::Bytes a_after = p_first->Saved();
         const bool b_modified_after = p_first->Doc().IsModified();
-        if (c.bKeepSearching) {
+        const BOOL b_cancelled_after = WasLastBuildCancelled();
+        if (b_lock_refused) {
+            ASSERT_EQ(i_result, 0);
+            ASSERT_EQ(p_first->boxes.Boxes().size(), 1U);
+            ASSERT_EQ(p_first->boxes.Boxes()[0].sText, c.pReport);
+            ASSERT_TRUE(p_first->dialogs.vMinimums.empty()) << "no search";
+            ASSERT_EQ(n_windows, 1U);
+        } else if (c.bKeepSearching) {
             ASSERT_EQ(i_result, 0);
             ASSERT_EQ(p_first->dialogs.vMinimums.size(), 3U);
             ASSERT_EQ(n_windows, 3U) << "one window for each attempt";
@@ -316,13 +453,19 @@ TEST(BuildCancel, ACancelAtEveryPumpTheWindowTakesLeavesTheEventAsTheCommandFoun
             ASSERT_TRUE(p_first->TT().IsValid());
             ASSERT_EQ(n_windows, 1U);
         }
-        ASSERT_FALSE(a_after == a_before) << "the build changes the timetable";
+        ASSERT_FALSE(b_cancelled_after);
+        if (b_lock_refused)
+            ASSERT_EQ(p_first->Placed(), p_first->Locked()) << "only the locks are left";
+        else
+            ASSERT_FALSE(a_after == a_before) << "the build changes the timetable";
         ASSERT_TRUE(b_modified_after);
         p_first.reset();
 
-        // The stages of each window in which the window took a Cancel, and
-        // the pumps after whose press the build ended otherwise than said.
+        // The stages of each window in which the window took a Cancel, the
+        // Cancels it took after a report, and the pumps after whose press
+        // the build ended otherwise than said.
         std::vector<std::set<std::int32_t>> v_taken(n_windows);
+        UINT n_taken = 0, n_taken_after_report = 0;
         std::string s_wrong;
         for (UINT k = 1; k <= n_pumps; ++k) {
             std::unique_ptr<BuiltEvent> p_built = make();
@@ -330,7 +473,9 @@ TEST(BuildCancel, ACancelAtEveryPumpTheWindowTakesLeavesTheEventAsTheCommandFoun
             HeadlessProgress& progress = built.progress;
             const UINT u_at = progress.Pumps() + k;
             const UINT n_shown = progress.Shown();
+            const std::size_t n_boxes = built.boxes.Boxes().size();
             bool b_taken = false;
+            bool b_after_report = false;
             UINT i_window = 0;
             std::int32_t i_stage = -1;
             progress.SetPumpHook([&](UINT u_pump) {
@@ -340,6 +485,7 @@ TEST(BuildCancel, ACancelAtEveryPumpTheWindowTakesLeavesTheEventAsTheCommandFoun
                     i_window = progress.Shown() - n_shown - 1;
                     i_stage = progress.Model()->GetStage();
                 }
+                b_after_report = built.boxes.Boxes().size() > n_boxes;
                 b_taken = progress.Click(IDCANCEL);
             });
             const int i_built = built.TT().Build(&built.Doc());
@@ -348,20 +494,32 @@ TEST(BuildCancel, ACancelAtEveryPumpTheWindowTakesLeavesTheEventAsTheCommandFoun
             if (b_taken) {
                 ASSERT_LT(i_window, v_taken.size());
                 v_taken[i_window].insert(i_stage);
+                ++n_taken;
+                n_taken_after_report += b_after_report ? 1 : 0;
                 // As before, byte for byte, and no attempt after the Cancel.
                 b_right = b_right && i_built == 0 && built.Saved() == a_before
-                    && built.Doc().IsModified() == b_was_modified && progress.Shown() - n_shown <= i_window + 1;
+                    && built.Doc().IsModified() == b_was_modified && progress.Shown() - n_shown <= i_window + 1
+                    && WasLastBuildCancelled() && (b_after_report || built.boxes.Boxes().size() == n_boxes);
             } else {
                 b_right = b_right && i_built == i_result && built.Saved() == a_after
-                    && built.Doc().IsModified() == b_modified_after;
+                    && built.Doc().IsModified() == b_modified_after && WasLastBuildCancelled() == b_cancelled_after;
             }
             if (!b_right) {
                 s_wrong += " " + std::to_string(k) + (b_taken ? " (taken in window " + std::to_string(i_window + 1)
-                                                          + " stage " + std::to_string(i_stage) + ")"
+                                                          + " stage " + std::to_string(i_stage)
+                                                          + (b_after_report ? ", after the report" : "") + ")"
                                                     : " (refused)");
             }
         }
         EXPECT_EQ(s_wrong, "") << "of " << n_pumps << " pumps";
+        std::cout << "[ pumps    ] " << c.pWhat << ": " << n_pumps << " pumps, " << n_taken << " Cancels taken, "
+                  << n_taken_after_report << " after a report\n";
+        if (b_lock_refused) {
+            // The window is up while the refused lock's placements are
+            // cleared, and takes a Cancel there.
+            EXPECT_GT(n_taken_after_report, 0U);
+            continue;
+        }
         // Each window took Cancel in its last check, where the count of the
         // minimums runs, as in its search.
         for (UINT w = 0; w < n_windows; ++w) {
