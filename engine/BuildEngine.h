@@ -300,6 +300,14 @@ public:
     // found is shown (1080 to 1085, 1091) and gives FALSE. Steps the bar
     // once per group.
     BOOL CheckLockLimits(const SelCounters& counters);
+    // The lock check of locks against each other: one group locked twice
+    // at one time, two locked groups with a participant in common at one
+    // time, or, while travel time is allowed, two locked placements in
+    // different venues of one day too close for a participant of both to
+    // travel between them. No search can keep such locks, and the final
+    // check would find what they hold; the first pair found (by day, then
+    // by start) is shown (1160 to 1162) and gives FALSE.
+    BOOL CheckLockClashes();
     // Every venue rule, then every day rule, against the timetable (with
     // b_locked_only only the locked placements count). The first failing
     // rule's text is shown (with the exclamation icon when b_icon) and

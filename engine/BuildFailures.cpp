@@ -9,10 +9,12 @@
 #include "model/General.h"
 #include "model/Group.h"
 #include "model/Participant.h"
+#include "model/Preferences.h"
 #include "model/Timetable.h"
 #include "zelkit/base/ZelStringArray.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -23,6 +25,9 @@ enum : UINT {
     IDS_LOCK_OVER_MEMBER_EVENT_MAX = 1084,
     IDS_LOCK_OVER_VENUE_MAX = 1085,
     IDS_LOCK_OVER_MEMBER_VENUE_MAX = 1091,
+    IDS_LOCKS_GROUP_TWICE = 1160,
+    IDS_LOCKS_PARTICIPANT_TWICE = 1161,
+    IDS_LOCKS_TOO_LITTLE_TRAVEL = 1162,
 };
 
 BOOL ShowLockMessage(UINT u_id, std::initializer_list<std::string> a_args)
@@ -111,6 +116,116 @@ BOOL BuildEngine::CheckLockLimits(const SelCounters& counters)
             }
         }
         ProgressStepIt();
+    }
+    return TRUE;
+}
+
+namespace {
+
+// A locked placement of a day, for the lock check of locks against each
+// other.
+struct LockedCell {
+    int iVenue;
+    int iGroup;
+    const Timeslot* pSlot;
+};
+
+// The first participant (by the first group's member order) that is a
+// member of both groups and one the event has; -1 when none is. For one
+// group, its first member the event has.
+int SharedParticipant(const EventDoc* p_doc, int i_group_a, int i_group_b)
+{
+    const GroupList& groups = p_doc->GetGroups();
+    const ParticipantList& parts = p_doc->GetParticipants();
+    const GroupMembers& members_a = groups[i_group_a].GetMembers();
+    const GroupMembers& members_b = groups[i_group_b].GetMembers();
+    for (int m = 0; m < members_a.GetSize(); ++m) {
+        const LONG l_key = members_a[m].lParticipantKey;
+        if (i_group_a != i_group_b && !members_b.HasMember(l_key))
+            continue;
+        const int i_part = parts.FindByKey(l_key);
+        if (i_part >= 0)
+            return i_part;
+    }
+    return -1;
+}
+
+std::string SlotTimes(const Timeslot& slot)
+{
+    return slot.GetTimeText(FALSE, FALSE) + " to " + slot.GetTimeText(FALSE, TRUE);
+}
+
+} // namespace
+
+BOOL BuildEngine::CheckLockClashes()
+{
+    const int n_venues = pDoc->GetNumVenues();
+    const Preferences& prefs = pDoc->GetPreferences();
+    const BOOL b_travel = prefs.GetAllowTravel();
+    const CHighTimeSpan travel(0, 0, static_cast<std::int32_t>(b_travel ? prefs.GetTravelMinutes() : 0));
+    const GroupList& groups = pDoc->GetGroups();
+    std::vector<LockedCell> v_locks;
+    for (int d = 0; d < pTimetable->GetNumDays(); ++d) {
+        const Day& day = pTimetable->GetDay(d);
+        v_locks.clear();
+        for (int v = 0; v < std::min(n_venues, day.GetNumVenues()); ++v) {
+            const TimeslotArray& a_slots = day.GetVenueSlots(v);
+            for (int s = 0; s < a_slots.GetSize(); ++s) {
+                const Timeslot& slot = a_slots[s];
+                if (!slot.IsLocked() || slot.GetGroup() < 0)
+                    continue;
+                const int i_group = groups.FindByKey(slot.GetGroup());
+                if (i_group >= 0)
+                    v_locks.push_back({v, i_group, &slot});
+            }
+        }
+        // By start, then venue: a lock is compared only with those that
+        // start before it has ended and the travel time has passed.
+        std::stable_sort(v_locks.begin(), v_locks.end(), [](const LockedCell& a, const LockedCell& b) {
+            return a.pSlot->GetStartOffset() < b.pSlot->GetStartOffset();
+        });
+        for (std::size_t i = 0; i < v_locks.size(); ++i) {
+            KeepAnswering();
+            const LockedCell& first = v_locks[i];
+            const Timeslot& slot_a = *first.pSlot;
+            for (std::size_t j = i + 1; j < v_locks.size(); ++j) {
+                const LockedCell& second = v_locks[j];
+                const Timeslot& slot_b = *second.pSlot;
+                if (!(slot_b.GetStartOffset() < slot_a.GetEndOffset() + travel))
+                    break;
+                // Two timeslots overlap when their half-open intervals
+                // meet; a slot of no length meets none.
+                const bool b_overlap = slot_b.GetStartOffset() < slot_a.GetEndOffset()
+                    && slot_a.GetStartOffset() < slot_b.GetEndOffset();
+                const std::string s_venue_a = GetVenueName(first.iVenue);
+                const std::string s_venue_b = GetVenueName(second.iVenue);
+                if (b_overlap && first.iGroup == second.iGroup)
+                    return ShowLockMessage(IDS_LOCKS_GROUP_TWICE,
+                                           {GetGroupName(first.iGroup), day.GetName(), s_venue_a, SlotTimes(slot_a),
+                                            s_venue_b, SlotTimes(slot_b)});
+                // The travel time counts between venues only, and from
+                // the end of one to the start of the next: a gap of
+                // exactly the travel time is enough.
+                const bool b_too_near = !b_overlap && b_travel && first.iVenue != second.iVenue
+                    && (slot_a.GetEndOffset() <= slot_b.GetStartOffset()
+                            ? slot_b.GetStartOffset() - slot_a.GetEndOffset() < travel
+                            : slot_a.GetStartOffset() - slot_b.GetEndOffset() < travel);
+                if (!b_overlap && !b_too_near)
+                    continue;
+                const int i_part = SharedParticipant(pDoc, first.iGroup, second.iGroup);
+                if (i_part < 0)
+                    continue;
+                const std::string s_part = pDoc->GetParticipants()[i_part].GetFullName();
+                if (b_overlap)
+                    return ShowLockMessage(IDS_LOCKS_PARTICIPANT_TWICE,
+                                           {GetGroupName(first.iGroup), day.GetName(), s_venue_a, SlotTimes(slot_a),
+                                            GetGroupName(second.iGroup), s_venue_b, SlotTimes(slot_b), s_part});
+                return ShowLockMessage(IDS_LOCKS_TOO_LITTLE_TRAVEL,
+                                       {GetGroupName(first.iGroup), day.GetName(), s_venue_a, SlotTimes(slot_a),
+                                        GetGroupName(second.iGroup), s_venue_b, SlotTimes(slot_b), s_part,
+                                        IntToStr(static_cast<int>(prefs.GetTravelMinutes()))});
+            }
+        }
     }
     return TRUE;
 }

@@ -126,8 +126,10 @@ BOOL BuildEngine::Build(BOOL* p_started, BOOL b_options_asked)
         }
     }
 
-    // The locked placements must be able to stand together, each completed
-    // into a run its allocation allows.
+    // The locked placements must be able to stand together: none clashing
+    // with another, each completed into a run its allocation allows.
+    if (!CheckLockClashes())
+        return EndBuild(e_locks_infeasible, e_clear);
     {
         Shuffler shuffler(this, &generator, &counters, iMode, 0, TRUE);
         int i_group = -1, i_day = -1, i_venue = -1;

@@ -4,6 +4,8 @@
 #include "model/KeyList.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -138,6 +140,29 @@ int DayDefSlots::RemoveDuplicates()
     for (int i = 0; i < Slots.GetSize(); ++i)
         Slots[i].SetSetKey(-1);
     return Slots.GetSize();
+}
+
+int DayDefSlots::DropOverlaps()
+{
+    // The latest end kept of each set key met so far.
+    std::vector<std::pair<LONG, ZelOleDateTimeSpan>> v_ends;
+    int n_dropped = 0;
+    for (int i = 0; i < Slots.GetSize();) {
+        const ZelRelTimeslot& slot = Slots[i];
+        const LONG l_set = slot.GetSetKey();
+        auto it = std::find_if(v_ends.begin(), v_ends.end(), [l_set](const auto& end) { return end.first == l_set; });
+        if (it != v_ends.end() && slot.GetStart() < it->second) {
+            Slots.RemoveAt(i);
+            ++n_dropped;
+            continue;
+        }
+        if (it == v_ends.end())
+            v_ends.emplace_back(l_set, slot.GetEnd());
+        else if (it->second < slot.GetEnd())
+            it->second = slot.GetEnd();
+        ++i;
+    }
+    return n_dropped;
 }
 
 void DayDefSlots::GenerateSlots(const CHighTime& dt_first, const CHighTime& dt_last, int n_minutes,

@@ -66,6 +66,11 @@ public:
     // Keeps the slots of the first slot's set, drops repeats and sets every
     // set key to -1; returns the number of slots left.
     int RemoveDuplicates();
+    // Drops, in the order of start, each slot that starts before an
+    // earlier slot of its set (its venue's, or the one list for all
+    // venues) has ended: a venue's timeslots follow one another. Returns
+    // how many went.
+    int DropOverlaps();
 
     // Replaces the slots with back-to-back slots of the slot minutes from
     // the first start up to the last end. A valid dt_first or dt_last and

@@ -456,6 +456,18 @@ void EventDoc::LoadEvent(CArchive& ar)
             next.Loaded(Facilities.GetAt(i).GetKey());
         Property::SetKeyCounter(next.Get());
     }
+    // A venue's timeslots follow one another: slots of one venue's layout
+    // that overlap would give the timetable slots the build cannot hold
+    // apart. The earlier start of each overlap stays, in the layouts
+    // before the timetable is read (a file without one gets it from
+    // them), and in the timetable's own slots as it is read.
+    {
+        DayDefBase& layouts = EventDef.GetDayDef();
+        for (int d = 0; d < layouts.GetNumLayouts(); ++d) {
+            if (layouts.GetDaySlots(d).DropOverlaps() > 0)
+                bLoadRepairs = TRUE;
+        }
+    }
     LoadTimetable(ar, counts);
 
     if (u_version < uCombinationsVersion)
@@ -568,6 +580,11 @@ void EventDoc::LoadGroups(CArchive& ar, LoadCounts& counts)
         next.Loaded(l_key);
         Group& kept = Groups[Groups.GetNumGroups() - 1];
         if (MendAllocs(kept.GetVenueAllocs()))
+            bLoadRepairs = TRUE;
+        // A participant is a member of a group once; the group pages add
+        // no other. One listed twice would be counted twice by the build
+        // and found beside itself: the first entry stays.
+        if (kept.GetMembers().DropRepeats() > 0)
             bLoadRepairs = TRUE;
         if (!counts.bGroupUnresolved)
             counts.NoteGroup(kept, venues, days);

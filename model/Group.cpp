@@ -8,7 +8,9 @@
 #include "zelkit/base/ZelStringArray.h"
 #include "zelkit/values/ZelTimeslotCombination.h"
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -242,6 +244,27 @@ void GroupMembers::RemoveAll()
 {
     Members.RemoveAll();
     Index.RemoveAll();
+}
+
+int GroupMembers::DropRepeats()
+{
+    std::vector<LONG> v_seen;
+    v_seen.reserve(static_cast<std::size_t>(Members.GetSize()));
+    int n_dropped = 0;
+    for (int i = 0; i < Members.GetSize();) {
+        const LONG l_key = Members[i].lParticipantKey;
+        const auto it = std::lower_bound(v_seen.begin(), v_seen.end(), l_key);
+        if (it != v_seen.end() && *it == l_key) {
+            Members.RemoveAt(i);
+            ++n_dropped;
+            continue;
+        }
+        v_seen.insert(it, l_key);
+        ++i;
+    }
+    if (n_dropped > 0)
+        RebuildIndex();
+    return n_dropped;
 }
 
 void GroupMembers::RebuildIndex()

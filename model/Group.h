@@ -185,6 +185,9 @@ public:
     void Reserve(int n);
     // Drops members whose participant the document no longer has.
     void Revalidate(const EventDoc* p_doc);
+    // Keeps the first entry of each participant and drops the others (a
+    // participant is a member of a group once); returns how many went.
+    int DropRepeats();
 
     // The members in the framework's array form; the index is rebuilt.
     void Serialize(CArchive& ar);

@@ -421,8 +421,32 @@ int Day::ResolveLoaded(int i_dayIndex, const ZelArray<BOOL>& a_kept)
                 ++n_emptied;
             }
         }
+        n_emptied += DropOverlappingSlots(a_slots);
     }
     return n_emptied;
+}
+
+int Day::DropOverlappingSlots(TimeslotArray& a_slots)
+{
+    // The slots of one venue follow one another: a group placed in two of
+    // them that overlap would be in two places at once, which no check of
+    // the build looks for within one venue. The earlier start is kept.
+    int n_dropped = 0;
+    bool b_any = false;
+    CHighTimeSpan latest_end;
+    for (int i = 0; i < a_slots.GetSize();) {
+        const Timeslot& slot = a_slots[i];
+        if (b_any && slot.GetStartOffset() < latest_end) {
+            a_slots.RemoveAt(i);
+            ++n_dropped;
+            continue;
+        }
+        if (!b_any || latest_end < slot.GetEndOffset())
+            latest_end = slot.GetEndOffset();
+        b_any = true;
+        ++i;
+    }
+    return n_dropped;
 }
 
 void Day::Serialize(CArchive& ar)

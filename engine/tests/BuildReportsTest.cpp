@@ -178,6 +178,131 @@ TEST(BuildLockLimits, LocksThatCannotBeCompletedIntoARunStopTheBuild)
     EXPECT_EQ(bed.Cells(), " Ole* Gee* Ole*");
 }
 
+// Locks that clash with each other: no search keeps them all, and the
+// build refuses them at its lock check, naming both placements, as it
+// refuses a lock that cannot stand, with or without the fill; the locks
+// stay for the user to unlock, nothing else is placed, and neither the
+// build nor a check after it reports an internal error. A gap of exactly
+// the travel time is enough.
+TEST(BuildLockLimits, LocksThatClashWithEachOtherStopTheBuildNamingBoth)
+{
+    struct Case {
+        const char* pName;
+        std::function<void(Bed&)> fMake;
+        UINT uTravel; // 0: no travel time
+        const char* pMessage; // null: the build goes on
+        const char* pCells;
+    };
+    // Mon with Hall and Barn; Ann Lee sings in Gee and Ole.
+    const auto base = [](Bed& bed, std::initializer_list<std::string> a_hall,
+                         std::initializer_list<std::string> a_barn) {
+        bed.event.Days({"Mon"}).Venue("Hall").Venue("Barn");
+        bed.event.VenueSlots(0, "Hall", a_hall).VenueSlots(0, "Barn", a_barn);
+        bed.event.Participant("Ann Lee").Participant("Bo Chan");
+        bed.event.Group("Gee", [](Group& g) { g.SetEventLimits(Range(0, 4)); });
+        bed.event.Group("Ole", [](Group& g) { g.SetEventLimits(Range(0, 4)); });
+        bed.event.Member("Gee", "Ann Lee").Member("Ole", "Ann Lee").Timetable();
+    };
+    const Case a_cases[] = {
+        {"a participant in two groups locked at one time",
+         [&](Bed& bed) {
+             base(bed, {"09:00-10:00", "10:00-11:00"}, {"09:00-10:00", "10:00-11:00"});
+             bed.event.Place(0, "Hall", "09:00", "Gee", true).Place(0, "Barn", "09:00", "Ole", true);
+         },
+         0,
+         "You have locked group 'Gee' into day 'Mon' venue 'Hall' from 09:00am to 10:00am and group 'Ole' into venue "
+         "'Barn' from 09:00am to 10:00am.  Participant 'Ann Lee' is in both and cannot be in two places at one time: "
+         "these locks prevent Rotavex from creating a valid timetable.",
+         " Gee* - / Ole* -"},
+        {"a participant in two groups locked at overlapping times",
+         [&](Bed& bed) {
+             base(bed, {"09:00-10:00", "10:00-11:00"}, {"08:30-09:30", "09:30-10:30"});
+             bed.event.Place(0, "Hall", "10:00", "Gee", true).Place(0, "Barn", "09:30", "Ole", true);
+         },
+         0,
+         "You have locked group 'Ole' into day 'Mon' venue 'Barn' from 09:30am to 10:30am and group 'Gee' into venue "
+         "'Hall' from 10:00am to 11:00am.  Participant 'Ann Lee' is in both and cannot be in two places at one time: "
+         "these locks prevent Rotavex from creating a valid timetable.",
+         " - Gee* / - Ole*"},
+        {"one group locked in two venues at one time, without members",
+         [&](Bed& bed) {
+             base(bed, {"09:00-10:00"}, {"09:00-10:00"});
+             bed.event.Group("Zed").Timetable();
+             bed.event.Place(0, "Hall", "09:00", "Zed", true).Place(0, "Barn", "09:00", "Zed", true);
+         },
+         0,
+         "You have locked group 'Zed' into day 'Mon' venue 'Hall' from 09:00am to 10:00am and venue 'Barn' from 09:00am "
+         "to 10:00am.  A group cannot be in two venues at one time: these locks prevent Rotavex from creating a valid "
+         "timetable.",
+         " Zed* / Zed*"},
+        {"a gap one minute shorter than the travel time",
+         [&](Bed& bed) {
+             base(bed, {"09:00-10:00"}, {"13:00-14:00"});
+             bed.event.Place(0, "Barn", "13:00", "Ole", true).Place(0, "Hall", "09:00", "Gee", true);
+         },
+         181,
+         "You have locked group 'Gee' into day 'Mon' venue 'Hall' from 09:00am to 10:00am and group 'Ole' into venue "
+         "'Barn' from 01:00pm to 02:00pm.  Participant 'Ann Lee' is in both and needs 181 minutes to travel between the "
+         "venues: these locks prevent Rotavex from creating a valid timetable.",
+         " Gee* / Ole*"},
+        {"a gap of exactly the travel time",
+         [&](Bed& bed) {
+             base(bed, {"09:00-10:00"}, {"13:00-14:00"});
+             bed.event.Place(0, "Barn", "13:00", "Ole", true).Place(0, "Hall", "09:00", "Gee", true);
+         },
+         180, nullptr, " Gee* / Ole*"},
+        {"one group locked in two venues too close for its member to travel",
+         [&](Bed& bed) {
+             base(bed, {"09:00-10:00", "10:00-11:00"}, {"09:00-10:00", "10:15-11:15"});
+             bed.event.Place(0, "Hall", "09:00", "Gee", true).Place(0, "Barn", "10:15", "Gee", true);
+         },
+         30,
+         "You have locked group 'Gee' into day 'Mon' venue 'Hall' from 09:00am to 10:00am and group 'Gee' into venue "
+         "'Barn' from 10:15am to 11:15am.  Participant 'Ann Lee' is in both and needs 30 minutes to travel between "
+         "the venues: these locks prevent Rotavex from creating a valid timetable.",
+         " Gee* - / - Gee*"},
+        {"two groups locked at one time without a participant in common",
+         [&](Bed& bed) {
+             base(bed, {"09:00-10:00"}, {"09:00-10:00"});
+             bed.event.Group("Zed").Member("Zed", "Bo Chan").Timetable();
+             bed.event.Place(0, "Hall", "09:00", "Gee", true).Place(0, "Barn", "09:00", "Zed", true);
+         },
+         0, nullptr, " Gee* / Zed*"},
+    };
+    for (const Case& c : a_cases) {
+        for (const BOOL b_fill : {FALSE, TRUE}) {
+            SCOPED_TRACE(std::string(c.pName) + (b_fill ? ", fill" : ""));
+            Bed bed;
+            c.fMake(bed);
+            bed.Doc().GetPreferences().SetFillEmptySlots(b_fill);
+            bed.Doc().GetPreferences().SetAllowTravel(c.uTravel > 0 ? TRUE : FALSE);
+            if (c.uTravel > 0)
+                bed.Doc().GetPreferences().SetTravelMinutes(c.uTravel);
+            const int i_built = bed.Build();
+            for (const std::string& s_text : bed.Messages())
+                EXPECT_EQ(s_text.find("Error code"), std::string::npos) << s_text;
+            if (c.pMessage != nullptr) {
+                EXPECT_EQ(i_built, 0);
+                EXPECT_EQ(bed.Messages(), std::vector<std::string>{c.pMessage});
+                EXPECT_EQ(bed.boxes.Boxes()[0].uStyle & MB_ICONMASK, static_cast<std::uint32_t>(MB_ICONEXCLAMATION));
+                EXPECT_EQ(bed.Cells(), c.pCells) << "the locks stay, nothing else is placed";
+                EXPECT_FALSE(bed.TT().IsValid());
+            } else {
+                EXPECT_NE(i_built, 0);
+                EXPECT_TRUE(bed.TT().IsValid());
+                EXPECT_EQ(bed.Problems(), std::vector<std::string>{});
+            }
+            // A check of what the build left says what is wrong as a
+            // warning, never as an internal error.
+            const std::size_t n_before = bed.boxes.Boxes().size();
+            bed.Doc().OnCheckTimetable();
+            EXPECT_GT(bed.boxes.Boxes().size(), n_before);
+            for (const std::string& s_text : bed.Messages())
+                EXPECT_EQ(s_text.find("Error code"), std::string::npos) << s_text;
+        }
+    }
+}
+
 TEST(BuildLockLimits, AFailingRuleStopsTheBuildWithItsText)
 {
     Bed bed;

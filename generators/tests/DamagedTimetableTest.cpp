@@ -201,7 +201,17 @@ struct Outcome {
     bool bOpened = false;
     std::string sBuild;
     std::string sCheck;
+    // The first message box of the build and of the check.
+    std::string sBuildMessage;
+    std::string sCheckMessage;
 };
+
+// The internal error of the engine's verification: for a fault of the
+// program, never for what an event holds.
+bool IsInternalError(const std::string& s_text)
+{
+    return s_text.find("Error code 10008") != std::string::npos;
+}
 
 // The bytes opened as the program opens a file, built headless as the
 // build command runs, then checked.
@@ -219,8 +229,12 @@ Outcome OpenAndBuild(const Bytes& v_bytes, bool b_fill)
         return outcome;
     benchbuild::BuildScript script;
     script.bFill = b_fill;
-    outcome.sBuild = benchbuild::RunBuild(doc, script).sResult;
-    outcome.sCheck = benchbuild::RunCheck(doc).sResult;
+    const benchbuild::BuildFigures built = benchbuild::RunBuild(doc, script);
+    outcome.sBuild = built.sResult;
+    outcome.sBuildMessage = built.sFirstMessage;
+    const benchbuild::CheckFigures checked = benchbuild::RunCheck(doc);
+    outcome.sCheck = checked.sResult;
+    outcome.sCheckMessage = checked.sFirstMessage;
     return outcome;
 }
 
@@ -240,7 +254,151 @@ TEST(DamagedTimetable, NoDamagedTimetableEndsABuildInAnEngineFailure)
             EXPECT_TRUE(outcome.bOpened);
             EXPECT_FALSE(outcome.sBuild.empty());
             EXPECT_NE(outcome.sBuild, "engine failure");
+            EXPECT_FALSE(IsInternalError(outcome.sBuildMessage)) << outcome.sBuildMessage;
             EXPECT_FALSE(outcome.sCheck.empty());
+            EXPECT_FALSE(IsInternalError(outcome.sCheckMessage)) << outcome.sCheckMessage;
+        }
+    }
+}
+
+// Locks that clash with each other, a member listed twice, and a venue's
+// layout with a slot overlapping another, each written to a file, opened
+// and built with and without the fill: locks that clash are refused with
+// the lock message naming both placements; a repeated member or an
+// overlapping slot is mended at the open and the event builds. No build
+// and no check after it ends in an internal error.
+TEST(DamagedTimetable, ClashingLocksAndRepeatsInAFileNeverEndInAnInternalError)
+{
+    const AlwaysContinue always_continue;
+    const CountingBoxes boxes;
+    struct Case {
+        const char* pWhat;
+        std::function<Bytes(testevent::EventBuilder&)> fWrite;
+        const char* pBuild;
+        const char* pMessage; // the build's first message; null: none
+    };
+    const auto locked = [](std::function<void(testevent::EventBuilder&)> f_damage) {
+        return [f_damage](testevent::EventBuilder& e) {
+            f_damage(e);
+            return e.Doc().WriteEventFile();
+        };
+    };
+    const Case a_cases[] = {
+        {"one group locked in both venues at one time",
+         locked([](testevent::EventBuilder& e) {
+             Put(e.Doc(), 0, 0, 0, Key(e, "Band"), true);
+             Put(e.Doc(), 0, 1, 0, Key(e, "Band"), true);
+         }),
+         "locks cannot stand",
+         "You have locked group 'Band' into day 'Mon' venue 'Hall' from 09:00am to 10:00am and venue 'Room' from "
+         "09:00am to 10:00am.  A group cannot be in two venues at one time: these locks prevent Rotavex from creating "
+         "a valid timetable."},
+        {"two groups of one member locked at one time",
+         locked([](testevent::EventBuilder& e) {
+             Put(e.Doc(), 0, 0, 1, Key(e, "Choir"), true);
+             Put(e.Doc(), 0, 1, 1, Key(e, "Band"), true);
+         }),
+         "locks cannot stand",
+         "You have locked group 'Choir' into day 'Mon' venue 'Hall' from 10:00am to 11:00am and group 'Band' into "
+         "venue 'Room' from 10:00am to 11:00am.  Participant 'Ann Lee' is in both and cannot be in two places at one "
+         "time: these locks prevent Rotavex from creating a valid timetable."},
+        {"two groups of one member locked too close for the travel time",
+         locked([](testevent::EventBuilder& e) {
+             e.Doc().GetPreferences().SetAllowTravel(TRUE);
+             e.Doc().GetPreferences().SetTravelMinutes(61);
+             Put(e.Doc(), 1, 1, 2, Key(e, "Choir"), true);
+             Put(e.Doc(), 1, 0, 0, Key(e, "Band"), true);
+         }),
+         "locks cannot stand",
+         "You have locked group 'Band' into day 'Tue' venue 'Hall' from 09:00am to 10:00am and group 'Choir' into "
+         "venue 'Room' from 11:00am to 12:00pm.  Participant 'Ann Lee' is in both and needs 61 minutes to travel "
+         "between the venues: these locks prevent Rotavex from creating a valid timetable."},
+        {"a member listed twice, its group locked",
+         [](testevent::EventBuilder& e) {
+             Put(e.Doc(), 0, 0, 0, Key(e, "Choir"), true);
+             e.Member("Choir", "Bo Chan");
+             GroupMembers& members = e.GetGroup("Choir").GetMembers();
+             const Bytes v_members = testbytes::Store(members);
+             ZelArray<AGroupMember> a_repeated;
+             a_repeated.Add(members[0]);
+             a_repeated.Add(members[1]);
+             a_repeated.Add(members[0]);
+             return eventfixtures::ReplaceOnce(e.Doc().WriteEventFile(), v_members, testbytes::Store(a_repeated));
+         },
+         "built", nullptr},
+        {"a member listed twice, counted by its day limit",
+         [](testevent::EventBuilder& e) {
+             e.GetParticipant("Ann Lee").SetDayLimits(Range(0, 2));
+             e.Member("Choir", "Bo Chan");
+             GroupMembers& members = e.GetGroup("Choir").GetMembers();
+             const Bytes v_members = testbytes::Store(members);
+             ZelArray<AGroupMember> a_repeated;
+             a_repeated.Add(members[0]);
+             a_repeated.Add(members[1]);
+             a_repeated.Add(members[0]);
+             return eventfixtures::ReplaceOnce(e.Doc().WriteEventFile(), v_members, testbytes::Store(a_repeated));
+         },
+         "built", nullptr},
+        {"a slot over the others in one venue's layout, nothing locked",
+         [](testevent::EventBuilder& e) {
+             const ZelRelTimeslot rel(ZelOleDateTimeSpan(0, 8, 30, 0), ZelOleDateTimeSpan(0, 3, 0, 0),
+                                      e.VenueKey("Room"));
+             DayDefSlots& layout = e.Doc().GetEventDef().GetDayDef().GetDaySlots(1);
+             layout.SetAllVenues(FALSE);
+             KeyList venues(2);
+             venues.Add(e.VenueKey("Hall"));
+             venues.Add(e.VenueKey("Room"));
+             layout.RepeatForVenues(2, venues);
+             layout.GetSlots().Add(rel);
+             AddSlot(e.Doc(), 1, 1, 8, 30, 180, -1, false);
+             return e.Doc().WriteEventFile();
+         },
+         "built", nullptr},
+        {"a slot overlapping another in one venue's layout, nothing locked",
+         [](testevent::EventBuilder& e) {
+             const ZelRelTimeslot rel(ZelOleDateTimeSpan(0, 9, 30, 0), ZelOleDateTimeSpan(0, 1, 0, 0),
+                                      e.VenueKey("Room"));
+             DayDefSlots& layout = e.Doc().GetEventDef().GetDayDef().GetDaySlots(0);
+             layout.SetAllVenues(FALSE);
+             KeyList venues(2);
+             venues.Add(e.VenueKey("Hall"));
+             venues.Add(e.VenueKey("Room"));
+             layout.RepeatForVenues(2, venues);
+             layout.GetSlots().Add(rel);
+             AddSlot(e.Doc(), 0, 1, 9, 30, 60, -1, false);
+             return e.Doc().WriteEventFile();
+         },
+         "built", nullptr},
+        {"a slot overlapping another in one venue's layout, both locked",
+         [](testevent::EventBuilder& e) {
+             const ZelRelTimeslot rel(ZelOleDateTimeSpan(0, 9, 30, 0), ZelOleDateTimeSpan(0, 1, 0, 0),
+                                      e.VenueKey("Room"));
+             DayDefSlots& layout = e.Doc().GetEventDef().GetDayDef().GetDaySlots(0);
+             layout.SetAllVenues(FALSE);
+             KeyList venues(2);
+             venues.Add(e.VenueKey("Hall"));
+             venues.Add(e.VenueKey("Room"));
+             layout.RepeatForVenues(2, venues);
+             layout.GetSlots().Add(rel);
+             Put(e.Doc(), 0, 1, 0, Key(e, "Band"), true);
+             AddSlot(e.Doc(), 0, 1, 9, 30, 60, Key(e, "Drama"), true);
+             return e.Doc().WriteEventFile();
+         },
+         "built", nullptr},
+    };
+    for (const Case& c : a_cases) {
+        for (const bool b_fill : {false, true}) {
+            SCOPED_TRACE(std::string(c.pWhat) + (b_fill ? ", fill" : ""));
+            sampleevents::ResetKeyCounters();
+            testevent::EventBuilder event;
+            MakeEvent(event);
+            const Outcome outcome = OpenAndBuild(c.fWrite(event), b_fill);
+            ASSERT_TRUE(outcome.bOpened);
+            EXPECT_EQ(outcome.sBuild, c.pBuild) << outcome.sBuildMessage;
+            if (c.pMessage != nullptr)
+                EXPECT_EQ(outcome.sBuildMessage, c.pMessage);
+            EXPECT_FALSE(IsInternalError(outcome.sBuildMessage)) << outcome.sBuildMessage;
+            EXPECT_FALSE(IsInternalError(outcome.sCheckMessage)) << outcome.sCheckMessage;
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "model/tests/DayTimes.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/EventFileFixtures.h"
+#include "testsupport/EveryField.h"
 #include "testsupport/OrdinaryUser.h"
 #include "generators/SampleEvents.h"
 #include "zelkit/values/ZelTimeslotCombination.h"
@@ -751,6 +752,115 @@ TEST(EventFile, LocksWithoutAGroupAreDroppedAtTheOpen)
         EXPECT_TRUE(ports.ContinueQuit.Asked().empty());
         EXPECT_TRUE(doc.GetLoadRepairs());
         EXPECT_FALSE(doc.GetLoadProblems());
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(Placements(doc), v_placements);
+        EXPECT_EQ(doc.WriteEventFile(), v_clean);
+    }
+}
+
+// A participant is a member of a group once: the group pages add no other,
+// and the build would count one listed twice twice and find it beside
+// itself. A file listing a member twice or more opens with the first entry
+// of each (its role and rostering flag), the group's every other field as
+// stored, and the event marked modified; saved, it is the file that never
+// held the repeats.
+TEST(EventFile, AMemberListedTwiceIsKeptOnceAtTheOpen)
+{
+    Ports ports;
+    TempDir dir;
+    const std::string s_path = dir.File("members.eve");
+    sampleevents::ResetKeyCounters();
+    auto p_made = Make(sampleevents::MakeCalendarEvent);
+    Group& group = p_made->GetGroups()[0];
+    ASSERT_EQ(group.GetName(), "Orchestra");
+    testevent::GiveEveryField(group, testevent::KeysInReverseNameOrder(p_made->GetStyles()),
+                              testevent::KeysInReverseNameOrder(p_made->GetFacilities()));
+    // As an open that mends leaves the lists (the roles keep only the
+    // styles of groups).
+    p_made->RevalidateLists();
+    const Bytes v_clean = p_made->WriteEventFile();
+    const Bytes v_members = testbytes::Store(group.GetMembers());
+    ASSERT_EQ(group.GetMembers().GetSize(), 3);
+    const AGroupMember first = group.GetMembers()[0];
+    const AGroupMember second = group.GetMembers()[1];
+    ZelArray<AGroupMember> a_repeated;
+    a_repeated.Add(first);
+    a_repeated.Add(AGroupMember(first.lParticipantKey, "Player", FALSE));
+    a_repeated.Add(second);
+    a_repeated.Add(group.GetMembers()[2]);
+    a_repeated.Add(first);
+    a_repeated.Add(AGroupMember(second.lParticipantKey, "", TRUE));
+    const Bytes v_repeated = testbytes::Store(a_repeated);
+    WriteFileAtomically(s_path, ReplaceOnce(v_clean, v_members, v_repeated));
+
+    EventDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(s_path));
+    EXPECT_TRUE(ports.Boxes.Boxes().empty());
+    EXPECT_TRUE(ports.ContinueQuit.Asked().empty());
+    EXPECT_TRUE(doc.GetLoadRepairs());
+    EXPECT_FALSE(doc.GetLoadProblems());
+    EXPECT_TRUE(doc.IsModified());
+    const GroupMembers& opened = doc.GetGroups()[0].GetMembers();
+    ASSERT_EQ(opened.GetSize(), 3);
+    EXPECT_EQ(opened[0], first);
+    EXPECT_EQ(opened.Find(second.lParticipantKey), 1);
+    EXPECT_EQ(doc.WriteEventFile(), v_clean);
+
+    // A file without repeats opens unmodified.
+    WriteFileAtomically(s_path, v_clean);
+    EventDoc clean;
+    ASSERT_TRUE(clean.OnOpenDocument(s_path));
+    EXPECT_FALSE(clean.GetLoadRepairs());
+    EXPECT_FALSE(clean.IsModified());
+}
+
+// A venue's timeslots follow one another. A file whose day layout or
+// timetable gives a venue a slot that starts before another of it has
+// ended (where no edit puts one) opens with the earlier start kept and the
+// later dropped, in the layout and in the timetable with its placement and
+// lock, and the event marked modified; saved, it is the file without the
+// overlap.
+TEST(EventFile, OverlappingSlotsOfOneVenueAreDroppedAtTheOpen)
+{
+    Ports ports;
+    TempDir dir;
+    const std::string s_path = dir.File("overlaps.eve");
+    struct Case {
+        const char* pWhat;
+        int iStartMinute; // after 09:00
+        int nMinutes;
+        bool bInLayout;
+        bool bInTimetable;
+    };
+    const Case a_cases[] = {
+        {"starting inside a slot, in the layout and the timetable", 30, 60, true, true},
+        {"lying inside a slot, in the timetable only", 15, 30, false, true},
+        {"at a slot's start and longer, in the layout only", 0, 90, true, false},
+        {"over two slots, in the layout and the timetable", 30, 90, true, true},
+    };
+    for (const Case& c : a_cases) {
+        SCOPED_TRACE(c.pWhat);
+        sampleevents::ResetKeyCounters();
+        auto p_made = Make(sampleevents::MakeCalendarEvent);
+        const Bytes v_clean = p_made->WriteEventFile();
+        const std::vector<std::string> v_placements = Placements(*p_made);
+        const ZelRelTimeslot rel(ZelOleDateTimeSpan(0, 9, c.iStartMinute, 0), ZelOleDateTimeSpan(0, 0, c.nMinutes, 0),
+                                 -1);
+        if (c.bInLayout)
+            p_made->GetEventDef().GetDayDef().GetDaySlots(1).GetSlots().Add(rel);
+        if (c.bInTimetable) {
+            Timeslot slot(rel, 1, 1);
+            slot.SetGroup(p_made->GetGroups()[2].GetKey());
+            slot.SetLocked(TRUE);
+            p_made->GetTimetableObject()->GetDay(1).GetVenueSlots(1).Add(slot);
+        }
+        WriteFileAtomically(s_path, p_made->WriteEventFile());
+
+        EventDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(s_path));
+        EXPECT_TRUE(ports.Boxes.Boxes().empty());
+        EXPECT_TRUE(ports.ContinueQuit.Asked().empty());
+        EXPECT_TRUE(doc.GetLoadRepairs());
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(Placements(doc), v_placements);
         EXPECT_EQ(doc.WriteEventFile(), v_clean);
