@@ -209,14 +209,16 @@ TimeslotsGridPlan TimeslotsPageCore::Rebuild()
     }
 
     // Advanced unchecked by the user holds for these days although some of
-    // them had nothing to be regenerated from: the fields stay open, empty,
-    // for the values they need.
-    if (bSimpleChosen && i_advanced != TSP_UNCHECKED) {
+    // them had nothing to be regenerated from: the fields stay open, and
+    // keep what has been typed into them so far, for the values still
+    // missing.
+    const bool b_keepFields = bSimpleChosen && i_advanced != TSP_UNCHECKED;
+    if (b_keepFields) {
         i_advanced = TSP_UNCHECKED;
         i_eachVenue = TSP_UNCHECKED;
-        dt_start = Unset();
-        dt_end = Unset();
-        u_length = 0;
+        dt_start = dtStart;
+        dt_end = dtEnd;
+        u_length = uLength;
     }
     if (u_length != 0)
         plan.uSlotSeconds = u_length * 60;
