@@ -80,6 +80,8 @@ public:
     // up to its own end, the other days between the other two times.
     void GenerateAllDays(const CHighTime& dt_firstStart, const CHighTime& dt_lastEnd, const CHighTime& dt_otherStart,
                          const CHighTime& dt_otherEnd, int n_minutes);
+    // Generates one day's layout with its consecutive neighbours' layouts.
+    void GenerateDay(int i_day, const CHighTime& dt_start, const CHighTime& dt_end, int n_minutes);
 
     // The layouts and the 24-hour flag; each kind stores its own days
     // after them.
@@ -96,9 +98,6 @@ protected:
     void CommitBase(LoadedBase& loaded);
     // A loaded definition with more days than layouts is damaged.
     static void CheckDayCount(const LoadedBase& loaded, int n_days, const char* p_text);
-
-    // Generates one day's layout with its consecutive neighbours' layouts.
-    void GenerateDay(int i_day, const CHighTime& dt_start, const CHighTime& dt_end, int n_minutes);
 
     // Every kind calls this after its days or their order, identifiers or
     // links changed: the neighbours of each day and the index of each

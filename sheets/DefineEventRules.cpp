@@ -57,10 +57,43 @@ UINT FirstPageButtons(const std::string& s_name, int i_kind)
     return !s_name.empty() && i_kind >= 0 && i_kind <= 2 ? UINT(WIZB_NEXT) : 0u;
 }
 
+namespace {
+
+// The working definition's days of the same kind as these.
+const DayDefBase& HeldDaysOfKind(const EventDefinition& def, const DayDefBase& days)
+{
+    if (dynamic_cast<const CalendarDays*>(&days) != nullptr)
+        return def.GetCalendarDays();
+    if (dynamic_cast<const WeekDays*>(&days) != nullptr)
+        return def.GetWeekDays();
+    return def.GetCustomDays();
+}
+
+} // namespace
+
 void StoreDayDef(EventDefinition& def, DayDefBase& days)
 {
-    days.FillEmptyDays(TimeslotsPageCore::DefaultDayStart(), TimeslotsPageCore::DefaultDayEnd(),
-                       TimeslotsPageCore::nDefaultMinutes);
+    // Only a day the user has just added needs timeslots to start from. A
+    // day the event already has keeps what it has: its layout as the
+    // working definition holds it when the page had none for it (a page
+    // keeps the layouts of the days it loaded, not those given by an
+    // earlier store), and a day without slots stays so until the user
+    // gives it some on the timeslots page.
+    const DayDefBase& held = HeldDaysOfKind(def, days);
+    const int n_days = std::min(days.GetNumDays(), days.GetNumLayouts());
+    std::vector<int> v_new;
+    for (int i = 0; i < n_days; ++i) {
+        if (days.GetDaySlots(i).GetNumSlots() > 0)
+            continue;
+        const int i_held = held.FindDayId(days.GetDayId(i));
+        if (i_held >= 0 && i_held < held.GetNumLayouts())
+            days.GetDaySlots(i).CopySlots(held.GetDaySlots(i_held));
+        else
+            v_new.push_back(i);
+    }
+    for (int i : v_new)
+        days.GenerateDay(i, TimeslotsPageCore::DefaultDayStart(), TimeslotsPageCore::DefaultDayEnd(),
+                         TimeslotsPageCore::nDefaultMinutes);
     def.SetDayDef(days);
 }
 

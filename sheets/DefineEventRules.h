@@ -45,9 +45,11 @@ int RunDefineEvent(EventDoc& doc, const std::function<int(DefineEventWork& work)
 // The first page: Next once a name is given and a kind chosen (-1: none).
 UINT FirstPageButtons(const std::string& s_name, int i_kind);
 
-// What a day page stores: every day without slots gets the generated
-// 09:00 to 17:00 layout in 30-minute slots, then the definition becomes
-// the working one of its kind.
+// What a day page stores: a day new to the working definition's days of
+// that kind gets the generated 09:00 to 17:00 layout in 30-minute slots; a
+// day it already holds keeps its layout there, no slots included (the page
+// may hold no layout of its own for it). Then the definition becomes the
+// working one of its kind.
 void StoreDayDef(EventDefinition& def, DayDefBase& days);
 
 // ---- calendar dates ----

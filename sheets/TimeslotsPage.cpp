@@ -362,6 +362,9 @@ bool TimeslotsPPage::OnKillActive()
     bApplyPending = false;
     if (!DataFromWindow())
         return false;
+    // Values typed and not yet applied go with the page, as on Finish.
+    if (Core.IsSimpleMode() && Core.ApplySimple())
+        RebuildGrid();
     Core.WriteLayouts(GetSheet()->GetWorkingDef());
     return true;
 }

@@ -27,6 +27,9 @@ bool SameTime(const CHighTime& dt_a, const CHighTime& dt_b)
     return !IsSet(dt_a) || dt_a == dt_b;
 }
 
+// The time of day to the minute, as the fields show it.
+std::string MinuteOfDay(const CHighTime& dt) { return ZelOleDateTime(dt).FormatHHMM(); }
+
 // A typed time of day on the layouts' base date; unset when it does not
 // read as a time.
 CHighTime ParseTime(const std::string& s_text, BOOL b_end)
@@ -71,6 +74,9 @@ void TimeslotsPageCore::Initialise(BOOL b_24Hour)
     dtStart = DefaultDayStart();
     dtEnd = DefaultDayEnd();
     uLength = nDefaultMinutes;
+    dtShownStart = dtStart;
+    dtShownEnd = dtEnd;
+    uShownLength = uLength;
 }
 
 std::vector<std::string> TimeslotsPageCore::DayLines(const EventDefinition& def)
@@ -96,6 +102,7 @@ void TimeslotsPageCore::Load(const EventDefinition& def)
         vLayouts.push_back(days.GetDaySlots(i));
     vSelected.erase(std::remove_if(vSelected.begin(), vSelected.end(), [&](int i) { return i >= n_days; }),
                     vSelected.end());
+    bSimpleChosen = false;
 }
 
 void TimeslotsPageCore::SetSelection(std::vector<int> v_selected)
@@ -106,6 +113,7 @@ void TimeslotsPageCore::SetSelection(std::vector<int> v_selected)
                                     [&](int i) { return i < 0 || i >= GetNumDays(); }),
                      v_selected.end());
     vSelected = std::move(v_selected);
+    bSimpleChosen = false;
 }
 
 bool TimeslotsPageCore::SelectionFitsLayouts() const
@@ -200,12 +208,31 @@ TimeslotsGridPlan TimeslotsPageCore::Rebuild()
             plan.vColumns.back().pEndLimit = layout_of(i_after);
     }
 
+    // Advanced unchecked by the user holds for these days although some of
+    // them had nothing to be regenerated from: the fields stay open, and
+    // keep what has been typed into them so far, for the values still
+    // missing.
+    const bool b_keepFields = bSimpleChosen && i_advanced != TSP_UNCHECKED;
+    if (b_keepFields) {
+        i_advanced = TSP_UNCHECKED;
+        i_eachVenue = TSP_UNCHECKED;
+        dt_start = dtStart;
+        dt_end = dtEnd;
+        u_length = uLength;
+    }
     if (u_length != 0)
         plan.uSlotSeconds = u_length * 60;
     if (i_advanced == TSP_UNCHECKED) {
         dtStart = dt_start;
         dtEnd = dt_end;
         uLength = u_length;
+        dtShownStart = dt_start;
+        dtShownEnd = dt_end;
+        uShownLength = u_length;
+    } else {
+        dtShownStart = Unset();
+        dtShownEnd = Unset();
+        uShownLength = 0;
     }
     plan.bReadOnly = i_advanced != TSP_CHECKED;
     iAdvanced = i_advanced;
@@ -236,7 +263,7 @@ bool TimeslotsPageCore::Exchange(const std::string& s_start, const std::string& 
         ShowMessageId(IDS_DAY_START_NOT_BEFORE_END, "", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    UINT u_length = uLength;
+    UINT u_length = 0;
     if (!s_length.empty()) {
         // Digits only, and few enough of them to be read safely.
         const bool b_digits = s_length.size() <= 9
@@ -254,21 +281,49 @@ bool TimeslotsPageCore::Exchange(const std::string& s_start, const std::string& 
     return true;
 }
 
+bool TimeslotsPageCore::HasTypedValue() const
+{
+    auto typed = [](const CHighTime& dt, const CHighTime& dt_shown) {
+        return IsSet(dt) && (!IsSet(dt_shown) || MinuteOfDay(dt) != MinuteOfDay(dt_shown));
+    };
+    return typed(dtStart, dtShownStart) || typed(dtEnd, dtShownEnd) || (uLength != 0 && uLength != uShownLength);
+}
+
 bool TimeslotsPageCore::ApplySimple()
+{
+    // The fields as shown are what the days already hold (or, where the
+    // days differ, nothing): regenerating from them would only lose what
+    // each day holds beyond its settings - drawn slots, a neighbour's slot
+    // across midnight, another length.
+    if (!bInitialised || !HasTypedValue())
+        return false;
+    return Regenerate();
+}
+
+bool TimeslotsPageCore::Regenerate()
 {
     if (!bInitialised)
         return false;
-    if (!IsSet(dtStart) && !IsSet(dtEnd) && uLength == 0)
-        return false;
     const DayDefBase& days = DayDef();
     const int n_days = GetNumDays();
+    bool b_touched = false;
     for (int i_day : vSelected) {
+        DayDefSlots& layout = vLayouts[static_cast<std::size_t>(i_day)];
+        // A day that lacks a start, an end or a length, from the fields and
+        // of its own, keeps what it has, settings included, rather than
+        // keep a part of what was typed.
+        const bool b_start = IsSet(dtStart) || IsSet(layout.GetFirstStart());
+        const bool b_end = IsSet(dtEnd) || IsSet(layout.GetLastEnd());
+        const bool b_length = uLength != 0 || layout.GetSlotMinutes() > 0;
+        if (!b_start || !b_end || !b_length)
+            continue;
         const DayDefSlots* p_prev = i_day > 0 && days.IsConsecutive(i_day - 1, i_day) ? &vLayouts[static_cast<std::size_t>(i_day - 1)] : nullptr;
         const DayDefSlots* p_next =
             i_day + 1 < n_days && days.IsConsecutive(i_day, i_day + 1) ? &vLayouts[static_cast<std::size_t>(i_day + 1)] : nullptr;
-        vLayouts[static_cast<std::size_t>(i_day)].GenerateSlots(dtStart, dtEnd, static_cast<int>(uLength), p_prev, p_next);
+        layout.GenerateSlots(dtStart, dtEnd, static_cast<int>(uLength), p_prev, p_next);
+        b_touched = true;
     }
-    return !vSelected.empty();
+    return b_touched;
 }
 
 void TimeslotsPageCore::SetAdvanced(bool b_checked)
@@ -276,9 +331,11 @@ void TimeslotsPageCore::SetAdvanced(bool b_checked)
     if (!b_checked) {
         iAdvanced = TSP_UNCHECKED;
         iEachVenue = TSP_UNCHECKED;
-        ApplySimple();
+        bSimpleChosen = true;
+        Regenerate();
         return;
     }
+    bSimpleChosen = false;
     iAdvanced = TSP_CHECKED;
     if (!SelectionFitsLayouts())
         return;

@@ -7,7 +7,10 @@
 // start of day, an end of day and a slot length, the same for every venue)
 // or advanced (drawn in the grid, maybe per venue); the simple fields show
 // what all selected days share, and applying them regenerates every
-// selected day.
+// selected day - but only once the user has typed a value there: the
+// fields left as shown regenerate nothing, so that a walk through the
+// wizard without an edit keeps every day's slots (and the timetable's
+// placements on them), whether the days share their settings or not.
 //
 // TimeslotsPageCore holds all of that; the window binds its controls and
 // turns a TimeslotsGridPlan into the grid's calls.
@@ -106,19 +109,27 @@ public:
     // The per-venue box may be used: advanced mode with several venues.
     bool IsEachVenueEnabled() const { return !IsSimpleMode() && vVenues.size() > 1; }
 
-    // Takes the edits' texts. A time that does not parse leaves that value
-    // unset. Start not before end shows 5020, a length outside 1 to 1440
-    // (or not a number) 5021; then nothing is taken and the result is
-    // false. An empty length keeps the last one.
+    // Takes the edits' texts. A time that does not parse, or an empty
+    // length, leaves that value unset. Start not before end shows 5020, a
+    // length outside 1 to 1440 (or not a number) 5021; then nothing is
+    // taken and the result is false.
     bool Exchange(const std::string& s_start, const std::string& s_end, const std::string& s_length);
+    // Some field holds a value the user typed: one that is set and is not
+    // what the page showed there (to the minute).
+    bool HasTypedValue() const;
 
-    // Regenerates the selected days from the fields (an unset field keeps
-    // each day's own value). Nothing when the page was never initialised
-    // or start, end and length are all unset. TRUE when days were touched.
+    // Regenerates the selected days from the fields once the user typed a
+    // value (an unset field keeps each day's own value; a field left as
+    // shown holds what every selected day shares). Nothing when the page
+    // was never initialised or nothing was typed. TRUE when days were
+    // touched.
     bool ApplySimple();
-    // The Advanced box was clicked and is now checked or not: unchecked
-    // regenerates the selected days (ApplySimple), checked makes their
-    // layouts advanced.
+    // The Advanced box was clicked and is now checked or not. Unchecked: the
+    // selected days are regenerated from what was typed and, for the rest,
+    // from each day's own settings; a day without settings of its own (one
+    // drawn from the start, or without slots) is left as it is until start,
+    // end and length are typed, and the fields stay open for them. Checked
+    // makes the selected layouts advanced.
     void SetAdvanced(bool b_checked);
     // The per-venue box was clicked: advanced layouts of the selected days
     // are split per venue or merged into one set (simple ones stay common).
@@ -148,6 +159,8 @@ private:
     std::string TimeText(const CHighTime& dt) const;
     const DayDefBase& DayDef() const { return Def.GetDayDef(); }
     bool SelectionFitsLayouts() const;
+    // Regenerates every selected day from the fields as they stand.
+    bool Regenerate();
 
     std::vector<Venue> vVenues;
     EventDefinition Def;
@@ -160,4 +173,12 @@ private:
     CHighTime dtStart;
     CHighTime dtEnd;
     UINT uLength = 0;
+    // What the fields last showed (unset when disabled or the days differ):
+    // a value typed is one that differs from these.
+    CHighTime dtShownStart;
+    CHighTime dtShownEnd;
+    UINT uShownLength = 0;
+    // Advanced was unchecked for the selection: the fields stay open even
+    // while some selected day has no settings to be regenerated from.
+    bool bSimpleChosen = false;
 };

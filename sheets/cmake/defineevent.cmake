@@ -6,3 +6,7 @@ rvx_add_model_test(NAME sheets_define_event_tests
   SOURCES tests/DefineEventRulesTest.cpp tests/TimeslotsRulesTest.cpp LIBS rotavex_sheets_rules)
 rvx_add_test(NAME sheets_define_event_wx_tests SOURCES tests/DefineEventWxTest.cpp LIBS rotavex_app rotavex_sheets WX)
 target_compile_definitions(sheets_define_event_wx_tests PRIVATE ROTAVEX_EVENTS_DIR="${PROJECT_SOURCE_DIR}/tests/data/events")
+# The wizard ended without an edit over events whose days differ in every
+# way the timeslots page knows, and typing on such days.
+rvx_add_test(NAME sheets_define_event_unchanged_tests SOURCES tests/DefineEventUnchangedWxTest.cpp
+  LIBS rotavex_app rotavex_sheets bench_events WX)

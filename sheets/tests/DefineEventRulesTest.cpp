@@ -363,4 +363,45 @@ TEST(CustomDaysPage, NewRowsFlagsAndAnEmptyList)
     EXPECT_EQ(CustomDaysCore::Buttons(0), UINT(WIZB_BACK));
 }
 
+// A day the event already has keeps its layout through every store of a
+// day page, a day without timeslots among them; only a day just added
+// starts with the usual 09:00 to 17:00 in 30-minute slots, and keeps them
+// when the page stores again (it holds no layout of its own for it).
+TEST(DayPages, ADayWithoutTimeslotsStaysSoAndOnlyANewDayGetsTheUsualOnes)
+{
+    // Custom days: "Rest" has no timeslots; "Extra" is added.
+    CustomFixture f;
+    CustomDays days = f.def.GetCustomDays();
+    days.GetDaySlots(1).Clear();
+    f.def.SetDayDef(days);
+    f.vRows = f.core.Load(f.def);
+    f.core.Store(f.vRows, f.def);
+    EXPECT_EQ(f.def.GetCustomDays().GetDaySlots(1).GetNumSlots(), 0) << "stored as loaded";
+    CustomDaysCore::Row row;
+    row.sName = "Extra";
+    f.vRows.push_back(row);
+    f.core.Store(f.vRows, f.def);
+    f.core.Store(f.vRows, f.def);
+    EXPECT_EQ(f.def.GetCustomDays().GetDaySlots(1).GetNumSlots(), 0);
+    EXPECT_EQ(f.def.GetCustomDays().GetDaySlots(3).GetNumSlots(), 16);
+
+    // Week days: Monday has no timeslots; Tuesday, then Wednesday ticked on
+    // the same page: Tuesday keeps the slots its first store gave it.
+    EventDefinition week;
+    WeekDaysCore core;
+    core.Load(week);
+    ASSERT_TRUE(core.Exchange({false, true, false, false, false, false, false}, 1, 0, week));
+    WeekDays mondays = week.GetWeekDays();
+    mondays.GetDaySlots(0).Clear();
+    week.SetDayDef(mondays);
+    core.Load(week);
+    ASSERT_TRUE(core.Exchange({false, true, true, false, false, false, false}, 1, 0, week));
+    ASSERT_TRUE(core.Exchange({false, true, true, true, false, false, false}, 1, 0, week));
+    const WeekDays& stored = week.GetWeekDays();
+    ASSERT_EQ(stored.GetNumDays(), 3);
+    EXPECT_EQ(stored.GetDaySlots(0).GetNumSlots(), 0);
+    EXPECT_EQ(stored.GetDaySlots(1).GetNumSlots(), 16);
+    EXPECT_EQ(stored.GetDaySlots(2).GetNumSlots(), 16);
+}
+
 } // namespace

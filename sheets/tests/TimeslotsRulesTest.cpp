@@ -2,6 +2,7 @@
 // fields, their checks, the merge of the selected days' settings, the
 // limits of consecutive days, per-venue layouts and the write-back.
 #include "framework/MessageBox.h"
+#include "model/General.h"
 #include "model/KeyList.h"
 #include "sheets/DefineEventRules.h"
 #include "sheets/TimeslotsRules.h"
@@ -130,7 +131,7 @@ TEST(TimeslotsPage, RefusesBadSimpleSettings)
     }
 }
 
-TEST(TimeslotsPage, EmptyLengthKeepsTheLastAndUnparsedTimeLeavesTheDaysOwn)
+TEST(TimeslotsPage, EmptyLengthAndUnparsedTimeLeaveTheDaysOwn)
 {
     Page page(CustomEvent({"A"}), {0});
     ASSERT_TRUE(page.Type("10:00", "12:00", ""));
@@ -202,6 +203,52 @@ TEST(TimeslotsPage, OnlyALengthRegeneratesEachDayWithItsOwnTimes)
     EXPECT_EQ(page.Day(1).GetNumSlots(), 8);
     EXPECT_EQ(HHMM(page.Day(1).GetFirstStart()), "10:00");
     EXPECT_EQ(page.core.LengthText(), "60");
+}
+
+// The fields taken as the page shows them, over any selection: no day is
+// regenerated, whether the days share their settings or differ in them,
+// are drawn, have no timeslots, or lie after a slot that runs past
+// midnight into them.
+TEST(TimeslotsPage, FieldsLeftAsShownRegenerateNoDay)
+{
+    EventDefinition def = CustomEvent({"Same", "Later", "Short", "Drawn", "Empty", "Eve", "Night"});
+    CustomDays custom = def.GetCustomDays();
+    custom.SetConsecutive(5, TRUE);
+    def.SetDayDef(custom);
+    DayDefBase& days = def.GetDayDef();
+    days.GetDaySlots(1).GenerateSlots(At(10, 0), At(17, 0), 30, nullptr, nullptr);
+    days.GetDaySlots(2).GenerateSlots(At(9, 0), At(12, 0), 45, nullptr, nullptr);
+    ZelRelTimeslotArray a_drawn;
+    a_drawn.Add(ZelRelTimeslot(ZelOleDateTimeSpan(0, 7, 0, 0), ZelOleDateTimeSpan(0, 0, 50, 0), -1));
+    days.GetDaySlots(3).SetSlots(a_drawn, TRUE);
+    days.GetDaySlots(4).Clear();
+    // "Night" generated from midnight, then "Eve" given a slot to 01:00.
+    days.GetDaySlots(6).GenerateSlots(At(0, 0), At(3, 0), 60, nullptr, nullptr);
+    ZelRelTimeslotArray a_late;
+    a_late.Add(ZelRelTimeslot(ZelOleDateTimeSpan(0, 23, 0, 0), ZelOleDateTimeSpan(0, 2, 0, 0), -1));
+    days.GetDaySlots(5).SetSlots(a_late, TRUE);
+
+    const std::vector<std::vector<int>> v_selections = {
+        {0}, {0, 1}, {0, 2}, {1, 2}, {0, 3}, {3}, {4}, {0, 4}, {6}, {5, 6}, {0, 1, 2, 3, 4, 5, 6}};
+    for (const std::vector<int>& v_selected : v_selections) {
+        std::string s_what;
+        for (int i : v_selected)
+            s_what += std::to_string(i) + " ";
+        SCOPED_TRACE(s_what);
+        Page page(def, v_selected, 2);
+        ASSERT_TRUE(page.core.Exchange(page.core.StartText(), page.core.EndText(), page.core.LengthText()));
+        EXPECT_FALSE(page.core.HasTypedValue());
+        EXPECT_FALSE(page.core.ApplySimple());
+        for (int i = 0; i < days.GetNumDays(); ++i) {
+            EXPECT_TRUE(SameStoredForm(page.Day(i), days.GetDaySlots(i))) << days.GetDayName(i);
+        }
+    }
+    // Typed as shown, in the other clock's form, is no new value either.
+    Page page(def, {0}, 1);
+    ASSERT_TRUE(page.core.Exchange("9:00am", "5:00pm", "30"));
+    EXPECT_FALSE(page.core.HasTypedValue());
+    ASSERT_TRUE(page.core.Exchange("9:00am", "5:00pm", "31"));
+    EXPECT_TRUE(page.core.HasTypedValue());
 }
 
 TEST(TimeslotsPage, ConsecutiveDaysAndTheirLimits)
