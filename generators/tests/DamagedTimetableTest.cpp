@@ -395,8 +395,9 @@ TEST(DamagedTimetable, ClashingLocksAndRepeatsInAFileNeverEndInAnInternalError)
             const Outcome outcome = OpenAndBuild(c.fWrite(event), b_fill);
             ASSERT_TRUE(outcome.bOpened);
             EXPECT_EQ(outcome.sBuild, c.pBuild) << outcome.sBuildMessage;
-            if (c.pMessage != nullptr)
+            if (c.pMessage != nullptr) {
                 EXPECT_EQ(outcome.sBuildMessage, c.pMessage);
+            }
             EXPECT_FALSE(IsInternalError(outcome.sBuildMessage)) << outcome.sBuildMessage;
             EXPECT_FALSE(IsInternalError(outcome.sCheckMessage)) << outcome.sCheckMessage;
         }
