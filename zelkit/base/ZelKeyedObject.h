@@ -420,10 +420,12 @@ public:
         }
         if (FindByKey(object.GetKey()) >= 0)
             return keyExists;
+        // Appended as a copy rather than assigned over a blank record: a
+        // blank would take a key from the counter, and the file keeps it.
         if (nObjects < Objects.GetSize())
             Objects[nObjects] = object;
         else
-            Objects.SetAtGrow(nObjects, object);
+            Objects.AddNew(object);
         ++nObjects;
         bIndexBuilt = FALSE;
         return added;
