@@ -19,7 +19,7 @@ LONG EventDoc::AddParticipantRole(const std::string& s_name)
     // key, or the file would change under an unchanged sheet.
     KeyCounterKept<ParticipantRole> counter;
     const ParticipantRole role(s_name);
-    if (ParticipantRoles.Add(role) != ParticipantRoleList::added)
+    if (AddWithItsOwnKey(ParticipantRoles, role) != ParticipantRoleList::added)
         return -1;
     counter.Keep();
     SetModifiedFlag();

@@ -93,6 +93,19 @@ private:
     BOOL bKeep = FALSE;
 };
 
+// Adds an item built for it to a keyed list, the item taking its own key
+// and no other: the list makes room for it with a blank record that takes
+// a key of its own from the counter, given back here. Returns the list's
+// answer.
+template <class T, class List>
+int AddWithItsOwnKey(List& list, const T& item)
+{
+    const LONG l_next = T::GetKeyCounter();
+    const int i_result = list.Add(item);
+    T::SetKeyCounter(l_next);
+    return i_result;
+}
+
 // After an item was appended at i_new: a current index takes its key;
 // one that holds twice as many keys as its table has buckets is marked
 // stale instead, and TRUE tells the caller to build it again for twice

@@ -108,12 +108,7 @@ int VenueList::AddVenue(const Venue& venue, int i_position)
         return 3;
     if (i_position < 0)
         i_position = 0;
-    // Inserting makes room with a blank venue that the added one is
-    // assigned to: the blank's key is given back, so that adding a venue
-    // takes its own key and no other.
-    const LONG l_next = Venue::GetKeyCounter();
     Venues.InsertAt(i_position, venue);
-    Venue::SetKeyCounter(l_next);
     return 0;
 }
 

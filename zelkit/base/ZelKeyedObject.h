@@ -420,12 +420,10 @@ public:
         }
         if (FindByKey(object.GetKey()) >= 0)
             return keyExists;
-        // Appended as a copy rather than assigned over a blank record: a
-        // blank would take a key from the counter, and the file keeps it.
         if (nObjects < Objects.GetSize())
             Objects[nObjects] = object;
         else
-            Objects.AddNew(object);
+            Objects.SetAtGrow(nObjects, object);
         ++nObjects;
         bIndexBuilt = FALSE;
         return added;

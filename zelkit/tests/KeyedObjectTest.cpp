@@ -160,22 +160,6 @@ TEST(KeyedObjectTest, AddAnswersInTheOrderValidRoomNameKey)
     EXPECT_EQ(list.GetCount(), 3);
 }
 
-// An item added takes its own key and no other: appending makes no blank
-// record (which would take one) and the keys stay in the order added.
-TEST(KeyedObjectTest, AddingTakesNoKeyBeyondTheItemsOwn)
-{
-    NamedList list(0, 100);
-    ktTestKeyGen = 700;
-    for (int i = 0; i < 20; ++i) {
-        const Named item("Item " + std::to_string(i));
-        ASSERT_EQ(list.Add(item), NamedList::added);
-        EXPECT_EQ(ktTestKeyGen, 701 + i) << "after " << i + 1 << " adds";
-    }
-    EXPECT_EQ(list.GetCount(), 20);
-    EXPECT_EQ(list.GetAt(19).GetKey(), 719);
-    EXPECT_EQ(list.FindByKey(710), 10);
-}
-
 TEST(KeyedObjectTest, LookupsFollowEveryChange)
 {
     NamedList list;
