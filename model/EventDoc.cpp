@@ -1,5 +1,6 @@
 #include "model/EventDoc.h"
 
+#include "model/ListRoom.h"
 #include "zelkit/base/ZelAssert.h"
 
 EventDoc::EventDoc() = default;
@@ -13,9 +14,14 @@ LONG EventDoc::AddParticipantRole(const std::string& s_name)
     const int i_role = ParticipantRoles.FindByName(s_name);
     if (i_role >= 0)
         return ParticipantRoles.GetAt(i_role).GetKey();
+    // The details page asks at every save, with an empty name for a
+    // participant without a usual role: a role that is not added takes no
+    // key, or the file would change under an unchanged sheet.
+    KeyCounterKept<ParticipantRole> counter;
     const ParticipantRole role(s_name);
-    if (ParticipantRoles.Add(role) != ParticipantRoleList::added)
+    if (AddWithItsOwnKey(ParticipantRoles, role) != ParticipantRoleList::added)
         return -1;
+    counter.Keep();
     SetModifiedFlag();
     return role.GetKey();
 }

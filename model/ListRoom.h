@@ -3,7 +3,8 @@
 // growing at a fixed size, and a key index's table never grows by itself,
 // so without these a long list would be copied, and its index chains
 // walked, over and over as it grows. Also the items built outside a list
-// that must not move the key counters the file keeps (UnkeyedItem).
+// that must not move the key counters the file keeps (UnkeyedItem,
+// TakeKey, KeyCounterKept).
 #pragma once
 
 #include "framework/Types.h"
@@ -55,6 +56,54 @@ T UnkeyedItem()
     T::SetKeyCounter(l_next);
     item.SetKey(-1);
     return item;
+}
+
+// A key of T's counter for an item built unkeyed (UnkeyedItem) as it
+// joins its list, taken only then, so that a sheet that adds nothing
+// takes no key.
+template <class T>
+LONG TakeKey()
+{
+    LONG l_counter = T::GetKeyCounter();
+    const LONG l_key = ZelKeyCounter::Take(l_counter);
+    T::SetKeyCounter(l_counter);
+    return l_key;
+}
+
+// Puts T's key counter back, when it goes out of scope, where it stood
+// when it was made, unless Keep was called: an item built (or keyed with
+// TakeKey) to be added that its list then refused leaves the counter the
+// file keeps as it was.
+template <class T>
+class KeyCounterKept {
+public:
+    KeyCounterKept() : lNext(T::GetKeyCounter()) {}
+    ~KeyCounterKept()
+    {
+        if (!bKeep)
+            T::SetKeyCounter(lNext);
+    }
+    KeyCounterKept(const KeyCounterKept&) = delete;
+    KeyCounterKept& operator=(const KeyCounterKept&) = delete;
+    // The item was added: the keys taken since are its own.
+    void Keep() { bKeep = TRUE; }
+
+private:
+    LONG lNext;
+    BOOL bKeep = FALSE;
+};
+
+// Adds an item built for it to a keyed list, the item taking its own key
+// and no other: the list makes room for it with a blank record that takes
+// a key of its own from the counter, given back here. Returns the list's
+// answer.
+template <class T, class List>
+int AddWithItsOwnKey(List& list, const T& item)
+{
+    const LONG l_next = T::GetKeyCounter();
+    const int i_result = list.Add(item);
+    T::SetKeyCounter(l_next);
+    return i_result;
 }
 
 // After an item was appended at i_new: a current index takes its key;

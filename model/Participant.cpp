@@ -249,9 +249,11 @@ LONG Participant::ConvertRoleName(CArchive& ar, const std::string& s_name)
         return roles[i_role].GetKey();
     // The user is told why a role could not be made, so the list's own
     // answer is needed rather than the document's -1.
+    KeyCounterKept<ParticipantRole> counter;
     const ParticipantRole role(name.GetName());
     const int i_result = roles.Add(role);
     if (i_result == ParticipantRoleList::added) {
+        counter.Keep();
         p_doc->SetModifiedFlag();
         return role.GetKey();
     }

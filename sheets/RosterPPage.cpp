@@ -179,7 +179,10 @@ void ParticipantRosterPPage::LoadPage(const Participant& participant)
 
 BOOL ParticipantRosterPPage::SavePage(Participant& participant, std::string&, BOOL* p_changed)
 {
-    State.Save(participant, State.iMode == 0 ? ChosenRole() : -1, p_changed);
+    // A page never shown has no role combo filled: the role it would show
+    // is the one it loaded.
+    const LONG l_chosen = !bReady ? State.lChosenRole : ChosenRole();
+    State.Save(participant, State.iMode == 0 ? l_chosen : -1, p_changed);
     return TRUE;
 }
 

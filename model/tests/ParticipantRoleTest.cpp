@@ -223,16 +223,22 @@ TEST(EventDoc, AddParticipantRole)
     EXPECT_FALSE(doc.IsModified()) << "finding a role changes nothing";
     EXPECT_EQ(doc.GetParticipantRoles().GetCount(), 1);
 
+    // A role that is not added takes no key: the file keeps the counter,
+    // and a participant sheet asks with an empty name at every save.
     const LONG l_next = ParticipantRole::GetKeyCounter();
+    EXPECT_EQ(doc.AddParticipantRole(""), -1);
     EXPECT_EQ(doc.AddParticipantRole("   "), -1);
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(ParticipantRole::GetKeyCounter(), l_next + 1) << "the refused role took a key all the same";
+    EXPECT_EQ(ParticipantRole::GetKeyCounter(), l_next) << "a refused role takes no key";
 
     doc.GetParticipantRoles().SetMaxObjects(1);
     EXPECT_EQ(doc.AddParticipantRole("Backing"), -1) << "a full list";
+    EXPECT_EQ(ParticipantRole::GetKeyCounter(), l_next) << "a full list takes no key";
+    EXPECT_FALSE(doc.IsModified());
     doc.GetParticipantRoles().SetMaxObjects(100000000);
     const LONG l_backing = doc.AddParticipantRole("Backing");
-    EXPECT_NE(l_backing, l_lead);
+    EXPECT_EQ(l_backing, l_next) << "the added role takes the next key";
+    EXPECT_EQ(ParticipantRole::GetKeyCounter(), l_next + 1);
     EXPECT_EQ(doc.GetParticipantRoles().GetRoleName(l_backing), "Backing");
 }
 

@@ -113,8 +113,10 @@ TEST(ParticipantArchive, RolesThatCannotBeMadeAreReported)
     EXPECT_TRUE(boxes.Boxes().empty());
 
     event.Doc().GetParticipantRoles().SetMaxObjects(0);
+    const LONG l_next = ParticipantRole::GetKeyCounter();
     testbytes::Load(ann, ParticipantBytes(28, "Lead"), 28, &event.Doc());
     EXPECT_EQ(ann.GetUsualRoleKey(), -1);
+    EXPECT_EQ(ParticipantRole::GetKeyCounter(), l_next) << "the role not made takes no key";
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].sText, "Cannot convert the role 'Lead' to the new format: role list is full.");
     EXPECT_EQ(ann.GetRosterRoleKey(), 44) << "loading goes on";

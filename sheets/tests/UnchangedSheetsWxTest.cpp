@@ -24,6 +24,8 @@
 #include "model/Property.h"
 #include "model/SchedRule.h"
 #include "model/Timetable.h"
+#include "model/Venue.h"
+#include "zelkit/values/ZelTimeslotCombination.h"
 #include "app/InstallSheets.h"
 #include "sheets/DayPages.h"
 #include "sheets/DefineEventSheet.h"
@@ -38,6 +40,7 @@
 #include "sheets/SchedulingRulesPSheet.h"
 #include "sheets/VenuePSheet.h"
 #include "shell/editing/EditSheetRules.h"
+#include "shell/frame/CommandIds.h"
 #include "shell/frame/EventDocument.h"
 #include "shell/frame/MainFrm.h"
 #include "shell/frame/PaneView.h"
@@ -55,6 +58,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
@@ -178,6 +182,7 @@ protected:
             std::unique_ptr<EventDoc> p_doc = benchevent::GenerateRosterEvent(GeneratedOptions());
             p_doc->SetEventName("Generated event");
             FillEveryField(*p_doc);
+            GiveMoreShapes(*p_doc);
             ReshapeDays(*p_doc);
             ASSERT_TRUE(p_doc->OnSaveDocument((fsFolder / "generated.eve").string()));
         }
@@ -208,6 +213,8 @@ protected:
     // The generated event keeps its calendar days; a fixture for another
     // kind of day gives it those, with the same layouts.
     virtual void ReshapeDays(EventDoc&) {}
+    // Further items for a fixture that needs more shapes of item.
+    virtual void GiveMoreShapes(EventDoc&) {}
 
     CMainFrame& Frame() { return *TheApp()->GetMainFrame(); }
     EventDoc& Doc() { return TheApp()->GetDocument()->GetEvent(); }
@@ -429,27 +436,48 @@ std::string FirstDifference(const std::vector<unsigned char>& a, const std::vect
            + std::to_string(i);
 }
 
-// The next key of every kind of item the event file keeps.
-std::vector<LONG> KeyCounters()
+// The next key of every kind of item that takes keys: venues, groups,
+// participants, styles and facilities (one counter), roles and custom days
+// (which the file keeps), and timeslot combinations (which a file's keys
+// settle). A failure names the counter that moved.
+using Counters = std::vector<std::pair<std::string, LONG>>;
+enum { e_venues, e_groups, e_participants, e_properties, e_roles, e_custom_days, e_combinations };
+Counters KeyCounters()
 {
-    return {Venue::GetKeyCounter(), Group::GetKeyCounter(), Participant::GetKeyCounter(),
-            Property::GetKeyCounter(), ParticipantRole::GetKeyCounter()};
+    return {{"venues", Venue::GetKeyCounter()},
+            {"groups", Group::GetKeyCounter()},
+            {"participants", Participant::GetKeyCounter()},
+            {"styles and facilities", Property::GetKeyCounter()},
+            {"roles", ParticipantRole::GetKeyCounter()},
+            {"custom days", CustomDays::GetKeyCounter()},
+            {"combinations", ktTSCombKey}};
+}
+
+// The counters moved on by the given numbers of keys.
+Counters MovedOn(Counters counters, const std::vector<std::pair<int, LONG>>& v_moves)
+{
+    for (const auto& [i_counter, n_keys] : v_moves)
+        counters[static_cast<std::size_t>(i_counter)].second += n_keys;
+    return counters;
 }
 
 // How a sheet is ended without an edit: at once, with only its first page
-// ever shown, or after a look at every page; by OK, or by Apply and then
-// Cancel (which keeps what Apply stored).
+// ever shown, or after a look at every page; by OK, by Apply and then
+// Cancel (which keeps what Apply stored), or by Cancel.
 struct UnchangedEnding {
+    enum End { e_ok, e_apply_cancel, e_cancel };
     const char* pName;
     bool bLookAtEveryPage;
-    bool bApply;
+    End eEnd;
 };
 
 const UnchangedEnding aUnchangedEndings[] = {
-    {"OK at once", false, false},
-    {"Apply at once, then Cancel", false, true},
-    {"every page shown, then OK", true, false},
-    {"every page shown, Apply, every page again, then Cancel", true, true},
+    {"OK at once", false, UnchangedEnding::e_ok},
+    {"Apply at once, then Cancel", false, UnchangedEnding::e_apply_cancel},
+    {"Cancel at once", false, UnchangedEnding::e_cancel},
+    {"every page shown, then OK", true, UnchangedEnding::e_ok},
+    {"every page shown, Apply, every page again, then Cancel", true, UnchangedEnding::e_apply_cancel},
+    {"every page shown, then Cancel", true, UnchangedEnding::e_cancel},
 };
 
 template <class Sheet>
@@ -457,8 +485,8 @@ void EndUnchanged(Sheet& sheet, const UnchangedEnding& ending)
 {
     if (ending.bLookAtEveryPage)
         VisitEveryPage(sheet);
-    if (!ending.bApply) {
-        PressInLoop(sheet, wxID_OK);
+    if (ending.eEnd != UnchangedEnding::e_apply_cancel) {
+        PressInLoop(sheet, ending.eEnd == UnchangedEnding::e_ok ? wxID_OK : wxID_CANCEL);
         return;
     }
     PressInLoop(sheet, IDC_SHEET_APPLY_NOW);
@@ -474,11 +502,11 @@ void EndUnchanged(Sheet& sheet, const UnchangedEnding& ending)
 // what it was, key counters included, also for the pages the user never
 // opened (a page that had not been loaded used to store its empty start:
 // the preferences' largest group size became 0). Only the preferences
-// sheet marks the event modified, as it always has.
+// sheet marks the event modified, as it always has, but for Cancel.
 TEST_F(UnchangedSheetsWxTest, EverySheetEndedWithoutAnEditKeepsTheSavedEventByteForByte)
 {
     const std::vector<unsigned char> v_before = SavedBytes(Doc());
-    const std::vector<LONG> v_counters = KeyCounters();
+    const Counters v_counters = KeyCounters();
     const LONG l_venue = Doc().GetVenues()[0].GetKey();
     const LONG l_group = Doc().GetGroups().GetAt(0).GetKey();
     const LONG l_part = Doc().GetParticipants().GetAt(0).GetKey();
@@ -514,7 +542,7 @@ TEST_F(UnchangedSheetsWxTest, EverySheetEndedWithoutAnEditKeepsTheSavedEventByte
                  // On its General page, as at the first opening of a run.
                  PrefPSheet::SetLastPage(0);
                  WhenShownPainted<PrefPSheet>([&](PrefPSheet& sheet) {
-                     if (ending.bLookAtEveryPage && !ending.bApply) {
+                     if (ending.bLookAtEveryPage && ending.eEnd == UnchangedEnding::e_ok) {
                          // The default largest group size as the event holds it.
                          wxWindow* p_roster = sheet.GetBookCtrl()->GetPage(3);
                          EXPECT_TRUE(ShowPage(sheet, p_roster));
@@ -541,12 +569,312 @@ TEST_F(UnchangedSheetsWxTest, EverySheetEndedWithoutAnEditKeepsTheSavedEventByte
             EXPECT_EQ(KeyCounters(), v_counters) << s_what;
             EXPECT_EQ(Doc().GetPreferences().GetMaxGroupSize(), 99999) << s_what;
             EXPECT_EQ(Unfilled(), nUnfilled) << s_what << ": the unlocked placements are kept";
-            EXPECT_EQ(static_cast<bool>(Doc().IsModified()), sheet.bMarksModified) << s_what;
+            // Cancel stores nothing at all.
+            EXPECT_EQ(static_cast<bool>(Doc().IsModified()),
+                      sheet.bMarksModified && ending.eEnd != UnchangedEnding::e_cancel)
+                << s_what;
             EXPECT_TRUE(Boxes.Boxes().empty()) << s_what << ": " << (Boxes.Boxes().empty() ? "" : Boxes.Boxes()[0].sText);
             Boxes.Clear();
             Doc().SetModifiedFlag(false);
         }
     }
+}
+
+// The kinds of item a pane opens its sheet on.
+enum class PaneKind { e_venue, e_group, e_participant };
+
+// Items of every shape each sheet meets, over the generated event: venues
+// with and without venue rules; groups of every rotation, with and without
+// allocations and members; participants without a usual role (plain, and
+// with every field and roster settings of their own), following a role
+// with and without roster styles, and with a usual role but their own
+// roster styles. Each is named for the failure's message.
+class EveryShapeWxTest : public UnchangedSheetsWxTest, public ::testing::WithParamInterface<PaneKind> {
+protected:
+    struct Shape {
+        std::string sName;
+        LONG lKey;
+    };
+
+    void GiveMoreShapes(EventDoc& doc) override
+    {
+        const VenueList& venues = doc.GetVenues();
+        const auto named_by_rule = [&doc](LONG l_venue) {
+            const ZelArray<VenueRule>& a_rules = doc.GetSchedulingRules().GetVenueRules();
+            for (int i = 0; i < a_rules.GetSize(); ++i)
+                if (a_rules[i].GetVenueKey() == l_venue)
+                    return true;
+            return false;
+        };
+        vVenues.push_back({"the venue with every field", venues[0].GetKey()});
+        for (const bool b_rules : {true, false}) {
+            for (int i = 1; i < venues.GetNumVenues(); ++i) {
+                if (named_by_rule(venues[i].GetKey()) == b_rules) {
+                    vVenues.push_back({b_rules ? "a venue with rules" : "a venue without rules", venues[i].GetKey()});
+                    break;
+                }
+            }
+        }
+        ASSERT_EQ(vVenues.size(), 3u) << "the generated event has venues with and without rules";
+
+        // Groups: the one with every field (day rotation), one without a
+        // rotation, allocations or members, and generated ones with event
+        // and day rotations, allocations and members.
+        GroupList& groups = doc.GetGroups();
+        vGroups.push_back({"the group with every field, day rotation", groups.GetAt(0).GetKey()});
+        Group& bare = groups.GetAt(1);
+        bare.SetRotation(Group::e_no_rotation);
+        bare.GetVenueAllocs().RemoveAll();
+        bare.GetMembers().RemoveAll();
+        vGroups.push_back({"no rotation, no allocations, no members", bare.GetKey()});
+        const auto find_group = [&groups](UINT u_rotation, bool b_allocs) {
+            for (int i = 2; i < groups.GetNumGroups(); ++i) {
+                const Group& group = groups.GetAt(i);
+                if (group.GetRotation() == u_rotation && (group.GetVenueAllocs().GetSize() > 0) == b_allocs
+                    && group.GetMembers().GetSize() > 0)
+                    return group.GetKey();
+            }
+            return LONG(-1);
+        };
+        vGroups.push_back({"event rotation, allocations, members", find_group(Group::e_event_rotation, true)});
+        vGroups.push_back({"day rotation, no allocations, members", find_group(Group::e_day_rotation, false)});
+        for (const Shape& shape : vGroups)
+            ASSERT_GE(shape.lKey, 0) << "the generated event has a group of " << shape.sName;
+
+        // Participants. A role with roster styles of its own, for one that
+        // follows it.
+        const std::vector<LONG> v_styles = testevent::KeysInReverseNameOrder(doc.GetStyles());
+        const LONG l_leader = doc.AddParticipantRole("Leader");
+        const LONG l_caller = doc.AddParticipantRole("Caller");
+        ASSERT_GE(l_caller, 0);
+        ParticipantRoleList& roles = doc.GetParticipantRoles();
+        ParticipantRole& caller = roles[roles.FindByKey(l_caller)];
+        caller.GetRosterStyles().InsertSorted(RosterStyle(v_styles[1], 1));
+        caller.GetRosterStyles().InsertSorted(RosterStyle(v_styles[2], 2));
+        caller.SetOrdered(TRUE);
+        caller.SetRosterLim(RosterLim(SchedLim(SchedLim::e_range, 0, 1, 2)));
+
+        ParticipantList& parts = doc.GetParticipants();
+        vParticipants.push_back({"following a role without roster styles, every field", parts.GetAt(0).GetKey()});
+        vParticipants.push_back({"no usual role, no roster styles", parts.GetAt(1).GetKey()});
+
+        // Every field but a usual role, with roster styles and a limit of
+        // its own: the participant of the report.
+        Participant& own = parts.GetAt(3);
+        testevent::GiveEveryField(own, -1);
+        own.SetName("Bea", "Jo", "Lee");
+        own.SetByRole(FALSE);
+        own.GetOwnRosterStyles().RemoveAll();
+        own.GetOwnRosterStyles().InsertSorted(RosterStyle(v_styles[0], 1));
+        own.GetOwnRosterStyles().InsertSorted(RosterStyle(v_styles[2], 2));
+        own.SetOrdered(TRUE);
+        own.SetOwnRosterLim(RosterLim(SchedLim(SchedLim::e_range, 0, 1, 2)));
+        vParticipants.push_back({"no usual role, every field, own roster styles", own.GetKey()});
+
+        Participant& follower = parts.GetAt(4);
+        follower.SetUsualRoleKey(l_caller);
+        follower.SetByRole(TRUE);
+        follower.SetRosterRoleKey(l_caller);
+        vParticipants.push_back({"following a role with roster styles", follower.GetKey()});
+
+        Participant& leader = parts.GetAt(5);
+        leader.SetUsualRoleKey(l_leader);
+        leader.SetByRole(FALSE);
+        leader.GetOwnRosterStyles().RemoveAll();
+        leader.GetOwnRosterStyles().InsertSorted(RosterStyle(v_styles[1], 1));
+        leader.SetOrdered(FALSE);
+        vParticipants.push_back({"a usual role and own roster styles", leader.GetKey()});
+
+        ASSERT_GT(parts.GetAt(6).GetOwnRosterStyles().GetSize(), 0);
+        ASSERT_LT(parts.GetAt(6).GetUsualRoleKey(), 0);
+        vParticipants.push_back({"as generated: no usual role, own roster styles", parts.GetAt(6).GetKey()});
+    }
+
+    // Opens the sheet of the item with the key from its pane and ends it.
+    void EndSheetOf(PaneKind kind, LONG l_key, const UnchangedEnding& ending)
+    {
+        switch (kind) {
+        case PaneKind::e_venue:
+            Select(*Venues(), {l_key});
+            WhenShownPainted<VenuePSheet>([&](VenuePSheet& sheet) { EndUnchanged(sheet, ending); });
+            Venues()->ChangeSelected();
+            break;
+        case PaneKind::e_group:
+            Select(*Groups(), {l_key});
+            WhenShownPainted<GroupPSheet>([&](GroupPSheet& sheet) { EndUnchanged(sheet, ending); });
+            Groups()->ChangeSelected();
+            break;
+        case PaneKind::e_participant:
+            Select(*Participants(), {l_key});
+            WhenShownPainted<ParticipantChangePSheet>(
+                [&](ParticipantChangePSheet& sheet) { EndUnchanged(sheet, ending); });
+            Participants()->ChangeSelected();
+            break;
+        }
+        Pump();
+    }
+
+    std::vector<Shape> vVenues;
+    std::vector<Shape> vGroups;
+    std::vector<Shape> vParticipants;
+};
+
+// Each sheet on each shape of its item, ended without an edit in every
+// way: the saved event, every key counter included, stays byte for byte,
+// and the event is not marked modified. A participant without a usual role
+// used to move the roles' counter at every save of its details page.
+TEST_P(EveryShapeWxTest, AnUnchangedSheetKeepsTheSavedEventAndEveryKeyCounter)
+{
+    const PaneKind kind = GetParam();
+    const std::vector<Shape>& v_shapes = kind == PaneKind::e_venue   ? vVenues
+                                         : kind == PaneKind::e_group ? vGroups
+                                                                     : vParticipants;
+    ASSERT_FALSE(v_shapes.empty());
+    const std::vector<unsigned char> v_before = SavedBytes(Doc());
+    const Counters v_counters = KeyCounters();
+    for (const UnchangedEnding& ending : aUnchangedEndings) {
+        for (const Shape& shape : v_shapes) {
+            const std::string s_what = shape.sName + ", " + ending.pName;
+            EndSheetOf(kind, shape.lKey, ending);
+            const std::vector<unsigned char> v_after = SavedBytes(Doc());
+            EXPECT_TRUE(v_after == v_before) << s_what << ": " << FirstDifference(v_before, v_after);
+            EXPECT_EQ(KeyCounters(), v_counters) << s_what;
+            EXPECT_FALSE(Doc().IsModified()) << s_what;
+            EXPECT_TRUE(Boxes.Boxes().empty()) << s_what << ": " << (Boxes.Boxes().empty() ? "" : Boxes.Boxes()[0].sText);
+            Boxes.Clear();
+            Doc().SetModifiedFlag(false);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Panes, EveryShapeWxTest,
+                         ::testing::Values(PaneKind::e_venue, PaneKind::e_group, PaneKind::e_participant),
+                         [](const auto& info) {
+                             return info.param == PaneKind::e_venue   ? "Venues"
+                                    : info.param == PaneKind::e_group ? "Groups"
+                                                                      : "Participants";
+                         });
+
+// Adding through each pane's add sheet takes the keys of what it adds and
+// no other: a participant one participant key, and a role key only for a
+// usual role the event did not have; an add sheet cancelled, or one whose
+// name was refused before it was typed again, takes none beyond them.
+TEST_F(UnchangedSheetsWxTest, AddingAnItemTakesExactlyTheKeysOfWhatItAdds)
+{
+    const auto add_participant = [this](const char* p_first, const char* p_role, int i_end) {
+        WhenShownPainted<ParticipantChangePSheet>([&](ParticipantChangePSheet& sheet) {
+            if (p_first != nullptr) {
+                TypeInLoop(sheet.GetDetailsPage(), IDC_PART_FIRST_NAME, p_first);
+                TypeInLoop(sheet.GetDetailsPage(), IDC_PART_LAST_NAME, "Newman");
+                auto* p_role_box = wxDynamicCast(sheet.GetDetailsPage().FindWindow(IDC_PART_ROLE), wxComboBox);
+                ASSERT_NE(p_role_box, nullptr);
+                p_role_box->SetValue(wxString::FromUTF8(p_role));
+                // Every page looked at once the sheet holds a name.
+                VisitEveryPage(sheet);
+            }
+            if (i_end == IDC_SHEET_APPLY_NOW) {
+                PressInLoop(sheet, IDC_SHEET_APPLY_NOW);
+                Pump();
+                VisitEveryPage(sheet);
+                i_end = wxID_CANCEL;
+            }
+            PressInLoop(sheet, i_end);
+        });
+        EXPECT_TRUE(Frame().RunCommand(ID_ADD_PARTICIPANT));
+        Pump();
+    };
+    const LONG l_roles = Doc().GetParticipantRoles().GetCount();
+    // The fixture's defaults for new groups ask for more days than the
+    // event's limit lets a group have; a new group here keeps to them.
+    Doc().GetPreferences().GetGroupDayLimits() = SchedLim();
+    struct Step {
+        const char* pWhat;
+        std::function<void()> fRun;
+        std::vector<std::pair<int, LONG>> vMoves;
+    };
+    const Step a_steps[] = {
+        {"a participant without a role", [&] { add_participant("Al", "", wxID_OK); }, {{e_participants, 1}}},
+        {"a second participant without a role, Apply then Cancel",
+         [&] { add_participant("Bo", "", IDC_SHEET_APPLY_NOW); }, {{e_participants, 1}}},
+        {"a participant with the role the event has", [&] { add_participant("Cy", "Leader", wxID_OK); },
+         {{e_participants, 1}}},
+        {"a participant with a new role", [&] { add_participant("Di", "Timekeeper", wxID_OK); },
+         {{e_participants, 1}, {e_roles, 1}}},
+        {"the participant sheet cancelled", [&] { add_participant(nullptr, "", wxID_CANCEL); }, {}},
+        {"a participant sheet filled in and cancelled", [&] { add_participant("Ed", "", wxID_CANCEL); }, {}},
+        {"a participant whose name was taken, then typed again",
+         [&] {
+             WhenShownPainted<ParticipantChangePSheet>([&](ParticipantChangePSheet& sheet) {
+                 TypeInLoop(sheet.GetDetailsPage(), IDC_PART_FIRST_NAME, "Al");
+                 TypeInLoop(sheet.GetDetailsPage(), IDC_PART_LAST_NAME, "Newman");
+                 PressInLoop(sheet, wxID_OK);
+                 EXPECT_TRUE(sheet.IsModal()) << "the taken name keeps the sheet open";
+                 TypeInLoop(sheet.GetDetailsPage(), IDC_PART_FIRST_NAME, "Flo");
+                 PressInLoop(sheet, wxID_OK);
+             });
+             EXPECT_TRUE(Frame().RunCommand(ID_ADD_PARTICIPANT));
+             Pump();
+             EXPECT_EQ(Boxes.Boxes().size(), 1u) << "the taken name is told";
+             Boxes.Clear();
+         },
+         {{e_participants, 1}}},
+        {"a group",
+         [&] {
+             WhenShownPainted<GroupPSheet>([](GroupPSheet& sheet) {
+                 TypeInLoop(*sheet.GetContactPage(), IDC_GROUP_NAME, "New Band");
+                 PressInLoop(sheet, wxID_OK);
+             });
+             EXPECT_TRUE(Frame().RunCommand(ID_ADD_GROUP));
+             Pump();
+         },
+         {{e_groups, 1}}},
+        {"the group sheet cancelled",
+         [&] {
+             WhenShownPainted<GroupPSheet>([](GroupPSheet& sheet) { PressInLoop(sheet, wxID_CANCEL); });
+             EXPECT_TRUE(Frame().RunCommand(ID_ADD_GROUP));
+             Pump();
+         },
+         {}},
+        {"a venue",
+         [&] {
+             WhenShownPainted<VenuePSheet>([](VenuePSheet& sheet) {
+                 TypeInLoop(sheet.GetDetailsPage(), IDC_VENUE_NAME, "New Hall");
+                 VisitEveryPage(sheet);
+                 PressInLoop(sheet, wxID_OK);
+             });
+             EXPECT_TRUE(Frame().RunCommand(ID_ADD_VENUE));
+             Pump();
+         },
+         {{e_venues, 1}}},
+        {"the venue sheet cancelled",
+         [&] {
+             WhenShownPainted<VenuePSheet>([](VenuePSheet& sheet) { PressInLoop(sheet, wxID_CANCEL); });
+             EXPECT_TRUE(Frame().RunCommand(ID_ADD_VENUE));
+             Pump();
+         },
+         {}},
+    };
+    const int n_parts = Doc().GetParticipants().GetNumParticipants();
+    for (const Step& step : a_steps) {
+        const Counters v_expected = MovedOn(KeyCounters(), step.vMoves);
+        step.fRun();
+        EXPECT_EQ(KeyCounters(), v_expected) << step.pWhat;
+        EXPECT_TRUE(Boxes.Boxes().empty()) << step.pWhat << ": " << (Boxes.Boxes().empty() ? "" : Boxes.Boxes()[0].sText);
+        Boxes.Clear();
+    }
+    // What was added, with the keys taken for it.
+    EXPECT_EQ(Doc().GetParticipants().GetNumParticipants(), n_parts + 5);
+    EXPECT_EQ(Doc().GetParticipantRoles().GetCount(), l_roles + 1);
+    for (const char* p_name : {"Al Newman", "Bo Newman", "Cy Newman", "Di Newman", "Flo Newman"}) {
+        const int i_part = Doc().GetParticipants().FindByName(p_name);
+        ASSERT_GE(i_part, 0) << p_name;
+        EXPECT_GE(Doc().GetParticipants().GetAt(i_part).GetKey(), 0) << p_name;
+    }
+    EXPECT_LT(Doc().GetParticipants().GetAt(Doc().GetParticipants().FindByName("Al Newman")).GetUsualRoleKey(), 0);
+    EXPECT_EQ(Doc().GetParticipantRoles().GetRoleName(
+                  Doc().GetParticipants().GetAt(Doc().GetParticipants().FindByName("Di Newman")).GetUsualRoleKey()),
+              "Timekeeper");
+    EXPECT_LT(Doc().GetParticipants().FindByName("Ed Newman"), 0);
 }
 
 // One field changed on the item that carries every field: the item is

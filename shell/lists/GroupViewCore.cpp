@@ -4,6 +4,7 @@
 #include "model/EventDoc.h"
 #include "model/General.h"
 #include "model/GroupList.h"
+#include "model/ListRoom.h"
 #include "model/Preferences.h"
 #include "output/RecipientMail.h"
 #include "shell/editing/EditSheetRules.h"
@@ -231,10 +232,14 @@ BOOL GroupViewCore::AddRecordByName(const ZelFullName& name, std::string& s_erro
     EventDoc* p_doc = GetDoc();
     if (p_doc == nullptr)
         return FALSE;
+    KeyCounterKept<Group> counter;
     Group group;
     group.ApplyDefaults(p_doc->GetPreferences());
     group.SetName(name.GetName());
-    return AddGroupToDoc(group, s_error, b_flag, FALSE) == 0 ? TRUE : FALSE;
+    if (AddGroupToDoc(group, s_error, b_flag, FALSE) != 0)
+        return FALSE;
+    counter.Keep();
+    return TRUE;
 }
 
 void GroupViewCore::DoAddDialog()
@@ -242,7 +247,8 @@ void GroupViewCore::DoAddDialog()
     EventDoc* p_doc = GetDoc();
     if (p_doc == nullptr)
         return;
-    Group working;
+    // The new group takes its key only when it is added.
+    Group working = UnkeyedItem<Group>();
     working.ApplyDefaults(p_doc->GetPreferences());
     IGroupSheetPort::Request request;
     request.pDoc = p_doc;
@@ -270,12 +276,17 @@ BOOL GroupViewCore::StoreAddedGroup(Group& edited, LONG& l_added)
     if (p_doc == nullptr)
         return FALSE;
     if (l_added < 0) {
+        // The sheet's group takes its key as it is added, and gives it back
+        // when it is refused.
+        KeyCounterKept<Group> counter;
+        edited.SetKey(TakeKey<Group>());
         std::string s_message;
         if (AddGroupToDoc(edited, s_message, FALSE, FALSE) != 0) {
+            edited.SetKey(-1);
             ShowMessageBox(s_message, MB_OK | MB_ICONSTOP);
             return FALSE;
         }
-        // The list keeps the group's own key.
+        counter.Keep();
         l_added = edited.GetKey();
     } else {
         WriteChangedGroup(l_added, edited);
@@ -579,10 +590,12 @@ void GroupViewCore::ImportKeys(const std::string& s_text, BOOL b_styles, Group& 
             StyleList& list = p_doc->GetStyles();
             i_index = list.FindByName(s_item);
             if (i_index < 0) {
+                KeyCounterKept<Style> counter;
                 Style style;
                 style.SetName(s_item);
                 const int i_result = list.Add(style);
                 if (i_result == 0) {
+                    counter.Keep();
                     i_index = list.FindByKey(style.GetKey());
                     p_doc->SetModifiedFlag();
                 } else {
@@ -595,10 +608,12 @@ void GroupViewCore::ImportKeys(const std::string& s_text, BOOL b_styles, Group& 
             FacilityList& list = p_doc->GetFacilities();
             i_index = list.FindByName(s_item);
             if (i_index < 0) {
+                KeyCounterKept<Facility> counter;
                 Facility facility;
                 facility.SetName(s_item);
                 const int i_result = list.Add(facility);
                 if (i_result == 0) {
+                    counter.Keep();
                     i_index = list.FindByKey(facility.GetKey());
                     p_doc->SetModifiedFlag();
                 } else {
@@ -670,9 +685,11 @@ void GroupViewCore::ImportMembers(const std::string& s_text, Group& group, const
                 if (i_role >= 0) {
                     l_roleKey = roles[i_role].GetKey();
                 } else {
+                    KeyCounterKept<ParticipantRole> counter;
                     ParticipantRole role(role_name.GetName());
                     const int i_result = roles.Add(role);
                     if (i_result == 0) {
+                        counter.Keep();
                         l_roleKey = role.GetKey();
                         p_doc->SetModifiedFlag();
                     } else {
@@ -691,6 +708,7 @@ void GroupViewCore::ImportMembers(const std::string& s_text, Group& group, const
         ParticipantList& participants = p_doc->GetParticipants();
         int i_index = participants.FindByName(name.GetFullName());
         if (i_index < 0) {
+            KeyCounterKept<Participant> counter;
             Participant participant;
             participant.ApplyDefaults(p_doc->GetPreferences());
             participant.GetNameObject() = name;
@@ -698,6 +716,7 @@ void GroupViewCore::ImportMembers(const std::string& s_text, Group& group, const
                 participant.SetUsualRoleKey(l_roleKey);
             s_detail.clear();
             if (participants.AddParticipant(participant, s_detail, TRUE) == 0) {
+                counter.Keep();
                 i_index = participants.FindByKey(participant.GetKey());
                 p_doc->SetModifiedFlag();
             } else {
@@ -737,6 +756,8 @@ int GroupViewCore::ImportRecord(int i_record, int i_line, const ZelArray<ZelImpo
         pImportNames = std::make_unique<GroupList::NameLookup>(p_doc->GetGroups());
         pImportNamesOf = &p_doc->GetGroups();
     }
+    // A record that is refused takes no group key.
+    KeyCounterKept<Group> counter;
     Group group;
     group.ApplyDefaults(p_doc->GetPreferences());
     ZelSimpleAddress address(40, 9);
@@ -805,6 +826,7 @@ int GroupViewCore::ImportRecord(int i_record, int i_line, const ZelArray<ZelImpo
     std::string s_detail;
     int i_result = AddGroupToDoc(group, s_detail, FALSE, TRUE);
     if (i_result == 0) {
+        counter.Keep();
         if (p_errors != nullptr)
             ++p_errors->nAdded;
         return 1;
@@ -820,6 +842,7 @@ int GroupViewCore::ImportRecord(int i_record, int i_line, const ZelArray<ZelImpo
                 return 0;
             i_result = AddGroupToDoc(group, s_detail, FALSE, FALSE);
             if (i_result == 0) {
+                counter.Keep();
                 // A group that came in under a numbered name came in all
                 // the same: the report counts it.
                 if (p_errors != nullptr)

@@ -5,6 +5,7 @@
 #include "model/EventDoc.h"
 #include "model/General.h"
 #include "model/KeyList.h"
+#include "model/ListRoom.h"
 #include "model/Preferences.h"
 #include "model/Timetable.h"
 #include "output/RecipientMail.h"
@@ -320,10 +321,14 @@ BOOL ParticipantViewCore::AddRecordByName(const ZelFullName& name, std::string& 
     EventDoc* p_doc = GetDoc();
     if (p_doc == nullptr)
         return FALSE;
+    KeyCounterKept<Participant> counter;
     Participant part;
     part.ApplyDefaults(p_doc->GetPreferences());
     part.GetNameObject().SetName(name.GetFirstName(), name.GetOtherNames(), name.GetLastName());
-    return AddParticipant(part, s_error, b_shortTexts, FALSE) == 0 ? TRUE : FALSE;
+    if (AddParticipant(part, s_error, b_shortTexts, FALSE) != 0)
+        return FALSE;
+    counter.Keep();
+    return TRUE;
 }
 
 void ParticipantViewCore::DoAddDialog()
@@ -331,7 +336,8 @@ void ParticipantViewCore::DoAddDialog()
     EventDoc* p_doc = GetDoc();
     if (p_doc == nullptr)
         return;
-    Participant working;
+    // The new participant takes its key only when it is added.
+    Participant working = UnkeyedItem<Participant>();
     working.ApplyDefaults(p_doc->GetPreferences());
     IParticipantSheetPort::Request request;
     request.pDoc = p_doc;
@@ -357,12 +363,17 @@ BOOL ParticipantViewCore::StoreAddedParticipant(Participant& edited, LONG& l_add
     if (p_doc == nullptr)
         return FALSE;
     if (l_added < 0) {
+        // The sheet's participant takes its key as it is added, and gives
+        // it back when it is refused.
+        KeyCounterKept<Participant> counter;
+        edited.SetKey(TakeKey<Participant>());
         std::string s_message;
         if (AddParticipant(edited, s_message, FALSE, FALSE) != 0) {
+            edited.SetKey(-1);
             ShowMessageBox(s_message, MB_OK | MB_ICONSTOP);
             return FALSE;
         }
-        // The list keeps the participant's own key.
+        counter.Keep();
         l_added = edited.GetKey();
     } else {
         ZelWaitCursor wait;
@@ -660,6 +671,8 @@ int ParticipantViewCore::ImportRecord(int i_record, int i_line, const ZelArray<Z
     }
     const std::string s_label =
         FormatMessageText("Row %1", {std::to_string(i_record)}) + ", near line " + std::to_string(i_line);
+    // A record that is refused takes no participant key.
+    KeyCounterKept<Participant> counter;
     Participant part;
     part.ApplyDefaults(p_doc->GetPreferences());
     ZelSimpleAddress address(40, 9);
@@ -711,6 +724,7 @@ int ParticipantViewCore::ImportRecord(int i_record, int i_line, const ZelArray<Z
     part.SetNotes(s_notes);
     std::string s_message;
     if (AddParticipant(part, s_message, FALSE, TRUE) == 0) {
+        counter.Keep();
         if (p_errors != nullptr)
             ++p_errors->nAdded;
         return 1;

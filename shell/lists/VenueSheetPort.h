@@ -9,6 +9,7 @@
 
 #include "framework/MessageBox.h"
 #include "framework/Types.h"
+#include "model/ListRoom.h"
 #include "model/Venue.h"
 
 #include <functional>
@@ -28,8 +29,9 @@ enum : int {
 
 struct VenueSheetRequest {
     EventDoc* pDoc = nullptr;
-    // The venue being edited (in), as the sheet left it (out).
-    Venue Working;
+    // The venue being edited (in), as the sheet left it (out). A new venue
+    // takes its key only when it is added.
+    Venue Working = UnkeyedItem<Venue>();
     std::string sCaption = "Define venue";
     // The initial sizes of the page's style and facility key lists.
     int nStyleKeys = 10;

@@ -137,9 +137,13 @@ int VenueView::AddVenue(const Venue& venue, std::string& s_msg, BOOL b_shortText
 
 BOOL VenueView::AddRecordByName(const ZelFullName& name, std::string& s_error, BOOL b_shortTexts)
 {
+    KeyCounterKept<Venue> counter;
     Venue venue;
     venue.SetName(name.GetFullName());
-    return AddVenue(venue, s_error, b_shortTexts) == VenueViewRules::e_added;
+    if (AddVenue(venue, s_error, b_shortTexts) != VenueViewRules::e_added)
+        return FALSE;
+    counter.Keep();
+    return TRUE;
 }
 
 ZelFullName VenueView::MakeDroppedName(const std::string& s_line)
@@ -193,12 +197,17 @@ BOOL VenueView::StoreAddedVenue(Venue& edited, LONG& l_added)
     if (p_doc == nullptr)
         return FALSE;
     if (l_added < 0) {
+        // The sheet's venue takes its key as it is added, and gives it back
+        // when it is refused.
+        KeyCounterKept<Venue> counter;
+        edited.SetKey(TakeKey<Venue>());
         std::string s_msg;
         if (AddVenue(edited, s_msg, FALSE) != VenueViewRules::e_added) {
+            edited.SetKey(-1);
             ShowMessageText(s_msg, MB_OK | MB_ICONSTOP);
             return FALSE;
         }
-        // The list keeps the venue's own key.
+        counter.Keep();
         l_added = edited.GetKey();
     } else {
         StoreEditedVenue(l_added, edited);

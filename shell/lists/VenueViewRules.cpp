@@ -117,7 +117,11 @@ void VenueViewRules::GetSortKeys(int i_column, ZelColSortSpec (&a_keys)[2])
 int VenueViewRules::AddVenue(EventDoc& doc, const Venue& venue, std::string& s_msg, BOOL b_shortTexts)
 {
     s_msg.clear();
+    // The list makes room with a blank venue, which takes a key: given
+    // back, so that adding a venue takes its own key and no other.
+    const LONG l_next = Venue::GetKeyCounter();
     const int i_result = doc.GetVenues().AddVenue(venue);
+    Venue::SetKeyCounter(l_next);
     const std::string s_name = venue.GetName();
     switch (i_result) {
     case e_added: break;
