@@ -237,8 +237,12 @@ std::unique_ptr<WatchedProgram> WatchedProgram::Start(const std::string& s_progr
         return nullptr;
 
     // The shell's first line is its process id, so that the program and
-    // what it starts can be looked at while they run.
-    std::vector<std::string> a_all{"/bin/sh", "-c", "echo $$ >&3; \"$0\" \"$@\" 3>&-; echo $? >&3", s_program};
+    // what it starts can be looked at while they run. A watch given up at
+    // once may have closed the pipe already: that write must not end the
+    // shell, and the program starts with the signal at its default.
+    std::vector<std::string> a_all{
+        "/bin/sh", "-c", "trap '' PIPE; echo $$ >&3 2>/dev/null; trap - PIPE; \"$0\" \"$@\" 3>&-; echo $? >&3",
+        s_program};
     a_all.insert(a_all.end(), a_args.begin(), a_args.end());
     std::vector<char*> v_argv = ArgVector(a_all);
 
