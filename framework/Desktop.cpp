@@ -5,8 +5,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <poll.h>
 #include <system_error>
 #include <pthread.h>
@@ -231,7 +236,13 @@ std::unique_ptr<WatchedProgram> WatchedProgram::Start(const std::string& s_progr
     if (errors.iFd < 0)
         return nullptr;
 
-    std::vector<std::string> a_all{"/bin/sh", "-c", "\"$0\" \"$@\" 3>&-; echo $? >&3", s_program};
+    // The shell's first line is its process id, so that the program and
+    // what it starts can be looked at while they run. A watch given up at
+    // once may have closed the pipe already: that write must not end the
+    // shell, and the program starts with the signal at its default.
+    std::vector<std::string> a_all{
+        "/bin/sh", "-c", "trap '' PIPE; echo $$ >&3 2>/dev/null; trap - PIPE; \"$0\" \"$@\" 3>&-; echo $? >&3",
+        s_program};
     a_all.insert(a_all.end(), a_args.begin(), a_args.end());
     std::vector<char*> v_argv = ArgVector(a_all);
 
@@ -249,37 +260,43 @@ WatchedProgram::~WatchedProgram()
     close(iErrors);
 }
 
+bool WatchedProgram::ReadStatus(int n_waitMs)
+{
+    const auto t_end = std::chrono::steady_clock::now() + std::chrono::milliseconds(n_waitMs);
+    while (!bEnded) {
+        const auto n_left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(t_end - std::chrono::steady_clock::now()).count();
+        pollfd fd_status{iStatus, POLLIN, 0};
+        const int i_polled = poll(&fd_status, 1, static_cast<int>(std::max<long long>(n_left, 0)));
+        if (i_polled < 0 && errno != EINTR)
+            break;
+        if (i_polled > 0) {
+            char a_buffer[64];
+            const ssize_t n_read = read(iStatus, a_buffer, sizeof a_buffer);
+            if (n_read > 0)
+                sStatus.append(a_buffer, static_cast<std::size_t>(n_read));
+            else if (n_read == 0 || errno != EINTR)
+                bEnded = true;
+            continue;
+        }
+        if (n_left <= 0)
+            break;
+    }
+    return bEnded;
+}
+
 SpawnOutcome WatchedProgram::Wait(int n_waitMs)
 {
     SpawnOutcome outcome;
-    const auto t_end = std::chrono::steady_clock::now() + std::chrono::milliseconds(n_waitMs);
-    bool b_ended = false;
-    while (!b_ended) {
-        const auto n_left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(t_end - std::chrono::steady_clock::now()).count();
-        if (n_left <= 0)
-            break;
-        pollfd fd_status{iStatus, POLLIN, 0};
-        const int i_polled = poll(&fd_status, 1, static_cast<int>(n_left));
-        if (i_polled < 0 && errno != EINTR)
-            break;
-        if (i_polled <= 0)
-            continue;
-        char a_buffer[64];
-        const ssize_t n_read = read(iStatus, a_buffer, sizeof a_buffer);
-        if (n_read > 0)
-            sStatus.append(a_buffer, static_cast<std::size_t>(n_read));
-        else if (n_read == 0 || errno != EINTR)
-            b_ended = true;
-    }
-    if (!b_ended) {
+    if (!ReadStatus(n_waitMs)) {
         outcome.eKind = SpawnOutcome::e_running;
         return outcome;
     }
-    if (sStatus.empty())
+    const std::size_t i_break = sStatus.find('\n');
+    if (i_break == std::string::npos || i_break + 1 >= sStatus.size())
         return outcome; // the shell itself went wrong
     outcome.eKind = SpawnOutcome::e_exited;
-    outcome.iStatus = std::atoi(sStatus.c_str());
+    outcome.iStatus = std::atoi(sStatus.c_str() + i_break + 1);
 
     const off_t n_size = lseek(iErrors, 0, SEEK_END);
     const off_t n_from = n_size > static_cast<off_t>(nKeptErrors) ? n_size - static_cast<off_t>(nKeptErrors) : 0;
@@ -287,6 +304,89 @@ SpawnOutcome WatchedProgram::Wait(int n_waitMs)
     const ssize_t n_read = pread(iErrors, outcome.sErrors.data(), outcome.sErrors.size(), n_from);
     outcome.sErrors.resize(n_read > 0 ? static_cast<std::size_t>(n_read) : 0);
     return outcome;
+}
+
+namespace {
+
+// One process as /proc tells it.
+struct ProcessLook {
+    int iParent = 0;
+    char cState = '?';
+    long long nTicks = 0; // its processor time and that of its ended children
+};
+
+// Every process of the system, by id.
+std::map<int, ProcessLook> LookAtProcesses()
+{
+    std::map<int, ProcessLook> m_processes;
+    DIR* p_dir = opendir("/proc");
+    if (p_dir == nullptr)
+        return m_processes;
+    while (dirent* p_entry = readdir(p_dir)) {
+        char* p_end = nullptr;
+        const long l_id = std::strtol(p_entry->d_name, &p_end, 10);
+        if (l_id <= 0 || *p_end != '\0')
+            continue;
+        std::ifstream in(std::string("/proc/") + p_entry->d_name + "/stat");
+        std::string s_stat;
+        if (!std::getline(in, s_stat))
+            continue;
+        // The name in brackets may hold anything; the fields follow the
+        // last bracket: state, parent, ..., then (the 12th to the 15th
+        // after it) user and system time, its children's too.
+        const std::size_t i_bracket = s_stat.rfind(')');
+        if (i_bracket == std::string::npos)
+            continue;
+        std::istringstream fields(s_stat.substr(i_bracket + 1));
+        ProcessLook look;
+        std::string s_skip;
+        fields >> look.cState >> look.iParent;
+        for (int i = 0; i < 9; ++i)
+            fields >> s_skip;
+        long long a_times[4] = {};
+        fields >> a_times[0] >> a_times[1] >> a_times[2] >> a_times[3];
+        if (!fields)
+            continue;
+        look.nTicks = a_times[0] + a_times[1] + a_times[2] + a_times[3];
+        m_processes[static_cast<int>(l_id)] = look;
+    }
+    closedir(p_dir);
+    return m_processes;
+}
+
+} // namespace
+
+bool WatchedProgram::IsWorking()
+{
+    ReadStatus(0);
+    if (bEnded)
+        return false;
+    const int i_shell = std::atoi(sStatus.c_str());
+    if (i_shell <= 0)
+        return true; // not told yet: the shell has only just started
+    const std::map<int, ProcessLook> m_processes = LookAtProcesses();
+    std::set<int> s_tree{i_shell};
+    // Parents before children is not the order of ids: grow the tree until
+    // it stops growing.
+    for (std::size_t n_before = 0; n_before != s_tree.size();) {
+        n_before = s_tree.size();
+        for (const auto& [i_id, look] : m_processes)
+            if (s_tree.count(look.iParent) != 0)
+                s_tree.insert(i_id);
+    }
+    bool b_running = false;
+    long long n_ticks = 0;
+    for (const int i_id : s_tree) {
+        const auto it = m_processes.find(i_id);
+        if (it == m_processes.end())
+            continue;
+        b_running = b_running || it->second.cState == 'R' || it->second.cState == 'D';
+        n_ticks += it->second.nTicks;
+    }
+    // More than a tick since the last look is work, not a program idling.
+    const bool b_used = nLastTicks >= 0 && n_ticks - nLastTicks > 1;
+    nLastTicks = n_ticks;
+    return b_running || b_used;
 }
 
 SpawnOutcome SpawnAndWatch(const std::string& s_program, const std::vector<std::string>& a_args, int n_waitMs)

@@ -60,11 +60,24 @@ public:
     // when it has not. May be called again to wait on.
     SpawnOutcome Wait(int n_waitMs);
 
+    // Whether the program, or a program it started and waits for, works
+    // now: one of them runs or waits for the disk, or they used more than
+    // a little processor time since the last call. A program that has
+    // handed over to one that stays sits idle; one still trying what it
+    // knows on a busy machine does not.
+    bool IsWorking();
+
 private:
     WatchedProgram(int i_status, int i_errors) : iStatus(i_status), iErrors(i_errors) {}
+    // Reads what the shell wrote to the status pipe within n_waitMs; true
+    // once the pipe is closed.
+    bool ReadStatus(int n_waitMs);
     int iStatus;
     int iErrors;
+    // The shell's process id, then the program's exit status, a line each.
     std::string sStatus;
+    bool bEnded = false;
+    long long nLastTicks = -1;
 };
 
 // Starts the program and waits at most n_waitMs milliseconds for it.

@@ -7,4 +7,8 @@ target_link_libraries(evetool PRIVATE bench_build bench_roster bench_events rost
 add_test(NAME evetool_tests
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/evetool-test.sh $<TARGET_FILE:evetool>
           ${PROJECT_SOURCE_DIR}/tests/data/events)
-set_tests_properties(evetool_tests PROPERTIES TIMEOUT 120)
+# The test starts evetool some forty times and Python twice: on a busy
+# machine process starts are what it waits for (20 s beside a busy build,
+# past 100 s in a loaded CI run), so it has the time limit of every other
+# test rather than a shorter one of its own.
+set_tests_properties(evetool_tests PROPERTIES TIMEOUT 300)

@@ -7,6 +7,8 @@
 #include "model/General.h"
 #include "zelkit/windows/ZelWindowServices.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -283,7 +285,22 @@ BOOL DesktopMailComposer::ComposeWatched(const std::vector<std::string>& a_addre
         std::function<void()> f_overLater = std::move(over.fOver);
         over.fOver = nullptr;
         std::thread([p_watched, f_late, f_post, f_overLater] {
-            const SpawnOutcome started = p_watched->Wait(nWaitMs - nQuickMs);
+            const auto t_start = std::chrono::steady_clock::now();
+            SpawnOutcome started = p_watched->Wait(nWaitMs - nQuickMs);
+            // On a busy machine the tool may still be trying what it knows
+            // when the watch ends: the start goes on while it works, and is
+            // over once it has sat idle for a while (it has handed over to a
+            // mail program that stays), so that the window is not let go
+            // moments before the failure is told.
+            int n_idle_ms = 0;
+            while (started.eKind == SpawnOutcome::e_running && n_idle_ms < nIdleMs
+                   && std::chrono::steady_clock::now() - t_start < std::chrono::milliseconds(nLateMs)) {
+                n_idle_ms = p_watched->IsWorking() ? 0 : n_idle_ms + nLookMs;
+                started = p_watched->Wait(nLookMs);
+            }
+            const int n_watched = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                       std::chrono::steady_clock::now() - t_start)
+                                                       .count());
             const bool b_failed = !started.Succeeded();
             const std::string s_said = b_failed ? FailureSaid(started) : std::string();
             f_post([f_late, f_overLater, b_failed, s_said] {
@@ -294,7 +311,7 @@ BOOL DesktopMailComposer::ComposeWatched(const std::vector<std::string>& a_addre
             });
             if (started.eKind != SpawnOutcome::e_running)
                 return;
-            const SpawnOutcome late = p_watched->Wait(nLateMs - nWaitMs);
+            const SpawnOutcome late = p_watched->Wait(std::max(nLateMs - n_watched, 0));
             if (late.Succeeded())
                 return;
             const std::string s_lateSaid = FailureSaid(late);

@@ -63,11 +63,17 @@ class DesktopMailComposer : public IMailComposerPort {
 public:
     static constexpr const char* kTool = "xdg-email";
     // The longest start: waited for without a main thread to tell later; a
-    // tool still running then has handed over to a mail program that stays.
+    // tool still running then has handed over to a mail program that stays
+    // (with a main thread to tell later, only once it also sits idle).
     static constexpr int nWaitMs = 10000;
     // Waited for before the window goes on, and watched for after that.
     static constexpr int nQuickMs = 300;
     static constexpr int nLateMs = 120000;
+    // A tool still working at the end of the longest start is still
+    // starting: it is looked at every nLookMs, and has handed over once it
+    // has sat idle for nIdleMs.
+    static constexpr int nLookMs = 100;
+    static constexpr int nIdleMs = 1000;
 
     BOOL IsAvailable() override;
     BOOL Compose(const std::vector<std::string>& a_addresses, const std::string& s_attachment) override;

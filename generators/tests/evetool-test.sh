@@ -2,25 +2,27 @@
 # Checks evetool from the outside: every sample described and resaved to the
 # same bytes, the exit statuses of files that cannot be opened and of wrong
 # use. Arguments: the evetool program, the folder of sample events.
+#
+# Starting a process is slow on a busy machine, and starting Python slowest
+# of all: the outputs are gathered as the script goes and their JSON is
+# checked by one Python run at the end (a check there names what it read).
 set -euo pipefail
 evetool=$1
 samples=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# check KIND WHAT JSON...: one case for the Python run at the end.
+check() {
+  python_args+=("$1" "$2" "$(($# - 2))")
+  shift 2
+  python_args+=("$@")
+}
+python_args=()
 
 for f in "$samples"/*.eve; do
   out=$("$evetool" info "$f") || fail "info $f"
-  python3 - "$out" <<'PY' || fail "info $f: $out"
-import json, sys
-o = json.loads(sys.argv[1])
-keys = ["file_version", "name", "day_kind", "days", "layout_slots", "roles", "venues", "groups",
-        "participants", "styles", "facilities", "venue_rules", "day_rules", "combinations", "timetable",
-        "timetable_slots", "placed", "locked", "valid", "messages"]
-assert list(o) == keys, list(o)
-assert o["file_version"] == 40 and o["day_kind"] in ("calendar", "week", "custom")
-assert o["placed"] <= o["timetable_slots"] and o["messages"] == []
-PY
+  check info "info $f" "$out"
   resaved=$("$evetool" resave "$f" "$work/out.eve") || fail "resave $f"
   [ "$resaved" = "$out" ] || fail "resave $f describes another event"
   cmp -s "$f" "$work/out.eve" || fail "resave $f wrote other bytes"
@@ -38,27 +40,8 @@ esac
 for f in "$samples/calendar-small.eve" "$samples/week-days.eve"; do
   first=$("$evetool" build "$f" "$work/built.eve") || fail "build $f"
   second=$("$evetool" build "$f" --time-limit=60) || fail "build $f again"
-  python3 - "$first" "$second" "$f" <<'PY' || fail "build $f: $first / $second"
-import json, sys
-a, b, name = json.loads(sys.argv[1]), json.loads(sys.argv[2]), sys.argv[3]
-keys = ["seconds", "cpu_seconds", "result", "valid", "cells", "placed", "unfilled", "minimum_rows",
-        "minimum_shortfall", "rotation_rows", "not_scheduled", "steps", "max_depth", "violations", "peak_kib", "hash"]
-assert list(a) == keys, list(a)
-assert a["hash"] == b["hash"] and a["result"] == b["result"]
-assert a["placed"] + a["unfilled"] == a["cells"]
-if name.endswith("week-days.eve"):
-    assert a["result"] == "built" and a["valid"] and a["violations"] == 0
-else:
-    # Quartet is locked into a venue without its style: the lock stops the
-    # build, and stays, the one thing the judge finds.
-    assert a["result"] == "locks cannot stand" and not a["valid"] and a["violations"] == 1
-PY
   built=$("$evetool" info "$work/built.eve") || fail "info of the built $f"
-  python3 - "$first" "$built" <<'PY' || fail "the built $f: $built"
-import json, sys
-a, o = json.loads(sys.argv[1]), json.loads(sys.argv[2])
-assert o["placed"] == a["placed"] and o["valid"] == a["valid"]
-PY
+  check "build $(basename "$f")" "build $f" "$first" "$second" "$built"
 done
 
 # generate and roster: a small generated event rostered twice from the
@@ -68,17 +51,63 @@ gen=$("$evetool" generate "$work/gen.eve" --groups=30 --participants=240 --days=
 first=$("$evetool" roster "$work/gen.eve" "$work/rostered.eve") || fail "roster"
 second=$("$evetool" roster "$work/gen.eve") || fail "roster again"
 again=$("$evetool" roster "$work/rostered.eve") || fail "roster the rostered event"
-python3 - "$gen" "$first" "$second" "$again" <<'PY' || fail "roster: $first / $second / $again"
+check roster "generate and roster" "$gen" "$first" "$second" "$again"
+
+# The JSON of every case above: the arguments come as KIND WHAT COUNT and
+# COUNT outputs.
+python3 - "${python_args[@]}" <<'PY' || fail "the outputs' JSON"
 import json, sys
-g, a, b, c = (json.loads(x) for x in sys.argv[1:])
-assert g["groups"] == 30 and g["participants"] == 240 and g["locked"] > 0
-keys = ["seconds", "minimum_pass_seconds", "maximum_pass_seconds", "rostered_to_minimum", "rostered_to_maximum",
-        "below_minimum", "errors", "committed", "rolled_back", "peak_kib", "hash"]
-assert list(a) == keys, list(a)
-assert a["hash"] == b["hash"] and a["errors"] == b["errors"] and a["committed"] == b["committed"]
-assert a["rostered_to_minimum"] > 100 and a["committed"] > 0
-assert all(k.isdigit() for k in a["errors"])
-assert c["hash"] == a["hash"] and c["committed"] == 0
+
+def info(o):
+    keys = ["file_version", "name", "day_kind", "days", "layout_slots", "roles", "venues", "groups",
+            "participants", "styles", "facilities", "venue_rules", "day_rules", "combinations", "timetable",
+            "timetable_slots", "placed", "locked", "valid", "messages"]
+    assert list(o) == keys, list(o)
+    assert o["file_version"] == 40 and o["day_kind"] in ("calendar", "week", "custom")
+    assert o["placed"] <= o["timetable_slots"] and o["messages"] == []
+
+def build(name, a, b, o):
+    keys = ["seconds", "cpu_seconds", "result", "valid", "cells", "placed", "unfilled", "minimum_rows",
+            "minimum_shortfall", "rotation_rows", "not_scheduled", "steps", "max_depth", "violations", "peak_kib", "hash"]
+    assert list(a) == keys, list(a)
+    assert a["hash"] == b["hash"] and a["result"] == b["result"]
+    assert a["placed"] + a["unfilled"] == a["cells"]
+    if name == "week-days.eve":
+        assert a["result"] == "built" and a["valid"] and a["violations"] == 0
+    else:
+        # Quartet is locked into a venue without its style: the lock stops the
+        # build, and stays, the one thing the judge finds.
+        assert a["result"] == "locks cannot stand" and not a["valid"] and a["violations"] == 1
+    # OUT holds the built event.
+    assert o["placed"] == a["placed"] and o["valid"] == a["valid"]
+
+def roster(g, a, b, c):
+    assert g["groups"] == 30 and g["participants"] == 240 and g["locked"] > 0
+    keys = ["seconds", "minimum_pass_seconds", "maximum_pass_seconds", "rostered_to_minimum", "rostered_to_maximum",
+            "below_minimum", "errors", "committed", "rolled_back", "peak_kib", "hash"]
+    assert list(a) == keys, list(a)
+    assert a["hash"] == b["hash"] and a["errors"] == b["errors"] and a["committed"] == b["committed"]
+    assert a["rostered_to_minimum"] > 100 and a["committed"] > 0
+    assert all(k.isdigit() for k in a["errors"])
+    assert c["hash"] == a["hash"] and c["committed"] == 0
+
+args = sys.argv[1:]
+failed = False
+while args:
+    kind, what, count = args[0], args[1], int(args[2])
+    outputs, args = args[3:3 + count], args[3 + count:]
+    try:
+        values = [json.loads(x) for x in outputs]
+        if kind == "info":
+            info(*values)
+        elif kind.startswith("build "):
+            build(kind[len("build "):], *values)
+        else:
+            roster(*values)
+    except Exception as e:
+        failed = True
+        print("FAIL: %s: %r\n  %s" % (what, e, "\n  ".join(outputs)), file=sys.stderr)
+sys.exit(1 if failed else 0)
 PY
 
 expect_status() {

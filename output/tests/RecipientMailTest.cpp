@@ -101,6 +101,18 @@ protected:
         fs::permissions(p_tool, fs::perms::owner_all);
     }
 
+    // A tool that keeps working past the longest start, as the desktop's
+    // does on a busy machine, then fails as above.
+    void InstallToolWorkingPastTheLongestStart()
+    {
+        const int n_seconds = DesktopMailComposer::nWaitMs / 1000 + 2;
+        const fs::path p_tool = fsDir / "bin" / DesktopMailComposer::kTool;
+        std::ofstream(p_tool) << "#!/bin/sh\nend=$(( $(date +%s) + " << n_seconds
+                              << " ))\nwhile [ \"$(date +%s)\" -lt \"$end\" ]; do :; done\n"
+                                 "echo \"xdg-email: no method available for opening '$2'\" >&2\nexit 3\n";
+        fs::permissions(p_tool, fs::perms::owner_all);
+    }
+
     std::string WaitForArgs()
     {
         const auto t_end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -188,6 +200,43 @@ TEST_F(RecipientMailTest, ALateFailureIsToldOnTheMainThread)
     EXPECT_EQ(shown.nBusy, 0);
     EXPECT_EQ(shown.vTexts, (std::vector<std::string>{kStarting, ""}));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].sText.find("no method available"), std::string::npos) << boxes.Boxes()[0].sText;
+    EXPECT_NE(boxes.Boxes()[0].sText.find("\nann@example.org"), std::string::npos) << boxes.Boxes()[0].sText;
+}
+
+// A tool still at work when the longest start is over has not handed over
+// to anything: the start goes on until it ends, and its failure comes with
+// the start's end, so that the window is never let go before it is told.
+TEST_F(RecipientMailTest, AToolStillWorkingAfterTheLongestStartHoldsTheStartUntilItsFailure)
+{
+    InstallToolWorkingPastTheLongestStart();
+    PathScope path((fsDir / "bin").string() + ":/usr/bin:/bin");
+    std::mutex m_posted;
+    std::vector<std::function<void()>> v_posted;
+    SetMailMainThreadPoster([&](std::function<void()> f_call) {
+        std::lock_guard<std::mutex> lock(m_posted);
+        v_posted.push_back(std::move(f_call));
+    });
+    ScriptedMessageBox boxes;
+    StartShown shown;
+    const auto t_start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(SendRecipientMail({"ann@example.org"}, {}));
+    std::function<void()> f_call;
+    const auto t_end = t_start + std::chrono::milliseconds(DesktopMailComposer::nLateMs);
+    while (!f_call && std::chrono::steady_clock::now() < t_end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::lock_guard<std::mutex> lock(m_posted);
+        if (!v_posted.empty())
+            f_call = v_posted.front();
+    }
+    ASSERT_TRUE(f_call) << "the end of the start was not posted";
+    EXPECT_GT(std::chrono::steady_clock::now() - t_start, std::chrono::milliseconds(DesktopMailComposer::nWaitMs))
+        << "the tool was still working at the end of the longest start";
+    EXPECT_EQ(shown.nBusy, 1) << "the start still shown";
+    f_call();
+    SetMailMainThreadPoster({});
+    EXPECT_EQ(shown.nBusy, 0);
+    ASSERT_EQ(boxes.Boxes().size(), 1u) << "the failure comes with the start's end";
     EXPECT_NE(boxes.Boxes()[0].sText.find("no method available"), std::string::npos) << boxes.Boxes()[0].sText;
     EXPECT_NE(boxes.Boxes()[0].sText.find("\nann@example.org"), std::string::npos) << boxes.Boxes()[0].sText;
 }

@@ -125,6 +125,36 @@ std::string DifferingRows(const wxImage& a, const wxImage& b)
     return i_first < 0 ? std::string() : std::to_string(i_first) + ".." + std::to_string(i_last);
 }
 
+// The screen over a rectangle once it has stopped changing: read again and
+// again, the loop pumped between, until it has stayed the same for a
+// second, so that a paint still on its way at a slow pace has landed.
+// Fails naming what it waited for when the screen keeps changing.
+wxImage SteadyScreen(const wxRect& rc, const char* p_after)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto t_end = Clock::now() + std::chrono::seconds(30);
+    wxImage last = CaptureScreen(rc);
+    auto t_same_since = Clock::now();
+    int n_same = 0;
+    while (n_same < 10 || Clock::now() - t_same_since < std::chrono::seconds(1)) {
+        if (Clock::now() > t_end) {
+            ADD_FAILURE() << "the screen over the grid to stop changing after " << p_after
+                          << ": it still changed after 30 s";
+            break;
+        }
+        Settle(100);
+        wxImage now = CaptureScreen(rc);
+        if (DifferingRows(last, now).empty()) {
+            ++n_same;
+        } else {
+            n_same = 0;
+            t_same_since = Clock::now();
+        }
+        last = now;
+    }
+    return last;
+}
+
 // A click as a hand makes it, the button held a moment. An editable grid
 // waits for the release inside the press (to tell a drag from a click), so
 // the release comes from a timer.
@@ -583,13 +613,23 @@ TEST_F(TimeslotGridInputWxTest, TheDayGridsHeadingsAndTimeColumnStayWhileTabScro
 {
     auto [grid, core, first, last] = StartOnCourseGrid();
     ASSERT_GE(first.iSlot, 0);
+    // The toolkit's overlay scroll indicators are drawn over the grid's
+    // edges after a scroll and fade on the toolkit's own frame clock, which
+    // moves on only when the window draws again: two readings of a screen
+    // the grid left alone can differ there, at any pace. The comparisons
+    // below are about what the grid paints, so its bars are the classic
+    // ones beside it, which stay as they are.
+    auto p_overlay = wmstack::Find<void (*)(void*, int)>("gtk_scrolled_window_set_overlay_scrolling");
+    ASSERT_NE(p_overlay, nullptr);
+    p_overlay(grid.GetHandle(), 0);
+    Settle(300);
     ClickSlot(grid, first);
     ASSERT_EQ(wxWindow::FindFocus(), &grid);
     ASSERT_EQ(grid.GetScrollInfoOf(wxVERTICAL).nPos, 0);
     const wxRect rc_screen = ScreenRect(grid);
     const wxPoint pt_in_page = grid.GetPosition();
     const int i_hpos = grid.GetScrollInfoOf(wxHORIZONTAL).nPos;
-    const wxImage before = CaptureScreen(rc_screen);
+    const wxImage before = SteadyScreen(rc_screen, "the click");
     ASSERT_TRUE(before.IsOk()) << "the screen can be read back";
 
     wxUIActionSimulator keys;
@@ -604,7 +644,7 @@ TEST_F(TimeslotGridInputWxTest, TheDayGridsHeadingsAndTimeColumnStayWhileTabScro
 
     EXPECT_EQ(grid.GetPosition(), pt_in_page) << "the grid keeps its place in the page";
     EXPECT_EQ(ScreenRect(grid), rc_screen) << "the grid keeps its place on screen";
-    const wxImage shown = CaptureScreen(rc_screen);
+    const wxImage shown = SteadyScreen(rc_screen, "the scroll");
     // The day's title is whole in its row before and after (the columns
     // under it moved sideways), and the corner over the time column shows
     // what it showed before.
@@ -631,8 +671,7 @@ TEST_F(TimeslotGridInputWxTest, TheDayGridsHeadingsAndTimeColumnStayWhileTabScro
 
     grid.Refresh();
     grid.Update();
-    Settle(300);
-    const wxImage repainted = CaptureScreen(rc_screen);
+    const wxImage repainted = SteadyScreen(rc_screen, "a fresh paint");
     EXPECT_EQ(DifferingRows(shown, repainted), "") << "what is on screen is what a fresh paint gives";
 }
 

@@ -108,13 +108,19 @@
 #include "zelkit/controls/ui/ZelTreeCtrl.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <execinfo.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <pthread.h>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -151,8 +157,138 @@ CRotavexApp& App() { return *TheApp(); }
 CMainFrame& Frame() { return *App().GetMainFrame(); }
 EventDoc& Doc() { return App().GetDocument()->GetEvent(); }
 
+// ---------------------------------------------------------------- steps
+
+// Where the road stands. Each step names itself on the error output as it
+// starts and ends (unbuffered, so that a run stopped from outside still
+// says where it was), and a watchdog thread looks after a step that runs
+// past its deadline: it names the step, prints the main thread's stack,
+// and has the loop cancel whatever modal window holds it, which fails the
+// step; a main thread that does not answer even then ends the run, rather
+// than leaving it to the outer time limit with nothing said.
+namespace roadstep {
+
+using Clock = std::chrono::steady_clock;
+
+std::mutex g_mutex;
+int g_iStep = 0;
+std::string g_sStep;
+Clock::time_point g_tStart;
+Clock::time_point g_tDeadline = Clock::time_point::max();
+std::atomic<bool> g_bEnd{false};
+pthread_t g_mainThread;
+
+// The main thread's stack, from a signal the watchdog sends it (the frames
+// are named where the program exports its symbols, else given as offsets
+// for addr2line).
+void PrintStack(int)
+{
+    static const char a_head[] = "road: the main thread's stack:\n";
+    (void)!write(STDERR_FILENO, a_head, sizeof a_head - 1);
+    void* a_frames[64];
+    backtrace_symbols_fd(a_frames, backtrace(a_frames, 64), STDERR_FILENO);
+}
+
+// The modal windows up, by class and title.
+std::string ModalWindows()
+{
+    std::string s_windows;
+    for (wxWindow* p_window : wxTopLevelWindows) {
+        auto* p_dialog = wxDynamicCast(p_window, wxDialog);
+        if (p_dialog == nullptr || !p_dialog->IsModal())
+            continue;
+        s_windows += std::string(s_windows.empty() ? "" : ", ") + wxString(p_dialog->GetClassInfo()->GetClassName()).utf8_string()
+            + " '" + p_dialog->GetTitle().utf8_string() + "'";
+    }
+    return s_windows.empty() ? "none" : s_windows;
+}
+
+void Watch()
+{
+    int i_told = -1;
+    while (!g_bEnd) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::unique_lock lock(g_mutex);
+        const auto t_now = Clock::now();
+        if (t_now < g_tDeadline)
+            continue;
+        const std::string s_step = g_sStep;
+        const long long i_seconds = std::chrono::duration_cast<std::chrono::seconds>(t_now - g_tStart).count();
+        if (i_told != g_iStep) {
+            // Told once; the loop gets a while to cancel what holds it.
+            i_told = g_iStep;
+            g_tDeadline = t_now + std::chrono::seconds(30);
+            lock.unlock();
+            std::fprintf(stderr, "road: %s has run %lld s, past its deadline\n", s_step.c_str(), i_seconds);
+            pthread_kill(g_mainThread, SIGUSR2);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            wxTheApp->CallAfter([s_step] {
+                ADD_FAILURE() << s_step << " ran past its deadline; the modal windows up: " << ModalWindows();
+                for (wxWindow* p_window : wxTopLevelWindows)
+                    if (auto* p_dialog = wxDynamicCast(p_window, wxDialog); p_dialog != nullptr && p_dialog->IsModal())
+                        p_dialog->EndModal(wxID_CANCEL);
+            });
+            continue;
+        }
+        std::fprintf(stderr, "road: %s does not answer after %lld s; the run ends here\n", s_step.c_str(), i_seconds);
+        pthread_kill(g_mainThread, SIGUSR2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::abort();
+    }
+}
+
+// The watchdog, from the road's start to its end.
+class Watchdog {
+public:
+    Watchdog()
+    {
+        g_mainThread = pthread_self();
+        // The first call loads what backtrace needs, outside the signal.
+        void* p_frame = nullptr;
+        backtrace(&p_frame, 1);
+        std::signal(SIGUSR2, &PrintStack);
+        g_bEnd = false;
+        Thread = std::thread(&Watch);
+    }
+    ~Watchdog()
+    {
+        g_bEnd = true;
+        Thread.join();
+        std::signal(SIGUSR2, SIG_DFL);
+    }
+
+private:
+    std::thread Thread;
+};
+
+// One step of the road, named as it starts and as it ends, with the time
+// it may take at most: a deadline far past what the step takes on a busy
+// machine, there only to say where a run that hangs is held.
+class Step {
+public:
+    Step(const char* p_name, int i_seconds)
+    {
+        std::lock_guard lock(g_mutex);
+        ++g_iStep;
+        g_sStep = p_name;
+        g_tStart = Clock::now();
+        g_tDeadline = g_tStart + std::chrono::seconds(i_seconds);
+        std::fprintf(stderr, "road: %s ...\n", p_name);
+    }
+    ~Step()
+    {
+        std::lock_guard lock(g_mutex);
+        g_tDeadline = Clock::time_point::max();
+        std::fprintf(stderr, "road: %s ended after %lld ms\n", g_sStep.c_str(),
+                     static_cast<long long>(
+                         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_tStart).count()));
+    }
+};
+
+} // namespace roadstep
+
 // Runs the loop until f_done holds or the time is up; whether it held.
-bool PumpUntil(const std::function<bool()>& f_done, int i_ms = 20000)
+bool PumpUntil(const std::function<bool()>& f_done, int i_ms = 60000)
 {
     const auto t_end = std::chrono::steady_clock::now() + std::chrono::milliseconds(i_ms);
     while (!f_done()) {
@@ -227,7 +363,8 @@ template <class T>
 void WhenUp(std::function<T*()> f_find, std::function<void(T&)> f_step, const char* p_what)
 {
     auto* p_timer = new wxTimer;
-    const auto t_end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // Far past what a window takes to open on a busy machine.
+    const auto t_end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     p_timer->Bind(wxEVT_TIMER, [p_timer, f_find, f_step, p_what, t_end](wxTimerEvent&) {
         T* p_window = f_find();
         const bool b_late = std::chrono::steady_clock::now() > t_end;
@@ -677,13 +814,10 @@ void NameAndKind(DefineEventPSheet& sheet, const char* p_name, int i_kind)
 void RoadTest::NewEventThroughTheStartupDialog()
 {
     // As the program starts without a file: the splash, then the start-up
-    // dialog, whose New opens the wizard for the new event.
-    App().RequestSplash(true);
-    ASSERT_TRUE(App().StartUp(""));
-    App().RequestSplash(false);
-    Frame().SetSize(0, 0, 1200, 850);
-    Pump();
-    Shot("splash");
+    // dialog, whose New opens the wizard for the new event. The splash's
+    // timer may end it and bring the dialog up at any moment from the start
+    // on (on a busy machine, within the first pump), so the steps for the
+    // dialog and the wizard are set before the program starts.
     bool b_startup = false, b_wizard = false;
     WhenDialog(
         IDD_STARTUP,
@@ -707,6 +841,12 @@ void RoadTest::NewEventThroughTheStartupDialog()
             b_wizard = true;
         },
         "the define-event wizard");
+    App().RequestSplash(true);
+    ASSERT_TRUE(App().StartUp(""));
+    App().RequestSplash(false);
+    Frame().SetSize(0, 0, 1200, 850);
+    Pump();
+    Shot("splash");
     App().EndSplash();
     ASSERT_TRUE(PumpUntil([&] { return b_wizard && FindShownModal<DefineEventPSheet>() == nullptr; }));
     EXPECT_TRUE(b_startup);
@@ -1690,24 +1830,80 @@ void RoadTest::CheckCsv()
 TEST_F(RoadTest, FromNothingToAPrintedAndExportedTimetableAndBack)
 {
     const auto t_start = std::chrono::steady_clock::now();
-    ASSERT_NO_FATAL_FAILURE(NewEventThroughTheStartupDialog());
-    ASSERT_NO_FATAL_FAILURE(RedefineTheDays());
-    ASSERT_NO_FATAL_FAILURE(AddVenues());
-    ASSERT_NO_FATAL_FAILURE(AddParticipant());
-    ASSERT_NO_FATAL_FAILURE(ImportParticipants());
-    ASSERT_NO_FATAL_FAILURE(AddGroup());
-    ASSERT_NO_FATAL_FAILURE(RosterByStyles());
-    ASSERT_NO_FATAL_FAILURE(RulesAndPreferences());
-    ASSERT_NO_FATAL_FAILURE(BuildLockCheckRoster());
-    ASSERT_NO_FATAL_FAILURE(Print());
-    ASSERT_NO_FATAL_FAILURE(Export());
-    ASSERT_NO_FATAL_FAILURE(SaveCloseReopen());
-    ASSERT_NO_FATAL_FAILURE(SampleAndOlderRevision());
-    ASSERT_NO_FATAL_FAILURE(Exit());
-    ASSERT_NO_FATAL_FAILURE(CheckSavedEvent());
-    ASSERT_NO_FATAL_FAILURE(CheckPdfs());
-    ASSERT_NO_FATAL_FAILURE(CheckCsv());
-    CheckHtml();
+    const roadstep::Watchdog watchdog;
+    {
+        const roadstep::Step step("the start-up dialog and the wizard", 120);
+        ASSERT_NO_FATAL_FAILURE(NewEventThroughTheStartupDialog());
+    }
+    {
+        const roadstep::Step step("the days redefined", 120);
+        ASSERT_NO_FATAL_FAILURE(RedefineTheDays());
+    }
+    {
+        const roadstep::Step step("the venues", 120);
+        ASSERT_NO_FATAL_FAILURE(AddVenues());
+    }
+    {
+        const roadstep::Step step("the participant", 120);
+        ASSERT_NO_FATAL_FAILURE(AddParticipant());
+    }
+    {
+        const roadstep::Step step("the import", 120);
+        ASSERT_NO_FATAL_FAILURE(ImportParticipants());
+    }
+    {
+        const roadstep::Step step("the group", 120);
+        ASSERT_NO_FATAL_FAILURE(AddGroup());
+    }
+    {
+        const roadstep::Step step("rostering by styles", 120);
+        ASSERT_NO_FATAL_FAILURE(RosterByStyles());
+    }
+    {
+        const roadstep::Step step("the rules and preferences", 120);
+        ASSERT_NO_FATAL_FAILURE(RulesAndPreferences());
+    }
+    {
+        const roadstep::Step step("build, lock, check and roster", 240);
+        ASSERT_NO_FATAL_FAILURE(BuildLockCheckRoster());
+    }
+    {
+        const roadstep::Step step("printing", 180);
+        ASSERT_NO_FATAL_FAILURE(Print());
+    }
+    {
+        const roadstep::Step step("exporting", 120);
+        ASSERT_NO_FATAL_FAILURE(Export());
+    }
+    {
+        const roadstep::Step step("save, close and reopen", 120);
+        ASSERT_NO_FATAL_FAILURE(SaveCloseReopen());
+    }
+    {
+        const roadstep::Step step("the sample and an older revision", 120);
+        ASSERT_NO_FATAL_FAILURE(SampleAndOlderRevision());
+    }
+    {
+        const roadstep::Step step("the exit", 120);
+        ASSERT_NO_FATAL_FAILURE(Exit());
+    }
+    {
+        const roadstep::Step step("the saved event read back", 120);
+        ASSERT_NO_FATAL_FAILURE(CheckSavedEvent());
+    }
+    {
+        const roadstep::Step step("the PDF files read back", 180);
+        ASSERT_NO_FATAL_FAILURE(CheckPdfs());
+    }
+    {
+        const roadstep::Step step("the CSV files read back", 120);
+        ASSERT_NO_FATAL_FAILURE(CheckCsv());
+    }
+    {
+        // Two runs of the browser, each with a time limit of its own.
+        const roadstep::Step step("the HTML page read back", 240);
+        CheckHtml();
+    }
     std::fprintf(stderr, "the road took %lld s\n",
                  static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(
                                             std::chrono::steady_clock::now() - t_start)
