@@ -306,7 +306,8 @@ public:
     // different venues of one day too close for a participant of both to
     // travel between them. No search can keep such locks, and the final
     // check would find what they hold; the first pair found (by day, then
-    // by start) is shown (1160 to 1162) and gives FALSE.
+    // by start) is shown (1160 to 1162) and gives FALSE. A Cancel taken
+    // meanwhile stops the comparing with TRUE, and nothing shown.
     BOOL CheckLockClashes();
     // Every venue rule, then every day rule, against the timetable (with
     // b_locked_only only the locked placements count). The first failing

@@ -186,6 +186,10 @@ BOOL BuildEngine::CheckLockClashes()
         });
         for (std::size_t i = 0; i < v_locks.size(); ++i) {
             KeepAnswering();
+            // The comparing only keeps the window answering: a Cancel it
+            // took ends the build (on the road), before any report.
+            if (Progress.IsCancelRequested())
+                return TRUE;
             const LockedCell& first = v_locks[i];
             const Timeslot& slot_a = *first.pSlot;
             for (std::size_t j = i + 1; j < v_locks.size(); ++j) {

@@ -130,6 +130,10 @@ BOOL BuildEngine::Build(BOOL* p_started, BOOL b_options_asked)
     // with another, each completed into a run its allocation allows.
     if (!CheckLockClashes())
         return EndBuild(e_locks_infeasible, e_clear);
+    // A Cancel taken while the locks were compared ends the build before
+    // the search below can report on them.
+    if (Progress.IsCancelRequested())
+        return EndCut(e_cancelled, cancelled);
     {
         Shuffler shuffler(this, &generator, &counters, iMode, 0, TRUE);
         int i_group = -1, i_day = -1, i_venue = -1;

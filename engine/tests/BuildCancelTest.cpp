@@ -308,6 +308,28 @@ void LockThatCannotStand(testevent::EventBuilder& event)
     testevent::GiveEveryField(event.GetParticipant("Ann Lee"), doc.AddParticipantRole("Leader"));
 }
 
+// Gee and Bo share Ann Lee and are locked at one time on Monday, in Hall
+// and in Barn: the locks clash with each other. Tuesday holds what an
+// earlier build placed; Gee and Ann Lee carry every stored field.
+void LocksThatClash(testevent::EventBuilder& event)
+{
+    event.Name("Spring fair").Days({"Mon", "Tue"}).Slots(-1, {"09:00-10:00", "10:00-11:00", "11:00-12:00"});
+    event.Style("Loud").Facility("Piano");
+    event.Venue("Hall", {"Loud"}, {"Piano"}).Venue("Barn", {"Loud"}, {"Piano"});
+    event.Participant("Ann Lee").Participant("Bob Ray");
+    event.Group("Gee").Group("Bo").Group("Ada");
+    event.Member("Gee", "Ann Lee", "alto").Member("Bo", "Ann Lee").Member("Ada", "Bob Ray");
+    event.Timetable();
+    event.Place(0, "Hall", "09:00", "Gee", true).Place(0, "Barn", "09:00", "Bo", true);
+    event.Place(1, "Hall", "10:00", "Ada").Place(1, "Barn", "11:00", "Gee");
+    event.Slot(1, "Hall", "10:00").SetSpare(3);
+    EventDoc& doc = event.Doc();
+    doc.GetTimetable()->SetCreationDate(CHighTime(2025, 3, 1, 10, 0, 0));
+    testevent::GiveEveryField(event.GetGroup("Gee"), testevent::KeysInReverseNameOrder(doc.GetStyles()),
+                              testevent::KeysInReverseNameOrder(doc.GetFacilities()));
+    testevent::GiveEveryField(event.GetParticipant("Ann Lee"), doc.AddParticipantRole("Leader"));
+}
+
 // Courses: each an exact number of lectures, at most one a day, with its
 // teacher and its students for members, and hours it cannot be held. Maths
 // is locked on Tuesday at 09:00, an hour it cannot be held. With
@@ -373,6 +395,10 @@ TEST(BuildCancel, ACancelAtEveryPumpTheWindowTakesLeavesTheEventAsTheCommandFoun
                               "This lock prevents Rotavex from creating a valid timetable.";
     const char* const p_maths = "You have locked group 'Maths' into day 'Tue' venue 'Room 1'.  "
                                 "This lock prevents Rotavex from creating a valid timetable.";
+    const char* const p_clash
+        = "You have locked group 'Gee' into day 'Mon' venue 'Hall' from 09:00am to 10:00am and group 'Bo' into "
+          "venue 'Barn' from 09:00am to 10:00am.  Participant 'Ann Maria Lee' is in both and cannot be in two places "
+          "at one time: these locks prevent Rotavex from creating a valid timetable.";
     const Case a_cases[] = {
         {"a plain rebuild", FALSE, false, {}, nullptr},
         {"a rebuild with the fill", TRUE, false, {}, nullptr},
@@ -382,6 +408,7 @@ TEST(BuildCancel, ACancelAtEveryPumpTheWindowTakesLeavesTheEventAsTheCommandFoun
          [](testevent::EventBuilder& event) { CourseLockedWhereUnavailable(event, true); }, p_maths},
         {"a course locked where it is unavailable, alone in the timetable", FALSE, true,
          [](testevent::EventBuilder& event) { CourseLockedWhereUnavailable(event, false); }, p_maths},
+        {"locks that clash with each other", FALSE, true, LocksThatClash, p_clash},
     };
     for (const Case& c : a_cases) {
         SCOPED_TRACE(c.pWhat);
