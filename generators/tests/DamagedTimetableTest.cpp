@@ -86,6 +86,24 @@ void AddSlot(EventDoc& doc, int i_day, int i_venue, int i_hour, int i_minute, in
     doc.GetTimetableObject()->GetDay(i_day).GetVenueSlots(i_venue).Add(slot);
 }
 
+// Day i_day's layout given timeslots for each of Hall and Room, Room's with
+// one more slot laid over those it has, and the same slot added to Room's
+// array of the stored timetable, holding l_group.
+void AddRoomSlotOverTheOthers(testevent::EventBuilder& e, int i_day, int i_hour, int i_minute, int i_minutes,
+                              LONG l_group, bool b_locked)
+{
+    const ZelRelTimeslot rel(ZelOleDateTimeSpan(0, i_hour, i_minute, 0), ZelOleDateTimeSpan(0, 0, i_minutes, 0),
+                             e.VenueKey("Room"));
+    DayDefSlots& layout = e.Doc().GetEventDef().GetDayDef().GetDaySlots(i_day);
+    layout.SetAllVenues(FALSE);
+    KeyList venues(2);
+    venues.Add(e.VenueKey("Hall"));
+    venues.Add(e.VenueKey("Room"));
+    layout.RepeatForVenues(2, venues);
+    layout.GetSlots().Add(rel);
+    AddSlot(e.Doc(), i_day, 1, i_hour, i_minute, i_minutes, l_group, b_locked);
+}
+
 struct Damage {
     const char* pWhat;
     std::function<void(testevent::EventBuilder&)> fDamage;
@@ -341,47 +359,20 @@ TEST(DamagedTimetable, ClashingLocksAndRepeatsInAFileNeverEndInAnInternalError)
          "built", nullptr},
         {"a slot over the others in one venue's layout, nothing locked",
          [](testevent::EventBuilder& e) {
-             const ZelRelTimeslot rel(ZelOleDateTimeSpan(0, 8, 30, 0), ZelOleDateTimeSpan(0, 3, 0, 0),
-                                      e.VenueKey("Room"));
-             DayDefSlots& layout = e.Doc().GetEventDef().GetDayDef().GetDaySlots(1);
-             layout.SetAllVenues(FALSE);
-             KeyList venues(2);
-             venues.Add(e.VenueKey("Hall"));
-             venues.Add(e.VenueKey("Room"));
-             layout.RepeatForVenues(2, venues);
-             layout.GetSlots().Add(rel);
-             AddSlot(e.Doc(), 1, 1, 8, 30, 180, -1, false);
+             AddRoomSlotOverTheOthers(e, 1, 8, 30, 180, -1, false);
              return e.Doc().WriteEventFile();
          },
          "built", nullptr},
         {"a slot overlapping another in one venue's layout, nothing locked",
          [](testevent::EventBuilder& e) {
-             const ZelRelTimeslot rel(ZelOleDateTimeSpan(0, 9, 30, 0), ZelOleDateTimeSpan(0, 1, 0, 0),
-                                      e.VenueKey("Room"));
-             DayDefSlots& layout = e.Doc().GetEventDef().GetDayDef().GetDaySlots(0);
-             layout.SetAllVenues(FALSE);
-             KeyList venues(2);
-             venues.Add(e.VenueKey("Hall"));
-             venues.Add(e.VenueKey("Room"));
-             layout.RepeatForVenues(2, venues);
-             layout.GetSlots().Add(rel);
-             AddSlot(e.Doc(), 0, 1, 9, 30, 60, -1, false);
+             AddRoomSlotOverTheOthers(e, 0, 9, 30, 60, -1, false);
              return e.Doc().WriteEventFile();
          },
          "built", nullptr},
         {"a slot overlapping another in one venue's layout, both locked",
          [](testevent::EventBuilder& e) {
-             const ZelRelTimeslot rel(ZelOleDateTimeSpan(0, 9, 30, 0), ZelOleDateTimeSpan(0, 1, 0, 0),
-                                      e.VenueKey("Room"));
-             DayDefSlots& layout = e.Doc().GetEventDef().GetDayDef().GetDaySlots(0);
-             layout.SetAllVenues(FALSE);
-             KeyList venues(2);
-             venues.Add(e.VenueKey("Hall"));
-             venues.Add(e.VenueKey("Room"));
-             layout.RepeatForVenues(2, venues);
-             layout.GetSlots().Add(rel);
              Put(e.Doc(), 0, 1, 0, Key(e, "Band"), true);
-             AddSlot(e.Doc(), 0, 1, 9, 30, 60, Key(e, "Drama"), true);
+             AddRoomSlotOverTheOthers(e, 0, 9, 30, 60, Key(e, "Drama"), true);
              return e.Doc().WriteEventFile();
          },
          "built", nullptr},
