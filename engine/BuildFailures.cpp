@@ -28,6 +28,7 @@ enum : UINT {
     IDS_LOCKS_GROUP_TWICE = 1160,
     IDS_LOCKS_PARTICIPANT_TWICE = 1161,
     IDS_LOCKS_TOO_LITTLE_TRAVEL = 1162,
+    IDS_LOCKS_GROUP_TOO_LITTLE_TRAVEL = 1163,
 };
 
 BOOL ShowLockMessage(UINT u_id, std::initializer_list<std::string> a_args)
@@ -131,8 +132,7 @@ struct LockedCell {
 };
 
 // The first participant (by the first group's member order) that is a
-// member of both groups and one the event has; -1 when none is. For one
-// group, its first member the event has.
+// member of both groups and one the event has; -1 when none is.
 int SharedParticipant(const EventDoc* p_doc, int i_group_a, int i_group_b)
 {
     const GroupList& groups = p_doc->GetGroups();
@@ -141,7 +141,7 @@ int SharedParticipant(const EventDoc* p_doc, int i_group_a, int i_group_b)
     const GroupMembers& members_b = groups[i_group_b].GetMembers();
     for (int m = 0; m < members_a.GetSize(); ++m) {
         const LONG l_key = members_a[m].lParticipantKey;
-        if (i_group_a != i_group_b && !members_b.HasMember(l_key))
+        if (!members_b.HasMember(l_key))
             continue;
         const int i_part = parts.FindByKey(l_key);
         if (i_part >= 0)
@@ -216,6 +216,14 @@ BOOL BuildEngine::CheckLockClashes()
                             : slot_a.GetStartOffset() - slot_b.GetEndOffset() < travel);
                 if (!b_overlap && !b_too_near)
                     continue;
+                // A group travels between its own placements whether or not
+                // it has members: the timetable's check counts the group
+                // itself, so the lock check must too.
+                if (first.iGroup == second.iGroup)
+                    return ShowLockMessage(IDS_LOCKS_GROUP_TOO_LITTLE_TRAVEL,
+                                           {GetGroupName(first.iGroup), day.GetName(), s_venue_a, SlotTimes(slot_a),
+                                            s_venue_b, SlotTimes(slot_b),
+                                            IntToStr(static_cast<int>(prefs.GetTravelMinutes()))});
                 const int i_part = SharedParticipant(pDoc, first.iGroup, second.iGroup);
                 if (i_part < 0)
                     continue;

@@ -257,9 +257,9 @@ TEST(BuildLockLimits, LocksThatClashWithEachOtherStopTheBuildNamingBoth)
              bed.event.Place(0, "Hall", "09:00", "Gee", true).Place(0, "Barn", "10:15", "Gee", true);
          },
          30,
-         "You have locked group 'Gee' into day 'Mon' venue 'Hall' from 09:00am to 10:00am and group 'Gee' into venue "
-         "'Barn' from 10:15am to 11:15am.  Participant 'Ann Lee' is in both and needs 30 minutes to travel between "
-         "the venues: these locks prevent Rotavex from creating a valid timetable.",
+         "You have locked group 'Gee' into day 'Mon' venue 'Hall' from 09:00am to 10:00am and venue 'Barn' from "
+         "10:15am to 11:15am.  The group needs 30 minutes to travel between the venues: these locks prevent Rotavex "
+         "from creating a valid timetable.",
          " Gee* - / - Gee*"},
         {"two groups locked at one time without a participant in common",
          [&](Bed& bed) {
@@ -301,6 +301,79 @@ TEST(BuildLockLimits, LocksThatClashWithEachOtherStopTheBuildNamingBoth)
                 EXPECT_EQ(s_text.find("Error code"), std::string::npos) << s_text;
         }
     }
+}
+
+// A group travels between its own placements whether it has members or
+// not: locked into two venues closer than the travel time, it is refused
+// at the lock check naming both placements, and a gap of the travel time
+// or more builds. Side by side: with and without members, back to back
+// and an hour apart, the travel time one minute over, at and under the
+// gap, with and without the fill.
+TEST(BuildLockLimits, AGroupLockedInTwoVenuesTooNearItselfIsRefusedWithOrWithoutMembers)
+{
+    struct Gap {
+        const char* pHall;
+        const char* pBarn;
+        UINT uGapMinutes;
+    };
+    const Gap a_gaps[] = {{"08:00-09:00", "09:00-10:00", 0}, {"08:00-09:00", "10:00-11:00", 60}};
+    int n_refused = 0;
+    int n_built = 0;
+    for (const bool b_members : {false, true}) {
+        for (const Gap& gap : a_gaps) {
+            for (const int i_over : {1, 0, -1}) {
+                const int i_travel = static_cast<int>(gap.uGapMinutes) + i_over;
+                if (i_travel < 1)
+                    continue;
+                for (const BOOL b_fill : {FALSE, TRUE}) {
+                    SCOPED_TRACE(std::string(b_members ? "with members" : "without members") + ", gap "
+                                 + std::to_string(gap.uGapMinutes) + ", travel " + std::to_string(i_travel)
+                                 + (b_fill ? ", fill" : ""));
+                    Bed bed;
+                    bed.event.Days({"Monday"}).Venue("Hall").Venue("Barn");
+                    bed.event.VenueSlots(0, "Hall", {gap.pHall}).VenueSlots(0, "Barn", {gap.pBarn});
+                    bed.event.Participant("Ann Lee").Group("Zed", [](Group& g) { g.SetEventLimits(Range(0, 2)); });
+                    if (b_members)
+                        bed.event.Member("Zed", "Ann Lee");
+                    bed.event.Timetable();
+                    bed.event.Place(0, "Hall", std::string(gap.pHall).substr(0, 5), "Zed", true);
+                    bed.event.Place(0, "Barn", std::string(gap.pBarn).substr(0, 5), "Zed", true);
+                    Preferences& prefs = bed.Doc().GetPreferences();
+                    prefs.SetFillEmptySlots(b_fill);
+                    prefs.SetAllowTravel(TRUE);
+                    prefs.SetTravelMinutes(static_cast<UINT>(i_travel));
+                    const int i_built = bed.Build();
+                    for (const std::string& s_text : bed.Messages())
+                        EXPECT_EQ(s_text.find("Error code"), std::string::npos) << s_text;
+                    if (i_over > 0) {
+                        ++n_refused;
+                        const std::string s_barn = gap.uGapMinutes == 0 ? "09:00am to 10:00am" : "10:00am to 11:00am";
+                        EXPECT_EQ(i_built, 0);
+                        EXPECT_EQ(bed.Messages(),
+                                  std::vector<std::string>{"You have locked group 'Zed' into day 'Monday' venue 'Hall' "
+                                                           "from 08:00am to 09:00am and venue 'Barn' from " + s_barn
+                                                           + ".  The group needs " + std::to_string(i_travel)
+                                                           + " minutes to travel between the venues: these locks "
+                                                             "prevent Rotavex from creating a valid timetable."});
+                        EXPECT_EQ(bed.Cells(), " Zed* / Zed*") << "the locks stay";
+                    } else {
+                        ++n_built;
+                        EXPECT_NE(i_built, 0);
+                        EXPECT_TRUE(bed.TT().IsValid());
+                        EXPECT_EQ(bed.Problems(), std::vector<std::string>{});
+                        EXPECT_EQ(bed.Messages(), std::vector<std::string>{});
+                    }
+                    // A check of what the build left says what is wrong as
+                    // a warning, never as an internal error.
+                    bed.Doc().OnCheckTimetable();
+                    for (const std::string& s_text : bed.Messages())
+                        EXPECT_EQ(s_text.find("Error code"), std::string::npos) << s_text;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(n_refused, 8);
+    EXPECT_EQ(n_built, 8);
 }
 
 TEST(BuildLockLimits, AFailingRuleStopsTheBuildWithItsText)

@@ -60,6 +60,11 @@ struct Festival {
         event.GetGroup("Haunted").GetMembers().SetMember(99999, "", FALSE);
         event.Group("EdA").Member("EdA", "Ed Poe").Group("EdB").GroupStyles("EdB", {"Jazz"}).Member("EdB", "Ed Poe");
         event.Group("FayA").Member("FayA", "Fay Orr").Group("FayB").GroupStyles("FayB", {"Jazz"}).Member("FayB", "Fay Orr");
+        event.Group("Gus", [](Group& g) {
+            g.SetDayLimits(Range(0, 2));
+            g.SetEventLimits(Range(0, 2));
+        });
+        event.GroupStyles("Gus", {"Jazz"});
         event.Timetable();
     }
 
@@ -131,6 +136,11 @@ TEST(VerifySlot, EachFailureWithItsText)
         {{{0, "Barn", "09:00", "FayA"}, {0, "Hall", "10:00", "FayB"}},
          "Participant 'Fay Orr' in group 'FayB'\nhas insufficent travel time to timeslot 10:00am in day 'Mon' "
          "(was in group 'FayA' in timeslot ending at 10:00am)."},
+        // A group without members travels too: there is no participant to
+        // name.
+        {{{0, "Barn", "09:00", "Gus"}, {0, "Hall", "10:00", "Gus"}},
+         "Group 'Gus'\nhas insufficent travel time to timeslot 10:00am in day 'Mon' "
+         "(was in group 'Gus' in timeslot ending at 10:00am)."},
     };
     for (const BOOL b_user_check : {FALSE, TRUE}) {
         for (const Case& c : a_cases) {
