@@ -42,6 +42,13 @@ CHighTime ParseTime(const std::string& s_text, BOOL b_end)
     return dt;
 }
 
+// A time the user typed: one that is set and is not what the field
+// showed (to the minute).
+bool Typed(const CHighTime& dt, const CHighTime& dt_shown)
+{
+    return IsSet(dt) && (!IsSet(dt_shown) || MinuteOfDay(dt) != MinuteOfDay(dt_shown));
+}
+
 } // namespace
 
 CHighTime TimeslotsPageCore::DefaultDayStart() { return CHighTime(2000, 1, 1, 9, 0, 0); }
@@ -259,34 +266,35 @@ bool TimeslotsPageCore::Exchange(const std::string& s_start, const std::string& 
 {
     const CHighTime dt_start = ParseTime(s_start, FALSE);
     const CHighTime dt_end = ParseTime(s_end, TRUE);
-    if (IsSet(dt_start) && IsSet(dt_end) && !(dt_start < dt_end)) {
+    // Digits only, and few enough of them to be read safely; -1 when the
+    // length is no number.
+    const bool b_digits = s_length.size() <= 9
+        && std::all_of(s_length.begin(), s_length.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    const long l_length = s_length.empty() ? 0 : b_digits ? std::stol(s_length) : -1;
+    // Times left as the page showed them are a day's stored settings, and
+    // such a day may run past midnight (22:00 to 01:00, as another program
+    // or an older release stored it): leaving them so regenerates nothing
+    // and is never refused. Once anything is typed the day would be
+    // regenerated from them, and then the start must come before the end.
+    const bool b_typed = Typed(dt_start, dtShownStart) || Typed(dt_end, dtShownEnd)
+                         || (!s_length.empty() && l_length != static_cast<long>(uShownLength));
+    if (IsSet(dt_start) && IsSet(dt_end) && !(dt_start < dt_end) && b_typed) {
         ShowMessageId(IDS_DAY_START_NOT_BEFORE_END, "", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    UINT u_length = 0;
-    if (!s_length.empty()) {
-        // Digits only, and few enough of them to be read safely.
-        const bool b_digits = s_length.size() <= 9
-            && std::all_of(s_length.begin(), s_length.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-        const long l_value = b_digits ? std::stol(s_length) : -1;
-        if (l_value < 1 || l_value > 1440) {
-            ShowMessageId(IDS_SLOT_LENGTH_RANGE, "", MB_OK | MB_ICONEXCLAMATION);
-            return false;
-        }
-        u_length = static_cast<UINT>(l_value);
+    if (!s_length.empty() && (l_length < 1 || l_length > 1440)) {
+        ShowMessageId(IDS_SLOT_LENGTH_RANGE, "", MB_OK | MB_ICONEXCLAMATION);
+        return false;
     }
     dtStart = dt_start;
     dtEnd = dt_end;
-    uLength = u_length;
+    uLength = static_cast<UINT>(l_length);
     return true;
 }
 
 bool TimeslotsPageCore::HasTypedValue() const
 {
-    auto typed = [](const CHighTime& dt, const CHighTime& dt_shown) {
-        return IsSet(dt) && (!IsSet(dt_shown) || MinuteOfDay(dt) != MinuteOfDay(dt_shown));
-    };
-    return typed(dtStart, dtShownStart) || typed(dtEnd, dtShownEnd) || (uLength != 0 && uLength != uShownLength);
+    return Typed(dtStart, dtShownStart) || Typed(dtEnd, dtShownEnd) || (uLength != 0 && uLength != uShownLength);
 }
 
 bool TimeslotsPageCore::ApplySimple()

@@ -110,9 +110,10 @@ public:
     bool IsEachVenueEnabled() const { return !IsSimpleMode() && vVenues.size() > 1; }
 
     // Takes the edits' texts. A time that does not parse, or an empty
-    // length, leaves that value unset. Start not before end shows 5020, a
-    // length outside 1 to 1440 (or not a number) 5021; then nothing is
-    // taken and the result is false.
+    // length, leaves that value unset. Start not before end shows 5020 once
+    // a field holds a typed value (times left as shown are a day's own,
+    // which may run past midnight), a length outside 1 to 1440 (or not a
+    // number) 5021; then nothing is taken and the result is false.
     bool Exchange(const std::string& s_start, const std::string& s_end, const std::string& s_length);
     // Some field holds a value the user typed: one that is set and is not
     // what the page showed there (to the minute).

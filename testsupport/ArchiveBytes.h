@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/Archive.h"
+#include "model/DayDefSlots.h"
 #include "model/EventDoc.h"
 
 #include <cstdint>
@@ -108,6 +109,23 @@ Bytes Store(T& t, EventDoc* p_doc = nullptr)
     CArchive ar(CArchive::store, p_doc ? p_doc : &doc);
     t.Serialize(ar);
     return ar.GetBuffer();
+}
+
+// A day generated from i_startHour to i_endHour o'clock in hour slots,
+// running past midnight (the end before the start), as another program or
+// an older release stores it: Define event never generates one.
+inline DayDefSlots GeneratedPastMidnight(int i_startHour, int i_endHour)
+{
+    ZelRelTimeslotArray a_slots;
+    for (int i_hour = i_startHour; i_hour < i_endHour + 24; ++i_hour)
+        a_slots.Add(ZelRelTimeslot(ZelOleDateTimeSpan(0, i_hour, 0, 0), ZelOleDateTimeSpan(0, 1, 0, 0), -1));
+    CArchive ar(CArchive::store);
+    ar << std::uint32_t{1} << std::uint32_t{1} << CHighTime(2000, 1, 1, i_startHour, 0, 0)
+       << CHighTime(2000, 1, 1, i_endHour, 0, 0) << std::uint32_t{60} << static_cast<std::uint32_t>(a_slots.GetSize());
+    a_slots.Serialize(ar);
+    DayDefSlots layout;
+    Load(layout, ar.GetBuffer(), EventDoc::kCurrentFileVersion);
+    return layout;
 }
 
 } // namespace testbytes

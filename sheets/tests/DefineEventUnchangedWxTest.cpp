@@ -195,6 +195,15 @@ const std::vector<DayShape>& Shapes()
                          FALSE);
              doc.GetEventDef().SetDayDef(days);
          }},
+        // A day generated from 10pm to 1am in hour slots, as another program
+        // or an older release stores it, before days of the usual kind.
+        {"CustomGeneratedPastMidnight",
+         [](EventDoc& doc) {
+             CustomDays days = Custom({"Late", "Day", "Rest"}, {});
+             GiveLayouts(days, {testbytes::GeneratedPastMidnight(22, 1), Generated(9, 12, 60), Generated(9, 17, 30)},
+                         FALSE);
+             doc.GetEventDef().SetDayDef(days);
+         }},
     };
     return v_shapes;
 }
@@ -502,6 +511,39 @@ TEST_F(DefineEventUnchangedWxTest, TypedTimesGiveADrawnDayAndAnEmptyDayTheirTime
     EXPECT_EQ(days.GetDaySlots(2).GetNumSlots(), 4);
     EXPECT_EQ(days.GetDaySlots(3).GetNumSlots(), 2);
     EXPECT_TRUE(days.GetDaySlots(3).IsGenerated());
+}
+
+// A day generated past midnight, selected alone: Finish with nothing typed
+// takes it as stored, without a message; a start typed after its end is
+// refused on Finish, and the wizard stays on the page.
+TEST_F(DefineEventUnchangedWxTest, ADayGeneratedPastMidnightIsRefusedOnlyForATypedStartAfterItsEnd)
+{
+    Open(ShapeNamed("CustomGeneratedPastMidnight"));
+    const std::vector<char> v_before = Saved("before.eve");
+    RunWizard(Walk::NextNextFinish, [&](DefineEventPSheet&, TimeslotsPPage& page) {
+        SelectDays(page, {0});
+        EXPECT_EQ(Edit(page, IDC_TS_START).GetValue(), "10:00pm");
+        EXPECT_EQ(Edit(page, IDC_TS_END).GetValue(), "1:00am");
+        EXPECT_EQ(Edit(page, IDC_TS_LENGTH).GetValue(), "60");
+    });
+    EXPECT_TRUE(Boxes.Boxes().empty()) << Boxes.Boxes()[0].sText;
+    EXPECT_FALSE(Doc().IsModified());
+    const std::vector<char> v_after = Saved("after.eve");
+    EXPECT_TRUE(v_after == v_before) << FirstDifference(v_before, v_after);
+
+    bool b_refused = false;
+    RunWizard(Walk::Cancel, [&](DefineEventPSheet& sheet, TimeslotsPPage& page) {
+        SelectDays(page, {0});
+        Edit(page, IDC_TS_START).SetValue("11:00pm");
+        Press(sheet, ZelSizingPropSheet::ID_WIZFINISH);
+        EXPECT_TRUE(sheet.IsModal());
+        EXPECT_EQ(sheet.GetActivePage(), &page);
+        ASSERT_EQ(Boxes.Boxes().size(), 1u);
+        EXPECT_EQ(Boxes.Boxes()[0].sText, "Your day start time must be before your day end time.");
+        b_refused = true;
+    });
+    EXPECT_TRUE(b_refused);
+    EXPECT_FALSE(Doc().IsModified());
 }
 
 } // namespace

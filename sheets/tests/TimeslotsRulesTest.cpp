@@ -6,6 +6,7 @@
 #include "model/KeyList.h"
 #include "sheets/DefineEventRules.h"
 #include "sheets/TimeslotsRules.h"
+#include "testsupport/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,49 @@ TEST(TimeslotsPage, FieldsLeftAsShownRegenerateNoDay)
     EXPECT_FALSE(page.core.HasTypedValue());
     ASSERT_TRUE(page.core.Exchange("9:00am", "5:00pm", "31"));
     EXPECT_TRUE(page.core.HasTypedValue());
+}
+
+// Such a day taken as the page shows it is never refused and stays as
+// stored; once a start, an end or a length is typed it would be
+// regenerated from those times, and a start after the end is refused.
+TEST(TimeslotsPage, ADayStoredPastMidnightIsRefusedOnlyForWhatIsTyped)
+{
+    EventDefinition def = CustomEvent({"Eve", "Day"});
+    const DayDefSlots stored = testbytes::GeneratedPastMidnight(22, 1);
+    ASSERT_EQ(stored.GetNumSlots(), 3);
+    def.GetDayDef().GetDaySlots(0).CopySlots(stored);
+    {
+        ScriptedMessageBox boxes;
+        Page page(def, {0});
+        ASSERT_EQ(page.core.StartText(), "22:00");
+        ASSERT_EQ(page.core.EndText(), "01:00");
+        ASSERT_EQ(page.core.LengthText(), "60");
+        EXPECT_TRUE(page.Type("22:00", "01:00", "60"));
+        EXPECT_TRUE(page.Type("10:00pm", "1:00am", "060")) << "the same values in other forms";
+        EXPECT_TRUE(boxes.Boxes().empty());
+        EXPECT_TRUE(SameStoredForm(page.Day(0), stored));
+    }
+    struct Case {
+        const char* pStart;
+        const char* pEnd;
+        const char* pLength;
+    } a_typed[] = {{"23:00", "01:00", "60"}, {"22:00", "00:30", "60"}, {"22:00", "01:00", "30"}, {"22:00", "01:00", "x"}};
+    for (const Case& c : a_typed) {
+        SCOPED_TRACE(std::string(c.pStart) + " " + c.pEnd + " " + c.pLength);
+        ScriptedMessageBox boxes;
+        Page page(def, {0});
+        EXPECT_FALSE(page.Type(c.pStart, c.pEnd, c.pLength));
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].sText, "Your day start time must be before your day end time.");
+        EXPECT_TRUE(SameStoredForm(page.Day(0), stored));
+    }
+    // Times typed in order still regenerate the day.
+    ScriptedMessageBox boxes;
+    Page page(def, {0});
+    ASSERT_TRUE(page.Type("20:00", "23:00", "60"));
+    EXPECT_EQ(page.Day(0).GetNumSlots(), 3);
+    EXPECT_EQ(HHMM(page.Day(0).GetFirstStart()), "20:00");
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 TEST(TimeslotsPage, ConsecutiveDaysAndTheirLimits)
