@@ -9,3 +9,8 @@ rvx_add_test(NAME sheets_pane_sheets_tests
 rvx_add_test(NAME sheets_unchanged_sheets_tests
   SOURCES tests/UnchangedSheetsWxTest.cpp
   LIBS rotavex_app rotavex_sheets bench_events WX)
+# Enter in every in-place cell editor, with key presses through the X server
+# under a window manager: it ends the edit, never the sheet.
+rvx_add_test(NAME sheets_enter_in_cells_tests
+  SOURCES tests/EnterInCellsWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
+  LIBS rotavex_app rotavex_sheets WX WM)

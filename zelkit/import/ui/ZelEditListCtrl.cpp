@@ -2,6 +2,7 @@
 
 #include "framework/MessageBox.h"
 #include "framework/ui/WxIds.h"
+#include "framework/ui/WxNativeKeys.h"
 #include "framework/ui/WxText.h"
 #include "zelkit/base/ZelAssert.h"
 #include "zelkit/base/ZelLibrary.h"
@@ -100,6 +101,9 @@ void ZelEditListCtrl::BeginEdit(int i_row, int i_col)
                                      wxSize(rc.Width(), rc.Height()), 0, nullptr,
                                      wxLB_SINGLE | wxBORDER_SIMPLE | static_cast<long>(u_style));
         ZEL_ASSERT(p_list->IsKindOf(wxCLASSINFO(wxListBox)));
+        // Enter ends the edit only: the toolkit's list box would press the
+        // dialog's default button with it too.
+        WxHearEnterFirst(*p_list);
         p_editor = p_list;
     }
     if (p_editor == nullptr)
