@@ -201,12 +201,6 @@ BOOL BuildEngine::CheckLockClashes()
                 // meet; a slot of no length meets none.
                 const bool b_overlap = slot_b.GetStartOffset() < slot_a.GetEndOffset()
                     && slot_a.GetStartOffset() < slot_b.GetEndOffset();
-                const std::string s_venue_a = GetVenueName(first.iVenue);
-                const std::string s_venue_b = GetVenueName(second.iVenue);
-                if (b_overlap && first.iGroup == second.iGroup)
-                    return ShowLockMessage(IDS_LOCKS_GROUP_TWICE,
-                                           {GetGroupName(first.iGroup), day.GetName(), s_venue_a, SlotTimes(slot_a),
-                                            s_venue_b, SlotTimes(slot_b)});
                 // The travel time counts between venues only, and from
                 // the end of one to the start of the next: a gap of
                 // exactly the travel time is enough.
@@ -216,14 +210,21 @@ BOOL BuildEngine::CheckLockClashes()
                             : slot_a.GetStartOffset() - slot_b.GetEndOffset() < travel);
                 if (!b_overlap && !b_too_near)
                     continue;
+                const std::string s_venue_a = GetVenueName(first.iVenue);
+                const std::string s_venue_b = GetVenueName(second.iVenue);
                 // A group travels between its own placements whether or not
                 // it has members: the timetable's check counts the group
                 // itself, so the lock check must too.
-                if (first.iGroup == second.iGroup)
+                if (first.iGroup == second.iGroup) {
+                    if (b_overlap)
+                        return ShowLockMessage(IDS_LOCKS_GROUP_TWICE,
+                                               {GetGroupName(first.iGroup), day.GetName(), s_venue_a,
+                                                SlotTimes(slot_a), s_venue_b, SlotTimes(slot_b)});
                     return ShowLockMessage(IDS_LOCKS_GROUP_TOO_LITTLE_TRAVEL,
                                            {GetGroupName(first.iGroup), day.GetName(), s_venue_a, SlotTimes(slot_a),
                                             s_venue_b, SlotTimes(slot_b),
                                             IntToStr(static_cast<int>(prefs.GetTravelMinutes()))});
+                }
                 const int i_part = SharedParticipant(pDoc, first.iGroup, second.iGroup);
                 if (i_part < 0)
                     continue;

@@ -786,9 +786,9 @@ BOOL Generator::CheckParticipants(const EventDoc* p_doc, const Day& day, int i_g
                 continue;
             const int i_part = participants.FindByKey(l_part_key);
             const std::string s_part = i_part >= 0 ? participants[i_part].GetFullName() : std::to_string(l_part_key);
-            // A group without members too near its own placement has no
-            // participant to name: the group itself travels.
-            const std::string s_who = i_other == i_group && i_part < 0
+            // A group without members too near its own placement shares
+            // no participant with itself: the group itself travels.
+            const std::string s_who = l_part_key < 0
                 ? "Group " + Quoted(group.GetName())
                 : "Participant " + Quoted(s_part) + " in group " + Quoted(group.GetName());
             Report(s_who + "\n"

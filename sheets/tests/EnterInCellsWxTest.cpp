@@ -100,7 +100,8 @@ void OpenEditor(ZelEditListCtrl& list, int i_row, int i_col)
     list.SetFocus();
     list.BeginEdit(i_row, i_col);
     ASSERT_TRUE(list.IsEditing()) << "row " << i_row << " column " << i_col << " opens an editor";
-    ASSERT_TRUE(WaitUntil([&] { return list.GetEditor() != nullptr && wxWindow::FindFocus() == list.GetEditor(); }, kWaitMs))
+    const auto f_focused = [&] { return list.GetEditor() != nullptr && wxWindow::FindFocus() == list.GetEditor(); };
+    ASSERT_TRUE(WaitUntil(f_focused, kWaitMs))
         << "the editor of row " << i_row << " column " << i_col << " takes the focus";
 }
 
@@ -129,7 +130,8 @@ void TypeWithKeys(ZelEditListCtrl& list, const std::string& s_text)
     p_edit->SelectAll();
     wxUIActionSimulator sim;
     sim.Text(s_text.c_str());
-    ASSERT_TRUE(WaitUntil([&] { return list.GetEditor() == p_edit && p_edit->GetValue().utf8_string() == s_text; }, kWaitMs))
+    const auto f_typed = [&] { return list.GetEditor() == p_edit && p_edit->GetValue().utf8_string() == s_text; };
+    ASSERT_TRUE(WaitUntil(f_typed, kWaitMs))
         << "typed " << s_text;
 }
 
@@ -195,16 +197,6 @@ void EditEachWithKeys(ZelSizingPropSheet& sheet, ZelEditListCtrl& list, const st
     }
 }
 
-// The row whose text in the column starts with s_text; -1 when none.
-int FindRow(ZelEditListCtrl& list, int i_col, const std::string& s_text)
-{
-    for (int i = 0; i < list.GetItemCount(); ++i) {
-        if (list.GetItemText(i, i_col).rfind(s_text, 0) == 0)
-            return i;
-    }
-    return -1;
-}
-
 class EnterInCellsWxTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -256,7 +248,7 @@ protected:
         // window would take the focus from the sheet's open editor.
         ASSERT_NO_FATAL_FAILURE(MakeActive(Frame()));
         ASSERT_FALSE(Doc().IsModified());
-        vBefore = Doc().WriteEventFile();
+        NoteTheEvent();
     }
     void TearDown() override { EndProgramRun({kVenueView, kGroupView, kParticipantView}, fsFolder); }
 
@@ -264,10 +256,17 @@ protected:
     EventDoc& Doc() { return TheApp()->GetDocument()->GetEvent(); }
     VenueView* Venues() { return dynamic_cast<VenueView*>(Frame().GetPaneView(0, 0)); }
     GroupView* Groups() { return dynamic_cast<GroupView*>(Frame().GetPaneView(1, 0)); }
-    // The event is as it was opened, timetable and all.
-    void ExpectEventAsOpened()
+    // The event as it stands, saved, and whether it is modified: what a
+    // step that changes nothing must leave.
+    void NoteTheEvent()
     {
-        EXPECT_FALSE(Doc().IsModified());
+        vBefore = Doc().WriteEventFile();
+        bModifiedBefore = Doc().IsModified();
+    }
+    // The event is as noted, timetable and all.
+    void ExpectEventUnchanged()
+    {
+        EXPECT_EQ(Doc().IsModified(), bModifiedBefore);
         EXPECT_TRUE(Doc().WriteEventFile() == vBefore) << "the saved event is unchanged";
     }
     // Selects the item's row alone, as a click would.
@@ -300,6 +299,7 @@ protected:
     ScriptedFileDialogs Files;
     fs::path fsFolder;
     std::vector<std::uint8_t> vBefore;
+    bool bModifiedBefore = false;
 };
 
 // The report's own walk first: New rule, Down to Studio, Enter. Then each
@@ -323,7 +323,7 @@ TEST_F(EnterInCellsWxTest, EnterInARuleCellEndsOnlyThatEdit)
             ASSERT_NO_FATAL_FAILURE(PickWithKeys(venue_list, "Studio"));
             ASSERT_NO_FATAL_FAILURE(EndWithKey(venue_list, WXK_RETURN));
             ASSERT_NO_FATAL_FAILURE(ExpectOnlyTheEditEnded(sheet, &venues, venue_list, 1, kOwnCol, "Studio"));
-            ExpectEventAsOpened();
+            ExpectEventUnchanged();
 
             ASSERT_NO_FATAL_FAILURE(EditEachWithKeys(
                 sheet, venue_list,
@@ -338,7 +338,7 @@ TEST_F(EnterInCellsWxTest, EnterInARuleCellEndsOnlyThatEdit)
                     {1, kValueCol, "99", WXK_ESCAPE, "12"},
                     {1, kOwnCol, "Hall", WXK_ESCAPE, "Studio"},
                 },
-                [this] { ExpectEventAsOpened(); }));
+                [this] { ExpectEventUnchanged(); }));
 
             DayRulesPPage& days = sheet.GetDayPage();
             ASSERT_TRUE(ShowPage(sheet, &days));
@@ -353,7 +353,7 @@ TEST_F(EnterInCellsWxTest, EnterInARuleCellEndsOnlyThatEdit)
                     {0, kOwnCol, "Sun", WXK_ESCAPE, "Sat"},
                     {0, kOwnCol, "Sun", WXK_RETURN, "Sun"},
                 },
-                [this] { ExpectEventAsOpened(); }));
+                [this] { ExpectEventUnchanged(); }));
             PressInLoop(sheet, wxID_OK);
         });
     // OK takes what the keys chose.
@@ -386,13 +386,13 @@ TEST_F(EnterInCellsWxTest, EnterInAStyleFacilityOrMemberCellEndsOnlyThatEdit)
                               ASSERT_TRUE(ShowPage(sheet, &details));
                               ZelEditListCtrl& styles = details.GetList(StyleFacilityRules::e_styles);
                               ZelEditListCtrl& facilities = details.GetList(StyleFacilityRules::e_facilities);
-                              const int i_jazz = FindRow(styles, 1, "Jazz");
-                              const int i_stage = FindRow(facilities, 1, "Stage");
+                              const int i_jazz = styles.Find(1, "Jazz", -1);
+                              const int i_stage = facilities.Find(1, "Stage", -1);
                               ASSERT_GE(i_jazz, 0);
                               ASSERT_GE(i_stage, 0);
                               ASSERT_NO_FATAL_FAILURE(
                                   EditWithKeys(sheet, styles, {i_jazz, 1, "Latin", WXK_ESCAPE, "Jazz"}));
-                              ExpectEventAsOpened();
+                              ExpectEventUnchanged();
                               ASSERT_NO_FATAL_FAILURE(
                                   EditWithKeys(sheet, styles, {i_jazz, 1, "Latin", WXK_RETURN, "Latin"}));
                               EXPECT_GE(Doc().GetStyles().FindByName("Latin"), 0) << "renamed at once";
@@ -410,8 +410,7 @@ TEST_F(EnterInCellsWxTest, EnterInAStyleFacilityOrMemberCellEndsOnlyThatEdit)
     EXPECT_GE(Doc().GetStyles().FindByName("Latin"), 0);
     EXPECT_LT(Doc().GetStyles().FindByName("Jazz"), 0);
     EXPECT_GE(Doc().GetFacilities().FindByName("Tent"), 0);
-    vBefore = Doc().WriteEventFile();
-    const bool b_modified = Doc().IsModified();
+    NoteTheEvent();
 
     SelectOnly(*Groups(), Doc().GetGroups().GetAt(Doc().GetGroups().FindByName("Choir")).GetKey());
     RunSheet<GroupPSheet>(
@@ -421,17 +420,17 @@ TEST_F(EnterInCellsWxTest, EnterInAStyleFacilityOrMemberCellEndsOnlyThatEdit)
             GroupStyleFacilityPPage& page = *sheet.GetStyleFacilityPage();
             ASSERT_TRUE(ShowPage(sheet, &page));
             ZelEditListCtrl& styles = page.GetList(StyleFacilityRules::e_styles);
-            const int i_folk = FindRow(styles, 1, "Folk");
+            const int i_folk = styles.Find(1, "Folk", -1);
             ASSERT_GE(i_folk, 0);
             ASSERT_NO_FATAL_FAILURE(EditWithKeys(sheet, styles, {i_folk, 1, "Blues", WXK_NUMPAD_ENTER, "Blues"}));
             EXPECT_GE(Doc().GetStyles().FindByName("Blues"), 0) << "renamed at once";
-            vBefore = Doc().WriteEventFile();
+            NoteTheEvent();
 
             GroupMembPPage& members = *sheet.GetMembersPage();
             ASSERT_TRUE(ShowPage(sheet, &members));
             ZelEditListCtrl& list = members.GetMembersList();
-            const int i_ann = FindRow(list, GroupMembersRules::e_col_name, "Ann");
-            const int i_bob = FindRow(list, GroupMembersRules::e_col_name, "Bob");
+            const int i_ann = list.Find(GroupMembersRules::e_col_name, "Ann Maria Lee", -1);
+            const int i_bob = list.Find(GroupMembersRules::e_col_name, "Bob Ray", -1);
             ASSERT_GE(i_ann, 0);
             ASSERT_GE(i_bob, 0);
             const int k_role = GroupMembersRules::e_col_role;
@@ -443,10 +442,8 @@ TEST_F(EnterInCellsWxTest, EnterInAStyleFacilityOrMemberCellEndsOnlyThatEdit)
                     {i_ann, k_role, "Alto", WXK_ESCAPE, s_annRole},
                     {i_ann, k_role, "Alto", WXK_NUMPAD_ENTER, "Alto"},
                 },
-                [&] {
-                    EXPECT_TRUE(Doc().WriteEventFile() == vBefore) << "the roles wait for OK";
-                    EXPECT_EQ(Doc().IsModified(), b_modified);
-                }));
+                // The roles wait for OK.
+                [this] { ExpectEventUnchanged(); }));
             PressInLoop(sheet, wxID_OK);
         });
     const Group& choir = Doc().GetGroups().GetAt(Doc().GetGroups().FindByName("Choir"));
@@ -481,7 +478,7 @@ TEST_F(EnterInCellsWxTest, EnterInACustomDayCellEndsOnlyThatEdit)
                                             {1, 1, "Sunday", WXK_ESCAPE, "Sun"},
                                             {1, 1, "Sunday", WXK_NUMPAD_ENTER, "Sunday"},
                                         },
-                                        [this] { ExpectEventAsOpened(); }));
+                                        [this] { ExpectEventUnchanged(); }));
                                     // Finish is on the timeslots page.
                                     Press(sheet, ZelSizingPropSheet::ID_WIZNEXT);
                                     ASSERT_NE(sheet.GetActivePage(), p_page);
@@ -522,7 +519,7 @@ TEST_F(EnterInCellsWxTest, EnterInAnImportFieldCellEndsOnlyThatEdit)
                                           {1, 1, "Email", WXK_ESCAPE, p_list->GetItemText(1, 1)},
                                           {1, 1, "Email", WXK_NUMPAD_ENTER, "Email"},
                                       },
-                                      [this] { ExpectEventAsOpened(); }));
+                                      [this] { ExpectEventUnchanged(); }));
                                   PressInLoop(wizard, ZelSizingPropSheet::ID_WIZFINISH);
                               });
     const int i_cal = Doc().GetParticipants().FindByName("Cal Dunn");
