@@ -201,12 +201,14 @@ void EventDoc::MembersChanged(LONG l_hint)
 
 void EventDoc::RebuildTimetable()
 {
-    TimeslotLockArrays a_locks;
+    // The locks go back onto the days they were taken from, wherever the
+    // event's days now put them.
+    Timetable::DayLocks locks;
     if (pTimetable)
-        pTimetable->GetLocks(a_locks);
+        pTimetable->GetDayLocks(locks);
     DeleteTimetable();
     if (EventDef.GetDayDef().GetNumTimeslots() > 0)
-        NewTimetable().SetLocks(a_locks);
+        NewTimetable().SetDayLocks(locks);
 }
 
 void EventDoc::RevalidateLists()

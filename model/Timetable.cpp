@@ -54,6 +54,7 @@ void Timetable::SkipFlags::Set(int i_row, int i_col, BOOL b_skip)
 
 Timetable::Timetable(EventDoc* p_doc) : pVenues(&p_doc->GetVenues()), dtCreated(NullTime())
 {
+    NoteDays(p_doc);
     const int n_days = p_doc->GetEventDef().GetDayDef().GetNumDays();
     Days.reserve(static_cast<std::size_t>(n_days));
     for (int i = 0; i < n_days; ++i)
@@ -62,6 +63,7 @@ Timetable::Timetable(EventDoc* p_doc) : pVenues(&p_doc->GetVenues()), dtCreated(
 
 Timetable::Timetable(EventDoc* p_doc, ToRead) : pVenues(&p_doc->GetVenues()), dtCreated(NullTime())
 {
+    NoteDays(p_doc);
     const int n_days = p_doc->GetEventDef().GetDayDef().GetNumDays();
     Days.reserve(static_cast<std::size_t>(n_days));
     DWORD n_keys = 0;
@@ -78,6 +80,17 @@ Timetable::Timetable() : pVenues(&EmptyVenues()), dtCreated(NullTime())
 }
 
 Timetable::~Timetable() = default;
+
+void Timetable::NoteDays(const EventDoc* p_doc)
+{
+    const EventDefinition& def = p_doc->GetEventDef();
+    const DayDefBase& days = def.GetDayDef();
+    iDaySel = def.GetDaySel();
+    vDayIds.clear();
+    vDayIds.reserve(static_cast<std::size_t>(days.GetNumDays()));
+    for (int i = 0; i < days.GetNumDays(); ++i)
+        vDayIds.push_back(days.GetDayId(i));
+}
 
 Day* Timetable::FindDay(LONG l_dayId)
 {
@@ -185,6 +198,35 @@ void Timetable::SetLocks(const TimeslotLockArrays& a_locks)
     const int n_days = std::min(GetNumDays(), a_locks.GetSize());
     for (int d = 0; d < n_days; ++d)
         Days[static_cast<std::size_t>(d)].SetLocks(a_locks[d]);
+}
+
+void Timetable::GetDayLocks(DayLocks& locks)
+{
+    GetLocks(locks.Locks);
+    locks.iDaySel = iDaySel;
+    locks.vDayIds = vDayIds;
+}
+
+void Timetable::SetDayLocks(const DayLocks& locks)
+{
+    // Days of another kind are other days, even where the numbers agree (a
+    // week day's number may be a custom day's key).
+    if (locks.iDaySel != iDaySel)
+        return;
+    const std::size_t n_from = std::min(static_cast<std::size_t>(locks.Locks.GetSize()), locks.vDayIds.size());
+    const std::size_t n_days = std::min(Days.size(), vDayIds.size());
+    // A damaged file may name one date twice: each old day gives its locks
+    // to one new day only, first to first.
+    std::vector<bool> v_given(n_from, false);
+    for (std::size_t d = 0; d < n_days; ++d) {
+        for (std::size_t i_from = 0; i_from < n_from; ++i_from) {
+            if (v_given[i_from] || locks.vDayIds[i_from] != vDayIds[d])
+                continue;
+            v_given[i_from] = true;
+            Days[d].SetLocks(locks.Locks[static_cast<int>(i_from)]);
+            break;
+        }
+    }
 }
 
 void Timetable::ResetDayTimeslots(EventDoc* p_doc, int i_day, ZelRelTimeslotArray* p_previous)

@@ -5,8 +5,9 @@
 // The document owns one timetable while the event has days, and replaces
 // it whenever the event's days, timeslots or venues change: it takes the
 // locks out of the old timetable, makes the new one and puts the locks
-// back, so that locks survive edits as far as their venue, slot and group
-// still exist. A timetable is always made for its document first and read
+// back, each onto the day it was taken from (its date, week day or custom
+// day, wherever that day now stands), so that locks survive edits as far
+// as their day, venue, slot and group still exist. A timetable is always made for its document first and read
 // from a file afterwards; the stored day count must match the event's.
 //
 // The HTML pages of the export are written here too (the page around them
@@ -147,6 +148,24 @@ public:
     void GetLocks(TimeslotLockArrays& a_locks);
     // Entry i back into day i, for the days both have.
     void SetLocks(const TimeslotLockArrays& a_locks);
+
+    // Locks on their way from a timetable to the one that replaces it
+    // after the event's days changed. Each day's locks travel under the
+    // day they were taken from (the kind of the event's days and the day's
+    // identifier when the old timetable was made), not under its position:
+    // a date added before the others, or a custom day moved, shifts every
+    // position, and locks carried by position would land on other days.
+    struct DayLocks {
+        int iDaySel = -1;
+        std::vector<LONG> vDayIds;
+        TimeslotLockArrays Locks;
+    };
+    // Every day's locks under its day.
+    void GetDayLocks(DayLocks& locks);
+    // Each day takes the locks of the day it is (same kind, same
+    // identifier); a day new to the event takes none, and the locks of a
+    // day the event no longer has are dropped.
+    void SetDayLocks(const DayLocks& locks);
     // Rebuilds one day's slots after the user changed them in the day
     // grid, keeping placements and locks of slots that still exist; the
     // timetable is then not built and not valid. An index out of range
@@ -225,6 +244,9 @@ public:
     static int CountConsecutive(const TimeslotArray& a_slots, int i_slot, BOOL b_sameCombination = FALSE);
 
 private:
+    // Notes the kind and the identifier of each day of the document's
+    // event, as the timetable is made.
+    void NoteDays(const EventDoc* p_doc);
     // One day's grid; with a participant key of 0 or more only the groups
     // that have the participant as a member are shown.
     void WriteDayTable(const EventDoc* p_doc, std::ostream& os, const Day& day, const std::string& s_corner,
@@ -232,6 +254,12 @@ private:
     void WriteGroupCell(const EventDoc* p_doc, std::ostream& os, LONG l_groupKey, int n_rows) const;
 
     std::vector<Day> Days;
+    // Which days the timetable was made for: the kind of the event's days
+    // and each day's identifier, as they were then. The event's definition
+    // may change before the timetable is replaced; the locks must leave
+    // under the days they were placed on.
+    int iDaySel = -1;
+    std::vector<LONG> vDayIds;
     const VenueList* pVenues;
     CHighTime dtCreated;
     BOOL bValid = FALSE;

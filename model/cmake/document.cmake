@@ -6,4 +6,5 @@ list(APPEND MODEL_SOURCES DocumentPorts.cpp EventDocLife.cpp EventDocCommands.cp
 
 rvx_add_model_test(NAME model_document_tests
   SOURCES tests/EventDocLifeTest.cpp tests/EventDocCommandsTest.cpp tests/CheckLimitsTest.cpp
+          tests/DayChangeLocksTest.cpp
           ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp)

@@ -10,3 +10,8 @@ target_compile_definitions(sheets_define_event_wx_tests PRIVATE ROTAVEX_EVENTS_D
 # way the timeslots page knows, and typing on such days.
 rvx_add_test(NAME sheets_define_event_unchanged_tests SOURCES tests/DefineEventUnchangedWxTest.cpp
   LIBS rotavex_app rotavex_sheets bench_events WX)
+# Locks after the days change, the walk of Define event with real clicks
+# through the X server under a window manager.
+rvx_add_test(NAME sheets_define_event_locks_tests SOURCES tests/DayLocksWxTest.cpp
+  LIBS rotavex_app rotavex_sheets WX WM)
+target_compile_definitions(sheets_define_event_locks_tests PRIVATE ROTAVEX_EVENTS_DIR="${PROJECT_SOURCE_DIR}/tests/data/events")
