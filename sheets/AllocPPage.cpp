@@ -1,5 +1,6 @@
 #include "sheets/AllocPPage.h"
 
+#include "framework/ui/WxNumberBox.h"
 #include "framework/ui/WxText.h"
 #include "model/EventDoc.h"
 #include "model/General.h"
@@ -10,7 +11,6 @@
 #include "zelkit/windows/ui/ZelNotifyEvent.h"
 #include "zelkit/controls/ui/ZelTreeCtrl.h"
 
-#include <wx/valtext.h>
 #include <wx/stattext.h>
 
 namespace {
@@ -71,8 +71,7 @@ GroupAllocPPage::GroupAllocPPage(wxWindow* p_book, EventDoc* p_doc, BOOL b_group
 
     // The boxes take digits only.
     for (wxTextCtrl* p_box : {pExact, pMin, pMax}) {
-        wxTextValidator digits(wxFILTER_DIGITS);
-        p_box->SetValidator(digits);
+        WxTakeNumbersOnly(*p_box);
         p_box->Disable();
         p_box->Bind(wxEVT_TEXT, &GroupAllocPPage::OnValueChanged, this);
     }

@@ -1,5 +1,6 @@
 #include "sheets/GroupPages.h"
 
+#include "framework/ui/WxNumberBox.h"
 #include "framework/ui/WxText.h"
 #include "model/EventDoc.h"
 #include "model/General.h"
@@ -170,6 +171,7 @@ GroupRosterPPage::GroupRosterPPage(wxWindow* p_book, EventDoc* p_doc, BOOL b_for
     pLabel = new wxStaticText(this, wxID_ANY, "&Maximum group size:");
     PlaceDlgUnits(*pLabel, 7, 11, 80, 8);
     pSize = MakeLimitedEdit(this, IDC_GROUP_MAX_SIZE, 0);
+    WxTakeNumbersOnly(*pSize);
     PlaceDlgUnits(*pSize, 90, 9, 40, 12);
     pSize->Bind(wxEVT_TEXT, &GroupRosterPPage::OnEditChangeEvent, this);
     pDefault = new wxButton(this, IDC_GROUP_MAX_SIZE_DEFAULT, "&Default");

@@ -1,6 +1,7 @@
 #include "sheets/LimitsPPage.h"
 
 #include "framework/Resources.h"
+#include "framework/ui/WxNumberBox.h"
 #include "framework/ui/WxText.h"
 #include "model/EventDoc.h"
 #include "model/General.h"
@@ -59,23 +60,27 @@ void LimitsPanel::Create()
         pRange = new wxRadioButton(&Page, IDC_LIMITS_RANGE, "Schedule a maximum of");
         Place(pRange, 143, 35, 100, 10);
         pMaxBox = new wxTextCtrl(&Page, IDC_LIMITS_MAX_VALUE);
+        WxTakeNumbersOnly(*pMaxBox);
         Place(pMaxBox, 246, 33, 36, 13);
         vLimitLabels.push_back(Place(new wxStaticText(&Page, IDC_LIMITS_MAX_TIMES, "times"), 286, 35, 30, 9));
     } else {
         pExact = new wxRadioButton(&Page, IDC_LIMITS_EXACT, "Schedule exactly");
         Place(pExact, 143, 35, 76, 10);
         pExactBox = new wxTextCtrl(&Page, IDC_LIMITS_EXACT_VALUE);
+        WxTakeNumbersOnly(*pExactBox);
         Place(pExactBox, 222, 33, 36, 13);
         vLimitLabels.push_back(Place(new wxStaticText(&Page, IDC_LIMITS_EXACT_TIMES, "times"), 262, 35, 30, 9));
         pRange = new wxRadioButton(&Page, IDC_LIMITS_RANGE, "Schedule between");
         Place(pRange, 143, 50, 90, 10);
         vLimitLabels.push_back(Place(new wxStaticText(&Page, wxID_ANY, "a minimum of"), 155, 66, 64, 9));
         pMinBox = new wxTextCtrl(&Page, IDC_LIMITS_MIN_VALUE);
+        WxTakeNumbersOnly(*pMinBox);
         Place(pMinBox, 222, 64, 36, 13);
         vLimitLabels.push_back(Place(new wxStaticText(&Page, IDC_LIMITS_MIN_TIMES, "times"), 262, 66, 30, 9));
         vLimitLabels.push_back(
             Place(new wxStaticText(&Page, IDC_LIMITS_AND_MAX, "and a maximum of"), 155, 82, 64, 9));
         pMaxBox = new wxTextCtrl(&Page, IDC_LIMITS_MAX_VALUE);
+        WxTakeNumbersOnly(*pMaxBox);
         Place(pMaxBox, 222, 80, 36, 13);
         vLimitLabels.push_back(Place(new wxStaticText(&Page, IDC_LIMITS_MAX_TIMES, "times"), 262, 82, 30, 9));
     }

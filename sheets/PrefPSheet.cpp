@@ -1,6 +1,7 @@
 #include "sheets/PrefPSheet.h"
 
 #include "framework/MessageBox.h"
+#include "framework/ui/WxNumberBox.h"
 #include "framework/ui/WxText.h"
 #include "model/DocumentPorts.h"
 #include "model/EventDoc.h"
@@ -14,7 +15,6 @@
 #include <wx/checkbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/valtext.h>
 
 namespace {
 
@@ -40,8 +40,8 @@ PrefGenPPage::PrefGenPPage(wxWindow* p_book) : EditingPPage(p_book, "General")
     PlaceDlgUnits(*pTravel, 7, 38, 200, 10);
     auto* p_allow = new wxStaticText(this, wxID_ANY, "Allow");
     PlaceDlgUnits(*p_allow, 19, 55, 22, 9);
-    pMinutes = new wxTextCtrl(this, IDC_PREF_TRAVEL_MINUTES, wxString(), wxDefaultPosition, wxDefaultSize, 0,
-                              wxTextValidator(wxFILTER_DIGITS));
+    pMinutes = new wxTextCtrl(this, IDC_PREF_TRAVEL_MINUTES);
+    WxTakeNumbersOnly(*pMinutes);
     PlaceDlgUnits(*pMinutes, 43, 53, 30, 13);
     auto* p_minutes = new wxStaticText(this, wxID_ANY, "minutes.");
     PlaceDlgUnits(*p_minutes, 77, 55, 40, 9);
@@ -52,8 +52,8 @@ PrefGenPPage::PrefGenPPage(wxWindow* p_book) : EditingPPage(p_book, "General")
     PlaceDlgUnits(*pReenable, 7, 94, 300, 10);
     auto* p_font = new wxStaticText(this, wxID_ANY, "Minimum &font size to use for listing reports (in points): ");
     PlaceDlgUnits(*p_font, 7, 112, 200, 9);
-    pFontSize = new wxTextCtrl(this, IDC_PREF_FONT_SIZE, wxString(), wxDefaultPosition, wxDefaultSize, 0,
-                               wxTextValidator(wxFILTER_DIGITS));
+    pFontSize = new wxTextCtrl(this, IDC_PREF_FONT_SIZE);
+    WxTakeNumbersOnly(*pFontSize);
     PlaceDlgUnits(*pFontSize, 210, 110, 30, 13);
 
     pTravel->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { EnableMinutes(); });

@@ -2,6 +2,7 @@
 
 #include "framework/Resources.h"
 #include "framework/ui/WxIds.h"
+#include "framework/ui/WxNumberBox.h"
 #include "framework/ui/WxText.h"
 #include "model/EventDoc.h"
 #include "model/General.h"
@@ -41,6 +42,7 @@ ParticipantRosterPPage::ParticipantRosterPPage(wxWindow* p_book, EventDoc* p_doc
     apLimit[SchedLim::e_exact] = new wxRadioButton(this, IDC_ROSTER_EXACT, "Roster exactly");
     PlaceDlgUnits(*apLimit[1], 148, 59, 62, 10);
     pExact = new wxTextCtrl(this, IDC_ROSTER_EXACT_VALUE);
+    WxTakeNumbersOnly(*pExact);
     PlaceDlgUnits(*pExact, 219, 57, 30, 13);
     vLimitLabels.push_back(new wxStaticText(this, IDC_ROSTER_EXACT_STYLES, "styles"));
     PlaceDlgUnits(*vLimitLabels.back(), 252, 59, 28, 9);
@@ -49,12 +51,14 @@ ParticipantRosterPPage::ParticipantRosterPPage(wxWindow* p_book, EventDoc* p_doc
     vLimitLabels.push_back(new wxStaticText(this, IDC_ROSTER_MIN_TEXT, "a minimum of"));
     PlaceDlgUnits(*vLimitLabels.back(), 157, 84, 60, 9);
     pMin = new wxTextCtrl(this, IDC_ROSTER_MIN_VALUE);
+    WxTakeNumbersOnly(*pMin);
     PlaceDlgUnits(*pMin, 219, 82, 30, 13);
     vLimitLabels.push_back(new wxStaticText(this, IDC_ROSTER_MIN_LABEL, "styles"));
     PlaceDlgUnits(*vLimitLabels.back(), 252, 84, 28, 9);
     vLimitLabels.push_back(new wxStaticText(this, IDC_ROSTER_MAX_TEXT, "and a maximum of"));
     PlaceDlgUnits(*vLimitLabels.back(), 157, 97, 62, 9);
     pMax = new wxTextCtrl(this, IDC_ROSTER_MAX_VALUE);
+    WxTakeNumbersOnly(*pMax);
     PlaceDlgUnits(*pMax, 219, 95, 30, 13);
     vLimitLabels.push_back(new wxStaticText(this, IDC_ROSTER_MAX_LABEL, "styles"));
     PlaceDlgUnits(*vLimitLabels.back(), 252, 97, 28, 9);

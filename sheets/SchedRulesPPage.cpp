@@ -1,6 +1,7 @@
 #include "sheets/SchedRulesPPage.h"
 
 #include "framework/ui/WxIds.h"
+#include "framework/ui/WxNumberBox.h"
 #include "framework/ui/WxText.h"
 #include "shell/editing/PageToolBarRules.h"
 #include "shell/editing/EditingPSheet.h"
@@ -409,13 +410,7 @@ void SchedRulesPPage::OnListNotify(ZelNotifyEvent& event)
             if (p_box->GetCount() > 0)
                 p_box->SetSelection(i_found != wxNOT_FOUND ? i_found : 0);
         } else if (auto* p_edit = wxDynamicCast(p_editor, wxTextCtrl); p_edit != nullptr && s_heading == kValue) {
-            // Digits only.
-            p_edit->Bind(wxEVT_CHAR, [](wxKeyEvent& key) {
-                const int i_code = key.GetUnicodeKey();
-                if (i_code != WXK_NONE && i_code >= 32 && (i_code < '0' || i_code > '9'))
-                    return;
-                key.Skip();
-            });
+            WxTakeNumbersOnly(*p_edit);
         }
         return;
     }

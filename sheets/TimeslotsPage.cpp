@@ -1,5 +1,6 @@
 #include "sheets/TimeslotsPage.h"
 
+#include "framework/ui/WxNumberBox.h"
 #include "framework/ui/WxText.h"
 #include "model/EventDoc.h"
 #include "sheets/SheetRules.h"
@@ -12,7 +13,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
-#include <wx/valtext.h>
 #include <wx/wupdlock.h>
 
 namespace {
@@ -90,9 +90,9 @@ TimeslotsPPage::TimeslotsPPage(wxWindow* p_book, EventDoc* p_doc)
         const Field& f = a_fields[i];
         aLabels[i] = new wxStaticText(this, f.iLabelId, f.pLabel);
         PlaceDlgUnits(*aLabels[i], f.iX, 166, f.iLabelWidth, 9);
-        wxTextCtrl* p_edit = i == 2 ? new wxTextCtrl(this, f.iEditId, wxString(), wxDefaultPosition, wxDefaultSize, 0,
-                                                     wxTextValidator(wxFILTER_DIGITS))
-                                    : new wxTextCtrl(this, f.iEditId);
+        wxTextCtrl* p_edit = new wxTextCtrl(this, f.iEditId);
+        if (i == 2)
+            WxTakeNumbersOnly(*p_edit);
         PlaceDlgUnits(*p_edit, f.iX + f.iLabelWidth, 164, f.iEditWidth, 13);
         p_edit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
             event.Skip();

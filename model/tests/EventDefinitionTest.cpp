@@ -3,7 +3,9 @@
 #include "model/KeyList.h"
 #include "model/tests/DayTimes.h"
 #include "testsupport/ArchiveBytes.h"
+#include "testsupport/UserLocale.h"
 #include "zelkit/base/ZelAssert.h"
+#include "zelkit/datetime/ZelLocaleDates.h"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +277,68 @@ TEST_F(EnglishNames, WeekDaysSortAndKeepTheirLayouts)
     EXPECT_EQ(Ids(week), (std::vector<LONG>{3, 5}));
     EXPECT_EQ(week.GetDaySlots(0).GetNumSlots(), 0);
     EXPECT_EQ(Starts(week.GetDaySlots(1).GetSlots()), Strings({"13:00"}));
+}
+
+// Day names under the user's locale, as the timetable's tabs, lists,
+// exports and prints show them: each kind of name is the locale's whole or
+// English whole, so that one event's days never mix two languages, and the
+// locale's short date keeps its fields apart where its own marks cannot be
+// kept.
+TEST_F(EnglishNames, DayNamesUnderTheUsersLocaleAreInOneLanguage)
+{
+    struct Case {
+        const char* pLocale;
+        Strings vLong;
+        Strings vShortWeek;
+    };
+    const Case a_cases[] = {
+        {"de_DE.UTF-8",
+         {"Samstag, 6 Juli 2024", "Montag, 8 Juli 2024", "Freitag, 12 Juli 2024", "Dienstag, 3 Dez 2024"},
+         {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"}},
+        {"pl_PL.UTF-8",
+         {"Saturday, 6 July 2024", "Monday, 8 July 2024", "Friday, 12 July 2024", "Tuesday, 3 Dec 2024"},
+         {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}},
+        {"tr_TR.UTF-8",
+         {"Saturday, 6 July 2024", "Monday, 8 July 2024", "Friday, 12 July 2024", "Tuesday, 3 Dec 2024"},
+         {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}},
+        {"ru_RU.UTF-8",
+         {"Saturday, 6 July 2024", "Monday, 8 July 2024", "Friday, 12 July 2024", "Tuesday, 3 Dec 2024"},
+         {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}},
+    };
+    for (const Case& c : a_cases) {
+        ASSERT_TRUE(IsLocaleInstalled(c.pLocale)) << c.pLocale << " is installed (scripts/setup generates it)";
+        UserLocaleScope user(c.pLocale, UserLocaleScope::eAll);
+        ZelLoadLocaleNames();
+        CalendarDays days = Calendar({{2024, 7, 6}, {2024, 7, 8}, {2024, 7, 12}});
+        days.SetDatePicture("dddd, d MMMM yyyy");
+        Strings v_names;
+        for (int i = 0; i < days.GetNumDays(); ++i)
+            v_names.push_back(days.GetDayName(i));
+        v_names.push_back(FormatDatePicture(CHighTime(2024, 12, 3), "dddd, d MMM yyyy"));
+        EXPECT_EQ(v_names, c.vLong) << c.pLocale;
+
+        WeekDays week = Week({0, 1, 2, 3, 4, 5, 6});
+        week.SetFullName(FALSE);
+        Strings v_week;
+        for (int i = 0; i < week.GetNumDays(); ++i)
+            v_week.push_back(week.GetDayName(i));
+        EXPECT_EQ(v_week, c.vShortWeek) << c.pLocale;
+    }
+
+    // A calendar event without a picture of its own shows the locale's
+    // short date; the Japanese one's year, month and day marks cannot be
+    // kept, and the fields stay apart instead of running together.
+    for (UserLocaleScope::Setting e_setting : {UserLocaleScope::eAll, UserLocaleScope::eTimeOnly}) {
+        ASSERT_TRUE(IsLocaleInstalled("ja_JP.UTF-8")) << "ja_JP.UTF-8 is installed (scripts/setup generates it)";
+        UserLocaleScope user("ja_JP.UTF-8", e_setting);
+        ZelLoadLocaleNames();
+        CalendarDays days = Calendar({{2024, 7, 6}, {2024, 12, 12}});
+        days.SetDatePicture("");
+        EXPECT_EQ(GetShortDatePicture(), "yyyy/MM/dd") << (e_setting == UserLocaleScope::eAll ? "LC_ALL" : "LC_TIME");
+        EXPECT_EQ(days.GetDayName(0), "2024/07/06");
+        EXPECT_EQ(days.GetDayName(1), "2024/12/12");
+    }
+    ZelOleDateTime::ResetNames();
 }
 
 TEST(CustomDays, SetDaysKeepsKeysFlagsAndLayoutsByName)

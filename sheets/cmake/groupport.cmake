@@ -14,3 +14,9 @@ rvx_add_test(NAME sheets_unchanged_sheets_tests
 rvx_add_test(NAME sheets_enter_in_cells_tests
   SOURCES tests/EnterInCellsWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
   LIBS rotavex_app rotavex_sheets WX WM)
+# Every box that takes a whole number, typed and pasted into with key presses
+# through the X server under a window manager: what is no digit is refused
+# with the bell.
+rvx_add_test(NAME sheets_number_boxes_tests
+  SOURCES tests/NumberBoxesWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
+  LIBS rotavex_app rotavex_sheets WX WM)

@@ -3,6 +3,7 @@
 #include "framework/MessageBox.h"
 #include "framework/ui/DialogOwner.h"
 #include "framework/ui/WxIds.h"
+#include "framework/ui/WxNumberBox.h"
 #include "framework/ui/WxText.h"
 #include "zelkit/services/ZelMessages.h"
 #include "zelkit/lists/ui/ZelListCtrl.h"
@@ -84,6 +85,7 @@ BuildOptionsDlg::BuildOptionsDlg(wxWindow* p_parent, BuildOptionsModel& model)
     p_minutes_row->Add(new wxStaticText(this, wxID_ANY, "Allow"), 0, wxALIGN_CENTER_VERTICAL);
     pMinutes = new wxTextCtrl(this, WxId(IDC_BUILD_TRAVEL_MINUTES), wxEmptyString, wxDefaultPosition,
                               ConvertDialogToPixels(wxSize(30, -1)));
+    WxTakeNumbersOnly(*pMinutes);
     p_minutes_row->Add(pMinutes, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, i_gap);
     p_minutes_row->Add(new wxStaticText(this, wxID_ANY, "minutes."), 0, wxALIGN_CENTER_VERTICAL);
     p_top->Add(p_minutes_row, 0, wxTOP | wxLEFT, i_gap);

@@ -1,12 +1,9 @@
 #include "zelkit/controls/ZelLocale.h"
 
-#include "framework/Encoding.h"
+#include "zelkit/datetime/ZelLocaleDates.h"
 
-#include <clocale>
-#include <cstring>
 #include <langinfo.h>
 #include <locale.h>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -30,29 +27,7 @@ public:
         return e_measure;
     }
 
-    std::string GetShortDateFormat() override
-    {
-        const locale_t h_locale = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-        if (h_locale == static_cast<locale_t>(nullptr))
-            return {};
-        std::string s_format;
-        const char* p_format = nl_langinfo_l(D_FMT, h_locale);
-        const char* p_codeset = nl_langinfo_l(CODESET, h_locale);
-        if (p_format != nullptr) {
-            s_format = p_format;
-            bool b_ascii = true;
-            for (const char c : s_format)
-                b_ascii = b_ascii && static_cast<unsigned char>(c) < 0x80;
-            if (!b_ascii) {
-                std::optional<std::string> s_cp1252;
-                if (p_codeset != nullptr && std::strcmp(p_codeset, "UTF-8") == 0)
-                    s_cp1252 = Utf8ToCp1252(s_format);
-                s_format = s_cp1252 ? *s_cp1252 : std::string();
-            }
-        }
-        freelocale(h_locale);
-        return s_format;
-    }
+    std::string GetShortDateFormat() override { return ZelUserShortDateFormat(); }
 };
 
 UserLocale g_userLocale;

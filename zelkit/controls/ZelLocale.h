@@ -17,8 +17,8 @@ public:
     virtual ~IZelLocalePort() = default;
     // The user's measurement system; unknown when it cannot be read.
     virtual Measure GetMeasureSystem() = 0;
-    // The user's short date format as strftime codes (code page 1252);
-    // empty when it cannot be read or held.
+    // The user's short date format as strftime codes in code page 1252
+    // (ZelHoldableDateFormat); empty when it cannot be read.
     virtual std::string GetShortDateFormat() = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "framework/Encoding.h"
 #include "zelkit/datetime/ZelEnglishDateNames.h"
+#include "zelkit/datetime/ZelLocaleDates.h"
 #include "zelkit/base/ZelStringArray.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <ctime>
 #include <langinfo.h>
 #include <limits>
-#include <locale.h>
 
 namespace {
 
@@ -98,7 +98,7 @@ void ZelOleDateTime::Init()
 {
     if (bNamesInitialised)
         return;
-    InstallNames(&LocaleName);
+    ZelLoadLocaleNames();
 }
 
 void ZelOleDateTime::InstallNames(const NameSource& f_source)
@@ -137,10 +137,6 @@ void ZelOleDateTime::ResetNames()
 
 std::string ZelOleDateTime::LocaleName(NameTable e_table, int i_index)
 {
-    // The user's locale for dates, without touching the process's own.
-    const locale_t o_locale = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-    if (o_locale == static_cast<locale_t>(nullptr))
-        return {};
     nl_item i_item = 0;
     switch (e_table) {
     case ntDayNames: i_item = DAY_1 + i_index; break;
@@ -148,19 +144,10 @@ std::string ZelOleDateTime::LocaleName(NameTable e_table, int i_index)
     case ntMonthNames: i_item = MON_1 + i_index; break;
     case ntAbbrevMonthNames: i_item = ABMON_1 + i_index; break;
     }
-    const char* p_name = nl_langinfo_l(i_item, o_locale);
-    std::string s_name = p_name ? p_name : "";
-    const std::string s_codeset = nl_langinfo_l(CODESET, o_locale);
-    freelocale(o_locale);
-    if (s_codeset == "UTF-8") {
-        std::optional<std::string> s_cp1252 = Utf8ToCp1252(s_name);
-        return s_cp1252 ? *s_cp1252 : std::string();
-    }
-    // Any other code set: only plain ASCII reads the same in code page 1252.
-    for (unsigned char c : s_name)
-        if (c >= 0x80)
-            return {};
-    return s_name;
+    const std::optional<std::string> s_name = ZelUserDateItem(i_item);
+    if (!s_name)
+        return {};
+    return Utf8ToCp1252(*s_name).value_or(std::string());
 }
 
 // ---------------------------------------------------------------------------

@@ -7,10 +7,10 @@
 // Neither class adds a field, so both archive as their base does.
 //
 // The day and month name tables are process-wide and start with English
-// names. The first date constructed replaces them, once, with the names of
-// the user's locale (LC_TIME) where the locale has one that code page 1252
-// can hold. Like the conversion cache, the tables have no lock and belong
-// to the user-interface thread.
+// names. The first date constructed fills them, once, from the user's
+// locale (LC_TIME), each table whole: the locale's names when code page
+// 1252 holds every one of them, else all English (ZelLocaleDates.h). The
+// tables have no lock and belong to the user-interface thread.
 #pragma once
 
 #include "zelkit/datetime/CHighTime.h"

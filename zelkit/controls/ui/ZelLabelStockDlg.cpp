@@ -1,6 +1,7 @@
 #include "zelkit/controls/ui/ZelLabelStockDlg.h"
 
 #include "framework/ui/WxIds.h"
+#include "framework/ui/WxNumberBox.h"
 #include "framework/ui/WxText.h"
 
 #include <wx/button.h>
@@ -171,6 +172,9 @@ ZelLabelStockDlg::ZelLabelStockDlg(wxWindow* p_parent)
         int i_y = 86;
         for (const Row& row : a_rows) {
             wxSpinButton* p_spin = add_field(row.iEdit, row.iSpin, row.pLabel, i_x, i_y);
+            // A length is a decimal number with an optional unit ("12.5 mm",
+            // "1 in"); a count is whole.
+            WxTakeNumbersOnly(*Edit(row.iEdit), row.pLength ? ". cehimnsCEHIMNS" : "");
             if (row.pLength) {
                 p_spin->SetRange(0, nMaxSpin);
                 p_spin->SetValue(iSpinRest);

@@ -1,5 +1,6 @@
 #include "zelkit/controls/ui/ZelTimeslotDialogs.h"
 
+#include "framework/ui/WxNumberBox.h"
 #include "framework/ui/WxText.h"
 
 #include <functional>
@@ -40,6 +41,7 @@ ZelTimeslotCtrlChangeLengthDlg::ZelTimeslotCtrlChangeLengthDlg(wxWindow* p_paren
     wxIntegerValidator<UINT> validator(&uMinutes);
     validator.SetRange(uMinMinutes, uMaxMinutes);
     auto* p_edit = new wxTextCtrl(this, WxId(IDC_LENGTH), wxString(), wxDefaultPosition, wxDefaultSize, 0, validator);
+    WxRefuseNonDigitPastes(*p_edit);
     PlaceDlgUnits(*p_edit, 96, 7, 34, 12);
     auto* p_unit = new wxStaticText(this, wxID_ANY, "minutes");
     PlaceDlgUnits(*p_unit, 134, 9, 32, 8);
@@ -61,6 +63,7 @@ ZelTimeslotResDlg::ZelTimeslotResDlg(wxWindow* p_parent, UINT u_minutes, int b_a
     validator.SetRange(uMinMinutes, uMaxMinutes);
     auto* p_edit =
         new wxTextCtrl(this, WxId(IDC_RESOLUTION), wxString(), wxDefaultPosition, wxDefaultSize, 0, validator);
+    WxRefuseNonDigitPastes(*p_edit);
     PlaceDlgUnits(*p_edit, 80, 7, 26, 12);
     auto* p_unit = new wxStaticText(this, wxID_ANY, "minutes");
     PlaceDlgUnits(*p_unit, 110, 9, 40, 8);
