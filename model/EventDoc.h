@@ -277,7 +277,8 @@ public:
     void SetPreferences(const Preferences& prefs, BOOL b_rebuild);
     // Takes the scheduling rules, revalidates them and runs the change
     // routine with the scheduling-rules hint, unless the event holds them
-    // already: the routine would keep only the timetable's locks. The
+    // already once revalidated (a new rule left without its day or venue
+    // is dropped): the routine would keep only the timetable's locks. The
     // sheet's OK and its Apply both store through here.
     void SetSchedulingRules(const SchedulingRules& rules);
     // Takes the venue out of every day's timeslot layout, the venue list
