@@ -190,9 +190,11 @@ int ItemListImport::RecordCallback(int i_record, int i_line, void* p_user,
     auto* p_import = static_cast<ItemListImport*>(p_user);
     ZEL_ASSERT(p_import != nullptr);
     // The final call runs the change routine, which keeps only the
-    // timetable's locks: records that were all refused changed nothing, and
-    // must not cost the user the timetable's other placements.
-    if (i_record < 0 && p_import->pMark != nullptr && !p_import->pMark->AddedAny()) {
+    // timetable's locks: records that were all refused (none counted as
+    // added, no list grown) changed nothing, and must not cost the user the
+    // timetable's other placements.
+    if (i_record < 0 && p_import->pMark != nullptr && !p_import->pMark->AddedAny()
+        && (p_import->pErrors == nullptr || p_import->pErrors->nAdded == 0)) {
         p_import->bAddedNothing = true;
         p_import->Host.ImportStopped();
         return 1;
