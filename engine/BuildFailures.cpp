@@ -195,12 +195,18 @@ BOOL BuildEngine::CheckLockClashes()
             for (std::size_t j = i + 1; j < v_locks.size(); ++j) {
                 const LockedCell& second = v_locks[j];
                 const Timeslot& slot_b = *second.pSlot;
-                if (!(slot_b.GetStartOffset() < slot_a.GetEndOffset() + travel))
+                // A slot of no length may meet one that starts where it
+                // ends: only a later start ends the comparing.
+                if (slot_a.GetEndOffset() + travel < slot_b.GetStartOffset())
                     break;
-                // Two timeslots overlap when their half-open intervals
-                // meet; a slot of no length meets none.
+                // Two timeslots overlap as the timetable's own overlap search
+                // and its check have them (half-open intervals, the second
+                // starting no earlier than the first): a slot of no length
+                // meets the slot it starts inside of, or one that starts
+                // with it and lasts, and two slots of no length never meet.
                 const bool b_overlap = slot_b.GetStartOffset() < slot_a.GetEndOffset()
-                    && slot_a.GetStartOffset() < slot_b.GetEndOffset();
+                    || (slot_a.GetStartOffset() == slot_b.GetStartOffset()
+                        && slot_a.GetStartOffset() < slot_b.GetEndOffset());
                 // The travel time counts between venues only, and from
                 // the end of one to the start of the next: a gap of
                 // exactly the travel time is enough.

@@ -755,6 +755,15 @@ BOOL Generator::CheckParticipants(const EventDoc* p_doc, const Day& day, int i_g
         const int i_other = FindGroup(groups, other.GetGroup());
         if (i_other < 0)
             continue;
+        // A group without members shares no participant with itself, but it
+        // is in two places at once all the same, as the placement tests and
+        // the lock check hold.
+        if (i_other == i_group && v_members.empty()) {
+            Report("Group " + Quoted(group.GetName()) + " appears more than once\n"
+                   "during the time " + TimeText(slot, FALSE) + " to " + TimeText(slot, TRUE) + " in day '"
+                   + day.GetName() + "'");
+            return FALSE;
+        }
         const GroupMembers& other_members = groups[i_other].GetMembers();
         for (int m = 0; m < other_members.GetSize(); ++m) {
             const LONG l_part_key = other_members[m].lParticipantKey;

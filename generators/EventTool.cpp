@@ -20,8 +20,11 @@
 // built event to OUT when given and prints the figures of the build.
 //
 // roster runs the rostering engine over the event through the threaded
-// driver as the roster control dialog does (generators/RosterRunner.h), saves
-// the rostered event to OUT when given and prints the figures of the run.
+// driver as the roster control dialog does (generators/RosterRunner.h): a
+// run that changed members rebuilds the timetable with its locks and the
+// timetable is checked, as at the end of the dialog's run. It saves the
+// rostered event to OUT when given and prints the figures of the run, the
+// check's verdict and how many clashes the independent judge finds.
 // generate writes a generated event with roster settings
 // (generators/RosterGenerator.h), or with --shape=courses a course timetable
 // (generators/CourseGenerator.h), and describes it as info does.
@@ -35,6 +38,7 @@
 #include "generators/HeadlessBuild.h"
 #include "generators/RosterGenerator.h"
 #include "generators/RosterRunner.h"
+#include "generators/TimetableChecker.h"
 #include "engine/Shuffler.h"
 #include "framework/Encoding.h"
 #include "framework/FileIO.h"
@@ -309,6 +313,7 @@ nlohmann::ordered_json DescribeRoster(const benchroster::RosterResult& r)
     o["rolled_back"] = r.nRolledBack;
     o["peak_kib"] = r.lPeakKib;
     o["hash"] = r.sHash;
+    o["valid"] = r.bValid;
     return o;
 }
 
@@ -321,10 +326,12 @@ int RunRosterCommand(int argc, char** argv)
     const std::unique_ptr<EventDoc> p_doc = files.Open(argv[2]);
     if (!p_doc)
         return 2;
-    const benchroster::RosterResult result = benchroster::RunRoster(*p_doc);
+    const benchroster::RosterResult result = benchroster::RunRosterCommand(*p_doc);
     if (argc == 4 && !files.Save(*p_doc, argv[3]))
         return 1;
-    std::cout << DescribeRoster(result).dump() << std::endl;
+    nlohmann::ordered_json o = DescribeRoster(result);
+    o["clashes"] = testcheck::TimetableChecker(*p_doc).CheckClashes().size();
+    std::cout << o.dump() << std::endl;
     return 0;
 }
 

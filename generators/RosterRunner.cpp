@@ -4,6 +4,8 @@
 
 #include "model/EventDoc.h"
 #include "model/General.h"
+#include "model/ShellPorts.h"
+#include "roster/RosterCtrlPresenter.h"
 #include "roster/RosterEngine.h"
 #include "roster/RosterRun.h"
 
@@ -174,6 +176,17 @@ RosterResult RunRoster(EventDoc& doc, double d_budget_seconds, bool b_lone_maxim
         result.sLoneHash = MembershipHash(doc);
     }
     result.lPeakKib = PeakResidentKib();
+    return result;
+}
+
+RosterResult RunRosterCommand(EventDoc& doc)
+{
+    if (Timetable* p_timetable = doc.GetTimetable())
+        p_timetable->Invalidate();
+    RosterResult result = RunRoster(doc);
+    if (result.bModified)
+        doc.DocChanged(UpdateViewHint::e_groups);
+    result.bValid = RosterCtrlPresenter::CheckTimetable(doc, false) != FALSE;
     return result;
 }
 

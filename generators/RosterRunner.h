@@ -38,6 +38,8 @@ struct RosterResult {
     // The process's peak resident size so far.
     long lPeakKib = 0;
     std::string sHash;
+    // RunRosterCommand's end: what the timetable's check found.
+    bool bValid = false;
     bool bStopped = false;
     bool bRanMaximum = false;
     bool bModified = false;
@@ -55,6 +57,13 @@ struct RosterResult {
 // did not run) is followed by the maximum pass on its own, on this thread,
 // timed apart: the figures of the run stay those of the run.
 RosterResult RunRoster(EventDoc& doc, double d_budget_seconds = 0, bool b_lone_maximum = false);
+
+// The roster command without a window, as the dialog runs it from Roster
+// to OK: the timetable marked unchecked, the run (RunRoster, no budget),
+// the change routine when the run changed members (the timetable rebuilt
+// with its locks), then the timetable's check, whose verdict is bValid.
+// The figures are those of the run.
+RosterResult RunRosterCommand(EventDoc& doc);
 
 // A hash of every group's members in list order (group key, participant
 // key, rostered flag), as 16 hexadecimal digits.

@@ -179,12 +179,6 @@ public:
     // modified. The frame's active view is cleared for the updates and
     // restored afterwards.
     void DocChanged(LONG l_hint);
-    // The change routine of a roster or an un-roster: only who is a member
-    // of which group changed, and the rostering engine gives a participant
-    // only groups the built timetable places apart, so the timetable (its
-    // placements, build date and valid flag) stays; the lists are
-    // revalidated, the views updated and the event marked modified.
-    void MembersChanged(LONG l_hint);
     // A new timetable for the event as it stands, with the old one's locks;
     // none while the event defines no timeslot.
     void RebuildTimetable();
@@ -283,7 +277,8 @@ public:
     void SetPreferences(const Preferences& prefs, BOOL b_rebuild);
     // Takes the scheduling rules, revalidates them and runs the change
     // routine with the scheduling-rules hint, unless the event holds them
-    // already: the routine would keep only the timetable's locks. The
+    // already once revalidated (a new rule left without its day or venue
+    // is dropped): the routine would keep only the timetable's locks. The
     // sheet's OK and its Apply both store through here.
     void SetSchedulingRules(const SchedulingRules& rules);
     // Takes the venue out of every day's timeslot layout, the venue list

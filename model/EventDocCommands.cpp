@@ -180,8 +180,15 @@ void EventDoc::SetSchedulingRules(const SchedulingRules& rules)
 {
     if (SameStoredForm(rules, SchedRules))
         return;
-    SchedRules = rules;
-    SchedRules.Revalidate(this);
+    // A rule added and left without its day or venue is dropped by the
+    // revalidation: when nothing else differs, no change was stored, and
+    // the change routine would throw the timetable's unlocked placements
+    // away for nothing.
+    SchedulingRules taken(rules);
+    taken.Revalidate(this);
+    if (SameStoredForm(taken, SchedRules))
+        return;
+    SchedRules = taken;
     DocChanged(UpdateViewHint::e_scheduling_rules);
 }
 

@@ -191,14 +191,6 @@ void EventDoc::DocChanged(LONG l_hint)
     SetModifiedFlag();
 }
 
-void EventDoc::MembersChanged(LONG l_hint)
-{
-    const ActiveViewAside aside;
-    RevalidateLists();
-    UpdateViews(l_hint);
-    SetModifiedFlag();
-}
-
 void EventDoc::RebuildTimetable()
 {
     // The locks go back onto the days they were taken from, wherever the

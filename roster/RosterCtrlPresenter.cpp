@@ -259,7 +259,7 @@ void RosterCtrlPresenter::EndRun()
     // every run, so that its build date and valid flag say what it is (the
     // print's footer then agrees with Check). Only a failure after a run
     // without errors is told.
-    CheckTimetable(Status.GetErrors() == 0);
+    CheckTimetable(Doc, Status.GetErrors() == 0);
     iCompleted = b_cancelled ? 0 : 1;
     SetText(IDC_PROGRESS_TEXT, "");
     UpdateCounters();
@@ -268,10 +268,14 @@ void RosterCtrlPresenter::EndRun()
 
 void RosterCtrlPresenter::ChangeGroups()
 {
-    Doc.MembersChanged(UpdateViewHint::e_groups);
-    // The lists were revalidated under the engine made before the run:
-    // the recount, the error report and the next Refresh start from an
-    // engine made over the event as it now stands.
+    // The engine rosters into locked placements only, and a participant it
+    // gave a locked group may sit at that time in a group placed without a
+    // lock: the change routine keeps only the locks, as after every other
+    // edit of the members, so that nobody is placed twice.
+    Doc.DocChanged(UpdateViewHint::e_groups);
+    // The change routine put a new timetable in place of the one the
+    // engine was made over: the recount, the error report and the next
+    // Refresh need an engine over the new one.
     pEngine = std::make_unique<RosterEngine>(&Doc);
 }
 
@@ -292,24 +296,25 @@ private:
 
 } // namespace
 
-void RosterCtrlPresenter::CheckTimetable(bool b_tell)
+BOOL RosterCtrlPresenter::CheckTimetable(EventDoc& doc, bool b_tell)
 {
-    Timetable* p_timetable = Doc.GetTimetable();
+    Timetable* p_timetable = doc.GetTimetable();
     if (p_timetable == nullptr)
-        return;
-    TTMap map(&Doc, p_timetable);
+        return FALSE;
+    TTMap map(&doc, p_timetable);
     map.Build();
-    BuildEngine engine(&Doc, p_timetable, &map);
+    BuildEngine engine(&doc, p_timetable, &map);
     BOOL b_changed = FALSE;
     if (b_tell) {
-        if (!engine.Check(&b_changed))
-            ShowMessageId(IDS_ROSTER_TIMETABLE_INVALID, "", MB_OK | MB_ICONEXCLAMATION);
-        return;
+        if (engine.Check(&b_changed) > 0)
+            return TRUE;
+        ShowMessageId(IDS_ROSTER_TIMETABLE_INVALID, "", MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
     }
     // After a run with errors the user reads the error report; the check
     // only sets the timetable's state, and says nothing of its own.
     const QuietBoxes quiet;
-    engine.Check(&b_changed);
+    return engine.Check(&b_changed) > 0 ? TRUE : FALSE;
 }
 
 void RosterCtrlPresenter::StopAndJoin()

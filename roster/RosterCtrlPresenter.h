@@ -129,6 +129,12 @@ public:
     // as after code 4, without the recount and the check.
     void StopAndJoin();
 
+    // The timetable's check at the end of a run, here and in the headless
+    // roster: its build date and valid flag set from what it is; with
+    // b_tell, 1086 when it fails, else no message at all. TRUE when it
+    // passed; FALSE also when the event has no timetable.
+    static BOOL CheckTimetable(EventDoc& doc, bool b_tell);
+
     // ---- state ----
 
     BOOL IsRunning() const { return pRun != nullptr; }
@@ -160,11 +166,9 @@ private:
 
     // Codes 4 and 5.
     void EndRun();
-    // The change routine for the groups, and a fresh engine.
+    // The change routine for the groups (the timetable rebuilt with its
+    // locks), and a fresh engine.
     void ChangeGroups();
-    // The timetable's check after a run: its build date and valid flag set
-    // from what it is; with b_tell, 1086 when it fails.
-    void CheckTimetable(bool b_tell);
     void SetText(UINT u_id, const std::string& s_text) { Texts[u_id] = s_text; }
     void SetTextId(UINT u_id, UINT u_string);
     void Show(UINT u_id, BOOL b_show) { Shown[u_id] = b_show; }

@@ -44,8 +44,12 @@ int Timetable::UnrosterParticipants(EventDoc* p_doc, const KeyList& keys)
         return 0;
     BOOL b_changed = FALSE;
     const int i_result = engine.Unroster(&b_changed, n_keys, keys);
+    // As after every other edit of the members, the change routine keeps
+    // the timetable's locks only: the placements that are not locked were
+    // built for the members as they were, and the next build places them
+    // for the members as they now are.
     if (b_changed)
-        p_doc->MembersChanged(UpdateViewHint::e_groups);
+        p_doc->DocChanged(UpdateViewHint::e_groups);
     return i_result;
 }
 

@@ -141,6 +141,9 @@ TEST(VerifySlot, EachFailureWithItsText)
         {{{0, "Barn", "09:00", "Gus"}, {0, "Hall", "10:00", "Gus"}},
          "Group 'Gus'\nhas insufficent travel time to timeslot 10:00am in day 'Mon' "
          "(was in group 'Gus' in timeslot ending at 10:00am)."},
+        // Nor is a group without members in two venues at once.
+        {{{0, "Barn", "09:00", "Gus"}, {0, "Hall", "09:00", "Gus"}},
+         "Group 'Gus' appears more than once\nduring the time 09:00am to 10:00am in day 'Mon'"},
     };
     for (const BOOL b_user_check : {FALSE, TRUE}) {
         for (const Case& c : a_cases) {

@@ -104,6 +104,11 @@ void AddRoomSlotOverTheOthers(testevent::EventBuilder& e, int i_day, int i_hour,
     AddSlot(e.Doc(), i_day, 1, i_hour, i_minute, i_minutes, l_group, b_locked);
 }
 
+void NoTravel(testevent::EventBuilder& e)
+{
+    e.Doc().GetPreferences().SetAllowTravel(FALSE);
+}
+
 struct Damage {
     const char* pWhat;
     std::function<void(testevent::EventBuilder&)> fDamage;
@@ -376,6 +381,60 @@ TEST(DamagedTimetable, ClashingLocksAndRepeatsInAFileNeverEndInAnInternalError)
              return e.Doc().WriteEventFile();
          },
          "built", nullptr},
+        // Slots of no length, travel time off: the lock check takes them to
+        // meet a slot as the timetable's check does. One at 09:00 meets
+        // 09:00-10:00 elsewhere; one at 10:00 only touches it.
+        {"a group locked at 09:00 for no time and at 09:00-10:00 in another venue",
+         locked([](testevent::EventBuilder& e) {
+             NoTravel(e);
+             Put(e.Doc(), 0, 0, 0, Key(e, "Band"), true);
+             AddSlot(e.Doc(), 0, 1, 9, 0, 0, Key(e, "Band"), true);
+         }),
+         "locks cannot stand",
+         "You have locked group 'Band' into day 'Mon' venue 'Hall' from 09:00am to 10:00am and venue 'Room' from "
+         "09:00am to 09:00am.  A group cannot be in two venues at one time: these locks prevent Rotavex from creating "
+         "a valid timetable."},
+        {"the same, the group without members",
+         locked([](testevent::EventBuilder& e) {
+             NoTravel(e);
+             e.GetGroup("Band").GetMembers().RemoveAll();
+             Put(e.Doc(), 0, 0, 0, Key(e, "Band"), true);
+             AddSlot(e.Doc(), 0, 1, 9, 0, 0, Key(e, "Band"), true);
+         }),
+         "locks cannot stand",
+         "You have locked group 'Band' into day 'Mon' venue 'Hall' from 09:00am to 10:00am and venue 'Room' from "
+         "09:00am to 09:00am.  A group cannot be in two venues at one time: these locks prevent Rotavex from creating "
+         "a valid timetable."},
+        {"two groups of one member, one locked for no time inside the other's slot",
+         locked([](testevent::EventBuilder& e) {
+             NoTravel(e);
+             Put(e.Doc(), 0, 0, 0, Key(e, "Choir"), true);
+             // In place of Room's 09:00-10:00, which the open would keep.
+             e.Doc().GetTimetableObject()->GetDay(0).GetVenueSlots(1).RemoveAt(0);
+             AddSlot(e.Doc(), 0, 1, 9, 30, 0, Key(e, "Band"), true);
+         }),
+         "locks cannot stand",
+         "You have locked group 'Choir' into day 'Mon' venue 'Hall' from 09:00am to 10:00am and group 'Band' into "
+         "venue 'Room' from 09:30am to 09:30am.  Participant 'Ann Lee' is in both and cannot be in two places at one "
+         "time: these locks prevent Rotavex from creating a valid timetable."},
+        {"a group locked at 10:00 for no time, where its 09:00-10:00 in another venue ends",
+         locked([](testevent::EventBuilder& e) {
+             NoTravel(e);
+             Put(e.Doc(), 0, 0, 0, Key(e, "Band"), true);
+             AddSlot(e.Doc(), 0, 1, 10, 0, 0, Key(e, "Band"), true);
+         }),
+         "built", nullptr},
+        {"the same with five minutes' travel",
+         locked([](testevent::EventBuilder& e) {
+             e.Doc().GetPreferences().SetAllowTravel(TRUE);
+             e.Doc().GetPreferences().SetTravelMinutes(5);
+             Put(e.Doc(), 0, 0, 0, Key(e, "Band"), true);
+             AddSlot(e.Doc(), 0, 1, 10, 0, 0, Key(e, "Band"), true);
+         }),
+         "locks cannot stand",
+         "You have locked group 'Band' into day 'Mon' venue 'Hall' from 09:00am to 10:00am and venue 'Room' from "
+         "10:00am to 10:00am.  The group needs 5 minutes to travel between the venues: these locks prevent Rotavex "
+         "from creating a valid timetable."},
     };
     for (const Case& c : a_cases) {
         for (const bool b_fill : {false, true}) {
@@ -392,6 +451,43 @@ TEST(DamagedTimetable, ClashingLocksAndRepeatsInAFileNeverEndInAnInternalError)
             EXPECT_FALSE(IsInternalError(outcome.sBuildMessage)) << outcome.sBuildMessage;
             EXPECT_FALSE(IsInternalError(outcome.sCheckMessage)) << outcome.sCheckMessage;
         }
+    }
+}
+
+// A file whose timetable places one group in both venues at one time,
+// without locks: Check timetable finds it with or without members, naming
+// the participant or, where there is none, the group.
+TEST(DamagedTimetable, CheckFindsAGroupInTwoPlacesAtOnceWithOrWithoutMembers)
+{
+    const AlwaysContinue always_continue;
+    const CountingBoxes boxes;
+    struct Case {
+        const char* pWhat;
+        bool bMembers;
+        const char* pMessage;
+    } const a_cases[] = {
+        {"with a member", true,
+         "Participant 'Ann Lee' appears more than once\nduring the time 09:00am to 10:00am in day 'Mon'"},
+        {"without members", false, "Group 'Band' appears more than once\nduring the time 09:00am to 10:00am in day 'Mon'"},
+    };
+    for (const Case& c : a_cases) {
+        SCOPED_TRACE(c.pWhat);
+        sampleevents::ResetKeyCounters();
+        testevent::EventBuilder event;
+        MakeEvent(event);
+        if (!c.bMembers)
+            event.GetGroup("Band").GetMembers().RemoveAll();
+        Put(event.Doc(), 0, 0, 0, Key(event, "Band"), false);
+        Put(event.Doc(), 0, 1, 0, Key(event, "Band"), false);
+        event.Doc().GetTimetable()->SetValid(TRUE);
+        TempFile file;
+        file.Write(event.Doc().WriteEventFile());
+        sampleevents::ResetKeyCounters();
+        EventDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(file.Name()));
+        const benchbuild::CheckFigures checked = benchbuild::RunCheck(doc);
+        EXPECT_EQ(checked.sResult, "invalid");
+        EXPECT_EQ(checked.sFirstMessage, c.pMessage);
     }
 }
 

@@ -53,6 +53,16 @@ second=$("$evetool" roster "$work/gen.eve") || fail "roster again"
 again=$("$evetool" roster "$work/rostered.eve") || fail "roster the rostered event"
 check roster "generate and roster" "$gen" "$first" "$second" "$again"
 
+# roster over a timetable built with the fill and stopped: members go only
+# into locked groups, so the run's change routine keeps only the locks and
+# nobody is left in two places; the saved file's timetable says what the
+# run's check found.
+"$evetool" build "$work/gen.eve" "$work/filled.eve" --fill=1 --time-limit=1 >/dev/null || fail "build with the fill"
+filled=$("$evetool" info "$work/filled.eve") || fail "info of the filled event"
+rostered=$("$evetool" roster "$work/filled.eve" "$work/filled-rostered.eve") || fail "roster the filled event"
+after=$("$evetool" info "$work/filled-rostered.eve") || fail "info of the rostered filled event"
+check "roster filled" "roster over a filled timetable" "$filled" "$rostered" "$after"
+
 # The JSON of every case above: the arguments come as KIND WHAT COUNT and
 # COUNT outputs.
 python3 - "${python_args[@]}" <<'PY' || fail "the outputs' JSON"
@@ -84,12 +94,19 @@ def build(name, a, b, o):
 def roster(g, a, b, c):
     assert g["groups"] == 30 and g["participants"] == 240 and g["locked"] > 0
     keys = ["seconds", "minimum_pass_seconds", "maximum_pass_seconds", "rostered_to_minimum", "rostered_to_maximum",
-            "below_minimum", "errors", "committed", "rolled_back", "peak_kib", "hash"]
+            "below_minimum", "errors", "committed", "rolled_back", "peak_kib", "hash", "valid", "clashes"]
     assert list(a) == keys, list(a)
     assert a["hash"] == b["hash"] and a["errors"] == b["errors"] and a["committed"] == b["committed"]
     assert a["rostered_to_minimum"] > 100 and a["committed"] > 0
     assert all(k.isdigit() for k in a["errors"])
     assert c["hash"] == a["hash"] and c["committed"] == 0
+    assert a["clashes"] == 0 and c["clashes"] == 0
+
+def roster_filled(f, r, a):
+    assert f["placed"] > f["locked"], "the fill placed groups without locks"
+    assert r["committed"] > 0 and r["clashes"] == 0
+    assert a["placed"] == a["locked"] == f["locked"], "the locks stay, nothing else"
+    assert a["valid"] == r["valid"]
 
 args = sys.argv[1:]
 failed = False
@@ -102,6 +119,8 @@ while args:
             info(*values)
         elif kind.startswith("build "):
             build(kind[len("build "):], *values)
+        elif kind == "roster filled":
+            roster_filled(*values)
         else:
             roster(*values)
     except Exception as e:

@@ -412,6 +412,51 @@ TEST(EventDocCommands, SchedulingRulesSheetTakesRevalidatesAndTells)
     EXPECT_TRUE(doc.IsModified());
 }
 
+// OK on the sheet after New and Escape: a day rule and a venue rule that
+// name no day or venue, beside the event's own rule. Revalidated, they are
+// gone: nothing is stored, the change routine does not run, and the
+// timetable keeps its unlocked placement. A real change alongside them is
+// stored without them.
+TEST(EventDocCommands, SchedulingRulesLeftAsTheyWereChangeNothing)
+{
+    EventBuilder event;
+    Festival(event);
+    event.DayRule(0, SchedRule::e_different_groups, {"Hall 09:00-10:00", "Barn 09:00-10:00"});
+    event.Place(0, "Hall", "10:00", "Choir", false).Place(1, "Barn", "11:00", "Band", true);
+    EventDoc& doc = event.Doc();
+    doc.SetModifiedFlag(false);
+    const std::vector<std::uint8_t> v_before = doc.WriteEventFile();
+    ScriptedSheets sheets;
+    ScriptedViews views;
+    ScriptedMessageBox boxes;
+    auto f_blank = [](SchedulingRules& rules) {
+        rules.GetDayRules().Add(::DayRule());
+        rules.GetVenueRules().Add(::VenueRule());
+    };
+
+    sheets.RulesAnswer(IDOK, f_blank);
+    doc.OnSchedulingRules();
+    EXPECT_EQ(doc.WriteEventFile(), v_before);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(views.Updates.empty());
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(event.Slot(0, "Hall", "10:00").GetGroup(), event.GroupKey("Choir"));
+
+    sheets.RulesAnswer(IDOK, [&](SchedulingRules& rules) {
+        f_blank(rules);
+        rules.GetDayRules()[0].SetEnabled(FALSE);
+    });
+    doc.OnSchedulingRules();
+    ASSERT_EQ(doc.GetSchedulingRules().GetNumDayRules(), 1);
+    EXPECT_EQ(doc.GetSchedulingRules().GetNumVenueRules(), 0);
+    EXPECT_FALSE(doc.GetSchedulingRules().GetDayRules()[0].IsEnabled());
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_EQ(views.Updates.size(), 1u);
+    EXPECT_EQ(views.Updates[0].lCode, UpdateViewHint::e_scheduling_rules);
+    EXPECT_EQ(event.Slot(0, "Hall", "10:00").GetGroup(), -1) << "a real change keeps only the locks";
+    EXPECT_EQ(event.Slot(1, "Barn", "11:00").GetGroup(), event.GroupKey("Band"));
+}
+
 TEST(EventDocEdits, RemoveVenueRefs)
 {
     EventBuilder event;

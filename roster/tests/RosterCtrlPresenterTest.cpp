@@ -1,7 +1,8 @@
 // The "Roster participants" dialog without its window: what it opens with,
 // each code of the worker, and whole runs on the worker thread (Stop in the
 // minimum pass, a run that changes nothing, a run that ends in the
-// timetable's check, a failure on the worker), the document's busy mark,
+// timetable's check, a failure on the worker, a run over a timetable the
+// build filled, beside the headless roster), the document's busy mark,
 // the participant texts that wait as one, and the end of the dialog during
 // a run.
 #include "roster/RosterCtrlPresenter.h"
@@ -10,7 +11,10 @@
 #include "roster/RosterEngine.h"
 #include "roster/tests/RosterBed.h"
 
+#include "generators/HeadlessBuild.h"
 #include "generators/RosterGenerator.h"
+#include "generators/RosterRunner.h"
+#include "generators/TimetableChecker.h"
 #include "framework/MessageBox.h"
 #include "model/General.h"
 #include "model/ShellPorts.h"
@@ -326,9 +330,9 @@ TEST_F(PresenterTest, EachCodeOfARun)
 }
 
 // A whole run on the worker: the document is busy until the join, the
-// groups changed hint goes to the views, the timetable keeps every
-// placement and is checked; a second
-// event whose timetable fails the check gets 1086.
+// groups changed hint goes to the views, the timetable is rebuilt with its
+// locks (the unlocked placements go) and checked; a second event whose
+// timetable fails the check gets 1086.
 TEST_F(PresenterTest, AWholeRunChangesTheGroupsAndChecksTheTimetable)
 {
     for (const bool b_invalid : {false, true}) {
@@ -337,10 +341,6 @@ TEST_F(PresenterTest, AWholeRunChangesTheGroupsAndChecksTheTimetable)
         E().Participant("Ann Lee", Styles(E(), {{"Jazz", 1}, {"Folk", 2}}, true))
             .Participant("Bob Ray", Styles(E(), {{"Rock", 1}}, true));
         Place();
-        // Band's second placement follows its first in another venue with no
-        // time to travel: once Band has a member the kept timetable would
-        // fail its check for that alone.
-        E().Slot(1, "Barn", "11:00").SetGroup(-1);
         if (b_invalid)
             E().GetGroup("Combo").SetEventLimits(SchedLim(SchedLim::e_range, 0, 2, 2));
         Doc().GetTimetable()->SetValid(TRUE);
@@ -367,13 +367,13 @@ TEST_F(PresenterTest, AWholeRunChangesTheGroupsAndChecksTheTimetable)
         EXPECT_EQ(Memberships(Doc()),
                   (std::vector<std::string>{"Trio: Ann Lee+", "Duo: Ann Lee+", "Band: Bob Ray+"}));
         EXPECT_TRUE(Doc().IsModified());
-        // The members changed within the built timetable: its placements
-        // stay, the unlocked ones too, and the recount runs on an engine
-        // made over the event as it now stands.
-        EXPECT_EQ(E().Slot(1, "Barn", "10:00").GetGroup(), E().GroupKey("Combo"));
-        EXPECT_FALSE(E().Slot(1, "Barn", "10:00").IsLocked());
+        // The change routine kept the locks only, and the recount runs on
+        // an engine over the new timetable.
+        EXPECT_EQ(E().Slot(1, "Barn", "10:00").GetGroup(), -1) << "Combo was not locked";
+        EXPECT_EQ(E().Slot(1, "Barn", "11:00").GetGroup(), -1) << "nor was Band's second placement";
         EXPECT_EQ(E().Slot(0, "Hall", "09:00").GetGroup(), E().GroupKey("Trio"));
-        EXPECT_NE(&p.GetEngine(), p_run_engine) << "an engine made after the run";
+        EXPECT_TRUE(E().Slot(0, "Hall", "09:00").IsLocked());
+        EXPECT_NE(&p.GetEngine(), p_run_engine) << "an engine over the new timetable";
         EXPECT_EQ(p.GetEngine().GetTimetable(), Doc().GetTimetable());
         ASSERT_FALSE(views.Updates.empty());
         EXPECT_EQ(views.Updates.back().lCode, UpdateViewHint::e_groups);
@@ -591,6 +591,109 @@ TEST_F(PresenterTest, ParticipantTextsWaitAsOne)
                             [](const RosterPost& post) { return post.iCode == ROSTER_POST_PARTICIPANT_TEXT; }),
               1);
     h.Pump();
+}
+
+// The placements of the event's timetable: all, or the locked ones.
+int Placements(const EventDoc& doc, bool b_locked_only)
+{
+    int n = 0;
+    const Timetable& table = *doc.GetTimetable();
+    for (int d = 0; d < table.GetNumDays(); ++d)
+        for (int v = 0; v < table.GetDay(d).GetNumVenues(); ++v) {
+            const TimeslotArray& a_slots = table.GetDay(d).GetVenueSlots(v);
+            for (int s = 0; s < a_slots.GetSize(); ++s)
+                n += !a_slots[s].IsEmpty() && (!b_locked_only || a_slots[s].IsLocked()) ? 1 : 0;
+        }
+    return n;
+}
+
+// What Check finds, the document's own flag aside.
+BOOL CheckNow(EventDoc& doc)
+{
+    const ScriptedMessageBox quiet;
+    TTMap map(&doc, doc.GetTimetable());
+    map.Build();
+    BuildEngine engine(&doc, doc.GetTimetable(), &map);
+    BOOL b_changed = FALSE;
+    return engine.Check(&b_changed) > 0 ? TRUE : FALSE;
+}
+
+// A generated event whose timetable the build filled and then stopped at
+// its minimums report: locked placements the rostering engine fills with
+// members, beside many that are not locked, in which those members sit
+// too.
+std::vector<std::uint8_t> FilledEvent()
+{
+    benchevent::RosterOptions options;
+    options.Event.nGroups = 30;
+    options.Event.nParticipants = 240;
+    options.Event.nDays = 3;
+    options.Event.nVenues = 5;
+    options.Event.uSeed = 3;
+    std::unique_ptr<EventDoc> p_doc = benchevent::GenerateRosterEvent(options);
+    benchbuild::BuildScript script;
+    script.bFill = true;
+    const benchbuild::BuildFigures built = benchbuild::RunBuild(*p_doc, script);
+    EXPECT_NE(built.sResult, "engine failure");
+    EXPECT_GT(Placements(*p_doc, false), Placements(*p_doc, true)) << "the fill placed groups without locks";
+    return p_doc->WriteEventFile();
+}
+
+// A roster over a timetable that holds unlocked placements, in the dialog
+// and headless (as evetool runs it), from the same file: in both the run's
+// change routine keeps the locks only, so nobody is in two places at once;
+// both roster alike and agree on whether the timetable is valid, with
+// Check. An un-roster over a timetable filled again likewise keeps the
+// locks only.
+TEST(PresenterFilled, ARosterOverAFilledTimetableLeavesNobodyInTwoPlaces)
+{
+    const ScriptedMessageBox boxes;
+    sampleevents::ResetKeyCounters();
+    const std::vector<std::uint8_t> v_filled = FilledEvent();
+
+    EventDoc window;
+    window.ReadEventFile(v_filled);
+    const int n_locked = Placements(window, true);
+    {
+        Harness h(window);
+        h.Presenter.OnRoster();
+        h.Pump();
+        ASSERT_FALSE(h.Presenter.IsRunning());
+    }
+    ASSERT_TRUE(window.IsModified()) << "the run rostered members";
+
+    EventDoc headless;
+    headless.ReadEventFile(v_filled);
+    const benchroster::RosterResult result = benchroster::RunRosterCommand(headless);
+    EXPECT_TRUE(result.bModified);
+
+    for (EventDoc* p_doc : {&window, &headless}) {
+        SCOPED_TRACE(p_doc == &window ? "in the dialog" : "headless");
+        EXPECT_EQ(testcheck::TimetableChecker(*p_doc).CheckClashes(), std::vector<std::string>{});
+        EXPECT_EQ(Placements(*p_doc, false), n_locked) << "only the locks stay";
+        EXPECT_EQ(Placements(*p_doc, true), n_locked);
+    }
+    EXPECT_EQ(benchroster::MembershipHash(window), benchroster::MembershipHash(headless));
+    EXPECT_EQ(window.GetTimetable()->IsValid(), result.bValid ? TRUE : FALSE);
+    EXPECT_EQ(headless.GetTimetable()->IsValid(), result.bValid ? TRUE : FALSE);
+    EXPECT_EQ(CheckNow(window), window.GetTimetable()->IsValid());
+
+    // Filled again around the rostered members, then un-rostered. (The
+    // rostering engine does not look at travel time between the locked
+    // groups it gives one participant; with travel time allowed the
+    // build's lock check would refuse some of them.)
+    window.GetPreferences().SetAllowTravel(FALSE);
+    benchbuild::BuildScript script;
+    script.bFill = true;
+    const benchbuild::BuildFigures refilled = benchbuild::RunBuild(window, script);
+    ASSERT_GT(Placements(window, false), n_locked) << refilled.sResult << ": " << refilled.sFirstMessage;
+    window.SetModifiedFlag(false);
+    ScriptedMessageBox yes;
+    yes.Answer(IDYES);
+    EXPECT_EQ(window.GetTimetable()->UnrosterParticipants(&window, KeyList()), 1);
+    EXPECT_TRUE(window.IsModified());
+    EXPECT_EQ(Placements(window, false), n_locked) << "only the locks stay";
+    EXPECT_EQ(testcheck::TimetableChecker(window).CheckClashes(), std::vector<std::string>{});
 }
 
 // The dialog goes while a long run is going: the run is stopped and its

@@ -15,6 +15,7 @@
 // "preferences-rostering").
 #include "framework/Archive.h"
 #include "framework/MessageBox.h"
+#include "framework/ui/WxIds.h"
 #include "generators/RosterGenerator.h"
 #include "model/EventDoc.h"
 #include "model/DatePicture.h"
@@ -40,6 +41,7 @@
 #include "sheets/SchedulingRulesPSheet.h"
 #include "sheets/VenuePSheet.h"
 #include "shell/editing/EditSheetRules.h"
+#include "shell/editing/PageToolBarRules.h"
 #include "shell/frame/CommandIds.h"
 #include "shell/frame/EventDocument.h"
 #include "shell/frame/MainFrm.h"
@@ -1021,6 +1023,63 @@ TEST_F(OneChangedFieldWxTest, ApplyStoresWhileTheSheetStaysOpen)
         Doc().GetParticipants().GetAt(Doc().GetParticipants().FindByKey(part.GetKey()));
     EXPECT_TRUE(SameStoredForm(stored_part, part)) << StoredDiff(stored_part, part);
     EXPECT_TRUE(Boxes.Boxes().empty()) << Boxes.Boxes()[0].sText;
+}
+
+// New on a rules page opens the new rule's day or venue cell; Escape there
+// leaves a rule without one, which the event does not keep. Then OK, or
+// Apply and OK: nothing was stored, so the saved event stays byte for byte,
+// unmodified, with every unlocked placement.
+TEST_F(UnchangedSheetsWxTest, ANewRuleLeftEmptyThenOKKeepsTheSavedEvent)
+{
+    const std::vector<unsigned char> v_before = SavedBytes(Doc());
+    struct Case {
+        const char* pWhat;
+        int iPage;
+        bool bApply;
+    } const a_cases[] = {
+        {"venue rules, OK", 0, false},
+        {"day rules, OK", 1, false},
+        {"venue rules, Apply then OK", 0, true},
+        {"day rules, Apply then OK", 1, true},
+    };
+    for (const Case& c : a_cases) {
+        int n_rows = -1;
+        bool b_edit_ended = false;
+        WhenShownPainted<SchedulingRulesPSheet>([&](SchedulingRulesPSheet& sheet) {
+            SchedRulesPPage& page = c.iPage == 0 ? static_cast<SchedRulesPPage&>(sheet.GetVenuePage())
+                                                 : static_cast<SchedRulesPPage&>(sheet.GetDayPage());
+            EXPECT_TRUE(ShowPage(sheet, &page));
+            const int n_before = page.GetList().GetItemCount();
+            wxCommandEvent new_rule(wxEVT_MENU, WxId(static_cast<unsigned>(ID_PAGE_NEW)));
+            new_rule.SetEventObject(&page);
+            page.GetEventHandler()->ProcessEvent(new_rule);
+            Pump();
+            n_rows = page.GetList().GetItemCount() - n_before;
+            wxWindow* p_editor = page.GetList().GetEditor();
+            EXPECT_NE(p_editor, nullptr) << c.pWhat << ": the new rule's cell is open";
+            if (p_editor != nullptr) {
+                wxKeyEvent escape(wxEVT_KEY_DOWN);
+                escape.m_keyCode = WXK_ESCAPE;
+                escape.SetEventObject(p_editor);
+                p_editor->GetEventHandler()->ProcessEvent(escape);
+            }
+            Pump();
+            b_edit_ended = !page.GetList().IsEditing();
+            if (c.bApply) {
+                PressInLoop(sheet, IDC_SHEET_APPLY_NOW);
+                Pump();
+                EXPECT_TRUE(sheet.IsModal()) << c.pWhat;
+            }
+            PressInLoop(sheet, wxID_OK);
+        });
+        Frame().RunCommand(EventDoc::ID_SCHEDULING_RULES);
+        Pump();
+        EXPECT_EQ(n_rows, 1) << c.pWhat;
+        EXPECT_TRUE(b_edit_ended) << c.pWhat;
+        const std::vector<unsigned char> v_after = SavedBytes(Doc());
+        EXPECT_TRUE(v_after == v_before) << c.pWhat << ": " << FirstDifference(v_before, v_after);
+        ExpectUntouched(c.pWhat);
+    }
 }
 
 TEST_F(UnchangedSheetsWxTest, TheRulesSheetAndTheDefineEventWalkEndedWithoutAnEditKeepTheTimetable)

@@ -80,6 +80,16 @@ void ImportMark::Restore()
     Doc.UpdateViews(UpdateViewHint::e_general);
 }
 
+bool ImportMark::AddedAny() const
+{
+    return Doc.GetGroups().GetNumGroups() != nGroups || Doc.GetParticipants().GetNumParticipants() != nParticipants
+        || Doc.GetStyles().GetCount() != nStyles || Doc.GetFacilities().GetCount() != nFacilities
+        || Doc.GetParticipantRoles().GetCount() != nRoles || Doc.GetVenues().GetNumVenues() != nVenues
+        || Group::GetKeyCounter() != lGroupKey || Participant::GetKeyCounter() != lParticipantKey
+        || Property::GetKeyCounter() != lPropertyKey || ParticipantRole::GetKeyCounter() != lRoleKey
+        || Venue::GetKeyCounter() != lVenueKey;
+}
+
 // ------------------------------------------------------------ error list
 
 namespace {
@@ -179,6 +189,16 @@ int ItemListImport::RecordCallback(int i_record, int i_line, void* p_user,
 {
     auto* p_import = static_cast<ItemListImport*>(p_user);
     ZEL_ASSERT(p_import != nullptr);
+    // The final call runs the change routine, which keeps only the
+    // timetable's locks: records that were all refused (none counted as
+    // added, no list grown) changed nothing, and must not cost the user the
+    // timetable's other placements.
+    if (i_record < 0 && p_import->pMark != nullptr && !p_import->pMark->AddedAny()
+        && (p_import->pErrors == nullptr || p_import->pErrors->nAdded == 0)) {
+        p_import->bAddedNothing = true;
+        p_import->Host.ImportStopped();
+        return 1;
+    }
     return p_import->Host.ImportRecord(i_record, i_line, a_values, p_import->pErrors);
 }
 
@@ -207,6 +227,8 @@ void ItemListImport::Run(const std::string& s_startName, const std::string& s_ot
     std::optional<ImportMark> mark;
     if (EventDoc* p_doc = Host.GetImportDoc())
         mark.emplace(*p_doc);
+    pMark = mark ? &*mark : nullptr;
+    bAddedNothing = false;
     const std::string s_heading = Host.GetSingularTitle() + " " + ZelLoadResourceString(59168, "Field");
     ZelImport import;
     // The file dialog starts where the event's exports start.
@@ -226,6 +248,7 @@ void ItemListImport::Run(const std::string& s_startName, const std::string& s_ot
         if (mark)
             mark->Restore();
         pErrors = nullptr;
+        pMark = nullptr;
         // The items the records made and the pane's rows for them, freed
         // now, go back to the system, as a build's memory does: else the
         // process would hold them for as long as it runs.
@@ -234,9 +257,11 @@ void ItemListImport::Run(const std::string& s_startName, const std::string& s_ot
     }
     for (int i = 0; i < import.GetErrors().GetSize(); ++i)
         errors.AddRow(std::string(), import.GetErrors()[i]);
-    // Only a mapping that was used is remembered: a cancelled or failed
-    // import leaves the mappings and the document as they were.
-    if (i_result == ZelImport::resultDone)
+    pMark = nullptr;
+    // Only a mapping that brought records in is remembered: a cancelled or
+    // failed import, and one whose every record was refused, leave the
+    // mappings and the document as they were.
+    if (i_result == ZelImport::resultDone && !bAddedNothing)
         MapImportFields(s_storeName, &a_map);
     if (errors.GetRowCount() > 0)
         errors.ShowErrors(Host.GetCountNoun());

@@ -35,6 +35,8 @@ class ImportMark {
 public:
     explicit ImportMark(EventDoc& doc);
     void Restore();
+    // Whether any list grew or any key counter moved since the mark.
+    bool AddedAny() const;
 
 private:
     EventDoc& Doc;
@@ -103,8 +105,9 @@ public:
     // The event the records go into; null when the view has none, and a
     // cancelled import then has nothing to put back.
     virtual EventDoc* GetImportDoc() { return nullptr; }
-    // The user cancelled while the records came in: the final call will
-    // not come; the view lets go of what it keeps for an import's records.
+    // The user cancelled while the records came in, or the records added
+    // nothing: the final call will not come; the view lets go of what it
+    // keeps for an import's records.
     virtual void ImportStopped() {}
 };
 
@@ -126,7 +129,10 @@ public:
     // from the mapping of s_name or s_otherName and remembering the one
     // used under s_otherName. An import cancelled while its records come
     // in leaves the event, the mappings and the modified state as they
-    // were, and shows no error list.
+    // were, and shows no error list. One whose records added nothing (each
+    // refused) shows its error list and leaves the event, the mappings
+    // and the modified state as they were: no final call, so no change
+    // routine and the timetable kept.
     void ImportFile(const std::string& s_name, const std::string& s_otherName, const std::string& s_fileName);
     // Imports a text, its mapping found and remembered under s_name.
     void ImportFromString(const std::string& s_name, const std::string& s_text);
@@ -142,4 +148,7 @@ private:
 
     IItemListImportHost& Host;
     ILVImportErrors* pErrors = nullptr;
+    // The import under way's mark, and whether its end found nothing added.
+    const ImportMark* pMark = nullptr;
+    bool bAddedNothing = false;
 };

@@ -301,3 +301,100 @@ TEST_F(ImportCancelTest, AnImportNotCancelledKeepsItsRecords)
     EXPECT_EQ(quiet.nOpened, 0) << "over before a moment passed";
     EXPECT_EQ(pDoc->GetGroups().GetNumGroups(), CountsBefore.nGroups + 3001);
 }
+
+namespace {
+
+// The error lists shown, each with its heading.
+class RecordedErrorLists : public IILVImportErrorsPort {
+public:
+    RecordedErrorLists() : pPrevious(SetILVImportErrorsPort(this)) {}
+    ~RecordedErrorLists() override { SetILVImportErrorsPort(pPrevious); }
+    RecordedErrorLists(const RecordedErrorLists&) = delete;
+    RecordedErrorLists& operator=(const RecordedErrorLists&) = delete;
+    void Show(const ILVImportErrors& errors, const std::string& s_heading) override
+    {
+        vHeadings.push_back(s_heading);
+        nRows = errors.GetRowCount();
+    }
+
+    std::vector<std::string> vHeadings;
+    int nRows = 0;
+
+private:
+    IILVImportErrorsPort* pPrevious;
+};
+
+} // namespace
+
+// Imports whose every record is refused (participants whose names the
+// event has, one without a name; groups without a name), on the generated event with its built timetable: the error
+// list says nothing was added, and the event stays as it was, unmodified,
+// saving to the same bytes, its timetable and its unlocked placements kept,
+// no mapping remembered, no views refreshed. One record more that is new
+// runs the change routine once, at the end.
+TEST_F(ImportCancelTest, AnImportThatAddsNothingLeavesTheEventAsItWas)
+{
+    const std::string s_taken = pDoc->GetParticipants()[1].GetFullName();
+    const std::string s_taken2 = pDoc->GetParticipants()[2].GetFullName();
+    const int n_unfilled = pDoc->GetTimetable()->CountUnfilled(-1, -1);
+    struct Case {
+        const char* pWhat;
+        bool bGroups;
+        std::string sText;
+        int nErrors;
+    };
+    const Case a_cases[] = {
+        {"participants whose names are taken", false, "Name,Notes\n" + s_taken + ",x\n" + s_taken2 + ",y\n,z\n", 3},
+        {"groups without a name", true, "Name,Notes\n,one\n,two\n", 2},
+    };
+    for (const Case& c : a_cases) {
+        SCOPED_TRACE(c.pWhat);
+        RecordedErrorLists lists;
+        GroupRows groups(*pDoc, "Group");
+        ParticipantRows participants(*pDoc, "Participant");
+        vRows = {&groups, &participants};
+        groups.InitialUpdate();
+        participants.InitialUpdate();
+        const Timetable* p_timetable = pDoc->GetTimetable();
+        nUpdates = 0;
+        if (c.bGroups) {
+            MappingWizard wizard({"Group Name", "Notes"});
+            ItemListImport(groups).ImportFromString("web", c.sText);
+            EXPECT_TRUE(groups.Mappings.IsEmpty());
+        } else {
+            MappingWizard wizard({"Name", "Notes"});
+            ItemListImport(participants).ImportFromString("web", c.sText);
+            EXPECT_TRUE(participants.Mappings.IsEmpty());
+        }
+        ASSERT_EQ(lists.vHeadings.size(), 1u);
+        EXPECT_EQ(lists.vHeadings[0].rfind("0 ", 0), 0u) << lists.vHeadings[0];
+        EXPECT_EQ(lists.nRows, c.nErrors);
+        EXPECT_EQ(CountsOf(*pDoc), CountsBefore);
+        EXPECT_FALSE(pDoc->IsModified());
+        EXPECT_EQ(pDoc->GetTimetable(), p_timetable) << "no rebuild";
+        EXPECT_EQ(pDoc->GetTimetable()->CountUnfilled(-1, -1), n_unfilled);
+        EXPECT_EQ(nUpdates, 0);
+        EXPECT_EQ(pDoc->WriteEventFile(), vBefore);
+        vRows.clear();
+    }
+
+    // The same participants and one new one: it comes in, and the change
+    // routine runs once at the end (the unlocked placements go with it).
+    RecordedErrorLists lists;
+    ParticipantRows participants(*pDoc, "Participant");
+    vRows = {&participants};
+    participants.InitialUpdate();
+    nUpdates = 0;
+    {
+        MappingWizard wizard({"Name", "Notes"});
+        ItemListImport(participants).ImportFromString("web", "Name,Notes\n" + s_taken + ",x\nNew Comer,y\n");
+    }
+    EXPECT_TRUE(participants.bEnded);
+    EXPECT_EQ(pDoc->GetParticipants().GetNumParticipants(), CountsBefore.nParticipants + 1);
+    EXPECT_TRUE(pDoc->IsModified());
+    EXPECT_EQ(nUpdates, 1);
+    EXPECT_EQ(participants.Mappings.GetSize(), 1);
+    EXPECT_GT(pDoc->GetTimetable()->CountUnfilled(-1, -1), n_unfilled);
+    ASSERT_EQ(lists.vHeadings.size(), 1u);
+    EXPECT_EQ(lists.vHeadings[0].rfind("1 ", 0), 0u) << lists.vHeadings[0];
+}

@@ -1,13 +1,18 @@
 // The "Roster participants" dialog on a display, opened by the roster
 // command over generated events read back through the event file, driven
 // by its control ids as a user drives it: a whole run and its error
-// report, the dialog as tall as what it shows at each stage, Stop in a long run with the main frame frozen meanwhile, a
+// report, a run over a timetable the build filled (nobody left in two
+// places, and the same verdict as the headless roster), the dialog as tall
+// as what it shows at each stage, Stop in a long run with the main frame frozen meanwhile, a
 // failure on the worker reported by the roster driver after the dialog
 // has gone, and the dialog going while a run is still going.
 //
 // With ROTAVEX_SHOW_SECONDS set, the dialog stays on screen that long
 // before a run, during one and after it, for screenshots.
+#include "generators/HeadlessBuild.h"
 #include "generators/RosterGenerator.h"
+#include "generators/RosterRunner.h"
+#include "generators/TimetableChecker.h"
 #include "framework/MessageBox.h"
 #include "framework/ui/WxIds.h"
 #include "model/EventDoc.h"
@@ -331,6 +336,66 @@ TEST(RosterCtrlDlg, ErrorReportPrintChild)
     });
     EXPECT_TRUE(b_answered);
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes()[0].sText;
+}
+
+// A generated event whose timetable the build filled and then stopped at
+// its minimums report, rostered through the dialog: the run's change
+// routine keeps the timetable's locks only, so nobody is left in two
+// places at once, and the timetable says what Check finds. The same file
+// rostered headless, as evetool rosters it, gets the same members and the
+// same verdict.
+TEST(RosterCtrlDlg, ARosterOverAFilledTimetableLeavesNobodyInTwoPlaces)
+{
+    ScriptedMessageBox boxes;
+    benchevent::RosterOptions options;
+    options.Event.nGroups = 30;
+    options.Event.nParticipants = 240;
+    options.Event.nDays = 3;
+    options.Event.nVenues = 5;
+    options.Event.uSeed = 3;
+    std::vector<std::uint8_t> v_filled;
+    {
+        std::unique_ptr<EventDoc> p_generated = benchevent::GenerateRosterEvent(options);
+        benchbuild::BuildScript script;
+        script.bFill = true;
+        const benchbuild::BuildFigures built = benchbuild::RunBuild(*p_generated, script);
+        ASSERT_NE(built.sResult, "engine failure");
+        v_filled = p_generated->WriteEventFile();
+    }
+    auto placements = [](const EventDoc& doc, bool b_locked_only) {
+        int n = 0;
+        const Timetable& table = *doc.GetTimetable();
+        for (int d = 0; d < table.GetNumDays(); ++d)
+            for (int v = 0; v < table.GetDay(d).GetNumVenues(); ++v)
+                for (int i = 0; i < table.GetDay(d).GetVenueSlots(v).GetSize(); ++i) {
+                    const Timeslot& slot = table.GetDay(d).GetVenueSlots(v)[i];
+                    n += !slot.IsEmpty() && (!b_locked_only || slot.IsLocked()) ? 1 : 0;
+                }
+        return n;
+    };
+    EventDoc doc;
+    doc.ReadEventFile(v_filled);
+    doc.SetModifiedFlag(false);
+    const int n_locked = placements(doc, true);
+    ASSERT_GT(placements(doc, false), n_locked) << "the fill placed groups without locks";
+
+    RunRosterCommand(doc, [&](RosterCtrlDlg& dlg) {
+        Click(dlg, P::IDC_ROSTER);
+        ASSERT_TRUE(WaitFor([&] { return Shown(dlg, P::IDC_OK); })) << "the run never ended";
+        ShowAWhile();
+        Click(dlg, P::IDC_OK);
+    });
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(testcheck::TimetableChecker(doc).CheckClashes(), std::vector<std::string>{});
+    EXPECT_EQ(placements(doc, false), n_locked) << "only the locks stay";
+    EXPECT_EQ(placements(doc, true), n_locked);
+
+    EventDoc headless;
+    headless.ReadEventFile(v_filled);
+    const benchroster::RosterResult result = benchroster::RunRosterCommand(headless);
+    EXPECT_EQ(benchroster::MembershipHash(headless), benchroster::MembershipHash(doc));
+    EXPECT_EQ(doc.GetTimetable()->IsValid(), result.bValid ? TRUE : FALSE);
+    EXPECT_EQ(headless.GetTimetable()->IsValid(), doc.GetTimetable()->IsValid());
 }
 
 // The large event's run lasts seconds: Stop ends it and the dialog stays,

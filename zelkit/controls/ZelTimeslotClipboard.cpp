@@ -58,14 +58,24 @@ int ZelTimeslotGrid::GetDaysFromText(const std::string& s_text, DayArray& days) 
     days.SetSize(static_cast<int>(nDays));
     for (int d = 0; d < days.GetSize(); ++d)
         days[d].SetSize(GetNumSets(d));
+    // The grid writes CR LF, but a layout kept or mailed by a text editor
+    // comes back with LF alone and often without a line end after its last
+    // line: every line is a slot, whatever ends it. An empty line holds none.
     std::size_t u_pos = 0;
-    for (;;) {
-        const std::size_t u_end = s_text.find(szLineEnd, u_pos);
+    while (u_pos < s_text.size()) {
+        std::size_t u_end = s_text.find('\n', u_pos);
+        const std::size_t u_next = u_end == std::string::npos ? s_text.size() : u_end + 1;
         if (u_end == std::string::npos)
-            return 1;
+            u_end = s_text.size();
+        if (u_end > u_pos && s_text[u_end - 1] == '\r')
+            --u_end;
+        const std::string s_line = s_text.substr(u_pos, u_end - u_pos);
+        u_pos = u_next;
+        if (s_line.empty())
+            continue;
         ZelTimeslot slot;
         int i_day = -1;
-        if (slot.SetFromText(s_text.substr(u_pos, u_end - u_pos)))
+        if (slot.SetFromText(s_line))
             for (int d = days.GetSize() - 1; d >= 0 && i_day < 0; --d)
                 if (!(GetDayStart(static_cast<UINT>(d)) > slot.GetStart()))
                     i_day = d;
@@ -76,8 +86,8 @@ int ZelTimeslotGrid::GetDaysFromText(const std::string& s_text, DayArray& days) 
             days.RemoveAll();
             return 0;
         }
-        u_pos = u_end + 2;
     }
+    return 1;
 }
 
 // ----------------------------------------------------------------- paste

@@ -584,10 +584,11 @@ public:
     // start), each ended by CR LF, in day, set, slot order; all slots or
     // the selected ones.
     std::string GetSlotsAsText(int b_selected_only) const;
-    // Reads slot text into days shaped like the grid's. A line that cannot
-    // be read, that falls in no day of the grid, names a set its day lacks
-    // or cannot join its list stops the reading: the days are emptied and
-    // the result is 0. Text after the last CR LF is ignored.
+    // Reads slot text into days shaped like the grid's, a slot a line; lines
+    // end in CR LF or LF, the last one may have no line end, and empty
+    // lines are passed over. A line that cannot be read, that falls in no
+    // day of the grid, names a set its day lacks or cannot join its list
+    // stops the reading: the days are emptied and the result is 0.
     int GetDaysFromText(const std::string& s_text, DayArray& days) const;
     // Pastes the slots being dropped or pasted (GetDragDays): all or none
     // pass the test, then each is added; a move first deletes the

@@ -67,7 +67,7 @@ TEST_F(ClipboardTest, CopiedTextReadsBackInDaySetSlotOrder)
     EXPECT_EQ(Host.nBeeps, 1) << "nothing selected";
 }
 
-TEST_F(ClipboardTest, TextIsReadUpToTheFirstLineThatFails)
+TEST_F(ClipboardTest, TextIsReadLineByLineUpToTheFirstLineThatFails)
 {
     Build(2, 2);
     auto line = [](const ZelOleDateTime& dt, int i_minutes, int i_set, const ZelOleDateTime& dt_base) {
@@ -84,15 +84,20 @@ TEST_F(ClipboardTest, TextIsReadUpToTheFirstLineThatFails)
         int nSlots;
     } const a_cases[] = {
         {"two lines", s_a + "\r\n" + s_b + "\r\n", 1, 2},
-        {"a last line without CR LF is left out", s_a + "\r\n" + s_b, 1, 1},
-        {"no CR LF at all: no slots", "hello", 1, 0},
+        {"a last line without CR LF", s_a + "\r\n" + s_b, 1, 2},
+        {"LF line ends", s_a + "\n" + s_b + "\n", 1, 2},
+        {"LF line ends, the last line without one", s_a + "\n" + s_b, 1, 2},
+        {"one line without a line end", s_a, 1, 1},
+        {"CR LF and LF mixed, empty lines between and after", s_a + "\n\r\n" + s_b + "\r\n\n", 1, 2},
+        {"a line that is no slot, without a line end", "hello", 0, 0},
         {"empty", "", 1, 0},
+        {"only line ends", "\r\n\n", 1, 0},
         {"a line that is no slot", s_a + "\r\nhello\r\n", 0, 0},
         {"a set the day lacks", line(At(9, 0), 30, 2, dt_day0) + "\r\n", 0, 0},
         {"the same slot twice overlaps", s_a + "\r\n" + s_a + "\r\n", 0, 0},
         {"before the first day", line(At(9, 0, 0, -1), 30, 0, dt_day0 - Minutes(72 * 60)) + "\r\n", 0, 0},
         {"a day the grid lacks", line(At(9, 0, 0, 5), 30, 0, dt_day0 + Minutes(5 * 72 * 60)) + "\r\n", 0, 0},
-        {"LF line ends only", s_a + "\n" + s_b + "\n", 1, 0},
+        {"a last line that is no slot", s_a + "\nhello", 0, 0},
         {"a megabyte of noise", std::string(1 << 20, 'x') + "\r\n" + s_a + "\r\n", 0, 0},
     };
     for (const Case& c : a_cases) {
@@ -145,6 +150,63 @@ TEST_F(ClipboardTest, PasteTakesWholeTextsOrBeeps)
     const ZelTimeslot& pasted = Grid.Slot(0, 1, 0);
     EXPECT_TRUE(pasted.IsSelected()) << "a paste moves: the slots come selected";
     EXPECT_EQ(pasted.GetItemData(), 4u) << "with their item data";
+}
+
+// Slots copied, then kept by a text editor: with LF line ends, without a
+// line end after the last slot, or both. Each paste into the grid, emptied
+// first, brings back every copied slot on its day, set and time.
+TEST_F(ClipboardTest, SlotTextWithAnyLineEndsPastesTheSameSlots)
+{
+    Build(2, 2);
+    Grid.Put(0, 0, At(8, 0), 30, 1);
+    Grid.Put(0, 1, At(9, 0), 45, 2);
+    Grid.Put(1, 0, At(8, 30, 0, 1), 60, 3);
+    Grid.OnCommand(ZelTimeslotGrid::ID_EDIT_SELECT_ALL);
+    Grid.OnCommand(ZelTimeslotGrid::ID_EDIT_COPY);
+    ASSERT_TRUE(Host.bClipboard);
+    const std::string s_copied = Host.sClipboard;
+    ASSERT_EQ(CountLines(s_copied), 3);
+    auto lf_only = [](std::string s) {
+        for (std::size_t u = s.find("\r\n"); u != std::string::npos; u = s.find("\r\n", u))
+            s.erase(u, 1);
+        return s;
+    };
+    const std::string s_lf = lf_only(s_copied);
+    const std::vector<std::vector<std::string>> v_expected = {Slots(Grid.GetTimeslotList(0, 0)),
+                                                              Slots(Grid.GetTimeslotList(0, 1)),
+                                                              Slots(Grid.GetTimeslotList(1, 0))};
+    struct Case {
+        const char* pName;
+        std::string sText;
+    } const a_cases[] = {
+        {"CR LF", s_copied},
+        {"LF", s_lf},
+        {"CR LF, no line end after the last slot", s_copied.substr(0, s_copied.size() - 2)},
+        {"LF, no line end after the last slot", s_lf.substr(0, s_lf.size() - 1)},
+    };
+    for (const Case& c : a_cases) {
+        Grid.OnCommand(ZelTimeslotGrid::ID_EDIT_SELECT_ALL);
+        Grid.OnCommand(ZelTimeslotGrid::ID_EDIT_CLEAR);
+        ASSERT_EQ(Grid.CountSlots(), 0) << c.pName;
+        Host.sClipboard = c.sText;
+        Host.nBeeps = 0;
+        Grid.OnCommand(ZelTimeslotGrid::ID_EDIT_PASTE);
+        EXPECT_EQ(Host.nBeeps, 0) << c.pName;
+        EXPECT_EQ(Grid.CountSlots(), 3) << c.pName;
+        EXPECT_EQ((std::vector<std::vector<std::string>>{Slots(Grid.GetTimeslotList(0, 0)),
+                                                         Slots(Grid.GetTimeslotList(0, 1)),
+                                                         Slots(Grid.GetTimeslotList(1, 0))}),
+                  v_expected)
+            << c.pName;
+    }
+    // Text of no slot is still refused with the beep, whatever its line ends.
+    for (const char* p_text : {"Hello, world\n", "Hello, world", "\n\n"}) {
+        Host.sClipboard = p_text;
+        Host.nBeeps = 0;
+        Grid.OnCommand(ZelTimeslotGrid::ID_EDIT_PASTE);
+        EXPECT_EQ(Host.nBeeps, 1) << p_text;
+        EXPECT_EQ(Grid.CountSlots(), 3) << p_text;
+    }
 }
 
 TEST_F(ClipboardTest, APasteThatFailsItsTestPutsTheSelectionBack)

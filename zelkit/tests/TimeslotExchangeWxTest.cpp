@@ -151,14 +151,15 @@ TEST(TimeslotExchangeWx, CopyPasteDragMenuAndDisplay)
     // Ctrl+A and Ctrl+C in the first grid put its slots on the clipboard.
     EXPECT_TRUE(Key(first, 'A', true));
     EXPECT_TRUE(Key(first, 'C', true));
+    wxString s_copied;
     {
         wxClipboardLocker lock;
         ASSERT_FALSE(!lock);
         wxTextDataObject data;
         ASSERT_TRUE(wxTheClipboard->GetData(data));
-        const wxString s_text = data.GetText();
-        EXPECT_EQ(s_text.Freq('\n'), 2);
-        EXPECT_TRUE(s_text.EndsWith("\r\n"));
+        s_copied = data.GetText();
+        EXPECT_EQ(s_copied.Freq('\n'), 2);
+        EXPECT_TRUE(s_copied.EndsWith("\r\n"));
     }
     // Ctrl+V in the second grid takes them, item data and all.
     EXPECT_TRUE(Key(second, 'V', true));
@@ -169,6 +170,30 @@ TEST(TimeslotExchangeWx, CopyPasteDragMenuAndDisplay)
     EXPECT_EQ(a_pasted[1].GetStart(), ZelOleDateTimeSpan(0, 10, 0, 0));
     EXPECT_EQ(p_dlg->Count(WxId(IDC_SECOND), ZTSN_CHANGED), 1);
     EXPECT_EQ(p_dlg->Count(WxId(IDC_FIRST), ZTSN_CHANGED), 0);
+
+    // The same text as a text editor keeps it, with LF line ends and none
+    // after the last slot, put on the clipboard as another program puts
+    // it: Ctrl+V in the emptied second grid brings the same slots.
+    {
+        wxString s_edited = s_copied;
+        s_edited.Replace("\r\n", "\n");
+        s_edited.RemoveLast();
+        wxClipboardLocker lock;
+        ASSERT_FALSE(!lock);
+        ASSERT_TRUE(wxTheClipboard->SetData(new wxTextDataObject(s_edited)));
+    }
+    EXPECT_TRUE(Key(second, 'A', true));
+    EXPECT_TRUE(Key(second, WXK_DELETE, false));
+    ASSERT_EQ(ExchangeDialog::Slots(second, 0).GetSize(), 0);
+    EXPECT_TRUE(Key(second, 'V', true));
+    const ZelRelTimeslotArray a_edited = ExchangeDialog::Slots(second, 0);
+    ASSERT_EQ(a_edited.GetSize(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(a_edited[i].GetStart(), a_pasted[i].GetStart());
+        EXPECT_EQ(a_edited[i].GetLength(), a_pasted[i].GetLength());
+        EXPECT_EQ(a_edited[i].GetItemData(), a_pasted[i].GetItemData());
+    }
+    p_dlg->vCodes.clear();
 
     // A drag of the first slot into day 1 of the first grid, played
     // through its drop target.
