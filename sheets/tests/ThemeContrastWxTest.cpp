@@ -10,13 +10,16 @@
 // focus; then the timetable's day grid with a locked, a plain and a
 // selected placement; then the sheets whose lists and grids the program
 // paints itself: the group's members, styles and availability, the
-// scheduling rules, and Define event's custom days, timeslots and calendar.
+// scheduling rules, and Define event's custom days, timeslots and calendar;
+// and the print options' sample, a page drawn in ink on paper.
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "framework/ui/WxIds.h"
 #include "model/DocumentPorts.h"
 #include "model/EventDoc.h"
 #include "model/SchedRule.h"
+#include "model/PrintOptions.h"
+#include "output/ui/PrintTTOptionsDlg.h"
 #include "app/InstallSheets.h"
 #include "sheets/AvailPages.h"
 #include "sheets/DayPages.h"
@@ -524,6 +527,23 @@ TEST_F(ThemeContrastWxTest, DefineEventsDaysTimeslotsAndCalendarRead)
             }
             PressInLoop(sheet, wxID_CANCEL);
         });
+}
+
+// The print options' sample shows the page as it will print, dark ink on
+// white paper, whatever the theme's window colours.
+TEST_F(ThemeContrastWxTest, ThePrintOptionsSampleReadsAsAPage)
+{
+    PrintOptions options;
+    PrintTTOptionsDlg dlg(&Frame(), options, 2, 2, 3);
+    dlg.Show();
+    ASSERT_NO_FATAL_FAILURE(MakeActive(dlg));
+    ShowAWhile("print sample");
+    wxWindow& sample = *dlg.GetSample();
+    const wxImage image = Painted(sample);
+    ASSERT_TRUE(image.IsOk());
+    const ShownContrast shown = ContrastIn(image, wxRect(image.GetSize()).Deflate(2));
+    EXPECT_EQ(shown.cBack, ZelRGB(255, 255, 255)) << "the paper";
+    EXPECT_GE(shown.dRatio, dZelTextContrast) << "the sample under " << Theme() << ": " << shown.Describe();
 }
 
 } // namespace
