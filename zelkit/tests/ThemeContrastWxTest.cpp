@@ -13,6 +13,7 @@
 #include "zelkit/controls/ui/ZelMonthCalCtrl.h"
 #include "zelkit/controls/ui/ZelTimeslotCtrl.h"
 #include "zelkit/import/ui/ZelCheckListCtrl.h"
+#include "zelkit/import/ui/ZelImportWizard.h"
 #include "zelkit/lists/ui/ZelListCtrl.h"
 #include "zelkit/windows/ZelNotifyCodes.h"
 #include "zelkit/windows/ui/ZelNotifyEvent.h"
@@ -357,6 +358,38 @@ TEST(ThemeContrastWx, MonthCalendarTextReads)
                        wxRect(rc_days.left, rc_title.bottom + 1, rc_days.Width(), rc_days.top - rc_title.bottom - 3),
                        "the day names");
     }
+    p_frame->Destroy();
+    Pump();
+}
+
+// The import wizard's preview of the file: the lines' numbers on their
+// raised cells, the lines' text, and the column breaks the user moves.
+TEST(ThemeContrastWx, ImportPreviewReadsAndItsBreaksShow)
+{
+    auto* p_frame = new wxFrame(nullptr, wxID_ANY, "Preview", wxPoint(20, 20), wxSize(500, 300));
+    auto* p_preview = new ZelImportPreview(p_frame, wxID_ANY);
+    auto* p_sizer = new wxBoxSizer(wxVERTICAL);
+    p_sizer->Add(p_preview, 1, wxEXPAND);
+    p_frame->SetSizer(p_sizer);
+    p_preview->SetLines({{1, "Name      Town      Group"}, {2, "Ben Cole  Oslo      Choir A"}});
+    p_preview->SetBreaks({10, 20}, true);
+    p_frame->Show();
+    p_frame->Layout();
+    ShowAWhile("preview");
+    const wxImage image = Painted(*p_preview);
+    ASSERT_TRUE(image.IsOk());
+    const int i_line = p_preview->GetLineHeight();
+    const int i_char = p_preview->GetCharWidth();
+    // "2 " in its cell, inside the cell's raised edge.
+    ExpectReadable(image, wxRect(2, i_line + 2, 2 * i_char - 4, i_line - 4), "a line's number");
+    const int x_text = 2 * i_char + i_char / 2;
+    ExpectReadable(image, wxRect(x_text, i_line + 2, 8 * i_char, i_line - 4), "a line's text");
+    const int x_break = p_preview->BreakX(10);
+    const COLORREF c_break = PixelAt(image, x_break, i_line / 2);
+    const COLORREF c_beside = PixelAt(image, x_break - i_char / 2, i_line + i_line / 2);
+    EXPECT_GE(ZelContrastRatio(c_break, c_beside), dZelLineContrast)
+        << "a column break under " << Theme() << ": " << ShownContrast::Hex(c_break) << " on "
+        << ShownContrast::Hex(c_beside);
     p_frame->Destroy();
     Pump();
 }
