@@ -11,10 +11,12 @@
 // selected placement; then the sheets whose lists and grids the program
 // paints itself: the group's members, styles and availability, the
 // scheduling rules, and Define event's custom days, timeslots and calendar;
-// and the print options' sample, a page drawn in ink on paper.
+// the print options' sample, a page drawn in ink on paper; and the links
+// of the About box.
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "framework/ui/WxIds.h"
+#include "framework/ui/WxText.h"
 #include "model/DocumentPorts.h"
 #include "model/EventDoc.h"
 #include "model/SchedRule.h"
@@ -32,6 +34,8 @@
 #include "sheets/StyleFacilityRules.h"
 #include "sheets/TimeslotsPage.h"
 #include "shell/frame/MainFrm.h"
+#include "shell/frame/SmallDialogs.h"
+#include "shell/frame/StaticLink.h"
 #include "shell/frame/PaneView.h"
 #include "shell/frame/RotavexApp.h"
 #include "shell/lists/GroupView.h"
@@ -544,6 +548,24 @@ TEST_F(ThemeContrastWxTest, ThePrintOptionsSampleReadsAsAPage)
     const ShownContrast shown = ContrastIn(image, wxRect(image.GetSize()).Deflate(2));
     EXPECT_EQ(shown.cBack, ZelRGB(255, 255, 255)) << "the paper";
     EXPECT_GE(shown.dRatio, dZelTextContrast) << "the sample under " << Theme() << ": " << shown.Describe();
+}
+
+// The About box's links, blue before they are opened and purple after,
+// read on the dialog.
+TEST_F(ThemeContrastWxTest, TheAboutBoxsLinksRead)
+{
+    CAboutDlg dlg(&Frame());
+    dlg.Show();
+    ASSERT_NO_FATAL_FAILURE(MakeActive(dlg));
+    ShowAWhile("about");
+    for (CStaticLink* p_link : {dlg.GetEmailLink(), dlg.GetWebLink()}) {
+        ASSERT_NE(p_link, nullptr);
+        const wxImage image = Painted(*p_link);
+        ASSERT_TRUE(image.IsOk());
+        ExpectReadable(image, wxRect(image.GetSize()), FromWx(p_link->GetLabel()).value_or("a link"));
+        const wxColour col = p_link->GetForegroundColour();
+        EXPECT_GT(col.Blue(), col.Green()) << "still a link's colour";
+    }
 }
 
 } // namespace
