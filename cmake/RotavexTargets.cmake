@@ -34,3 +34,28 @@ function(rvx_add_test)
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300
     ENVIRONMENT "ROTAVEX_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
 endfunction()
+
+# rvx_add_theme_runs(name [WM])
+# Runs the window test `name` (made by rvx_add_test ... WX) under each of
+# the desktop themes the program must read under: the light theme as
+# `name` itself, the dark, high-contrast and inverse high-contrast themes
+# as name_dark, name_contrast and name_inverse. The themes are the
+# toolkit's own (GTK 3 carries them), chosen as a user does, through
+# GTK_THEME.
+function(rvx_add_theme_runs name)
+  cmake_parse_arguments(T "WM" "" "" ${ARGN})
+  set(launcher ${PROJECT_SOURCE_DIR}/testsupport/run-on-display)
+  if(T_WM)
+    list(APPEND launcher --wm)
+  endif()
+  set(data "ROTAVEX_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${data};GTK_THEME=Adwaita")
+  foreach(pair "dark=Adwaita:dark" "contrast=HighContrast" "inverse=HighContrastInverse")
+    string(REPLACE "=" ";" parts ${pair})
+    list(GET parts 0 suffix)
+    list(GET parts 1 theme)
+    add_test(NAME ${name}_${suffix} COMMAND ${launcher} $<TARGET_FILE:${name}> --gtest_brief=1)
+    set_tests_properties(${name}_${suffix} PROPERTIES LABELS display TIMEOUT 300
+      ENVIRONMENT "${data};GTK_THEME=${theme}")
+  endforeach()
+endfunction()

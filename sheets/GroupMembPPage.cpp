@@ -9,7 +9,6 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/dcclient.h>
-#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
@@ -84,8 +83,9 @@ protected:
             i_x += GetColumnWidth(i_col);
         }
         const wxRect rc_cell(i_x, rc_row.y, GetColumnWidth(0), rc_row.height);
-        const bool b_selected = GetItemState(i_row, LVIS_SELECTED) != 0;
-        dc.SetBrush(wxBrush(wxSystemSettings::GetColour(b_selected ? wxSYS_COLOUR_HIGHLIGHT : wxSYS_COLOUR_WINDOW)));
+        wxColour col_back, col_text;
+        GetDrawColours(i_row, col_back, col_text);
+        dc.SetBrush(wxBrush(col_back));
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.DrawRectangle(rc_cell);
         ZelLVItem item;
@@ -95,8 +95,7 @@ protected:
         const int i_image = item.iImage == GroupMembersRules::e_image_rostered ? 1 : 0;
         wxDCClipper clip(dc, rc_cell);
         dc.DrawBitmap(aIcons[i_image], rc_cell.x + 2, rc_cell.y + (rc_cell.height - kIconSize) / 2, true);
-        dc.SetTextForeground(
-            wxSystemSettings::GetColour(b_selected ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_WINDOWTEXT));
+        dc.SetTextForeground(col_text);
         const wxRect rc_text(rc_cell.x + kIconRoom, rc_cell.y, std::max(0, rc_cell.width - kIconRoom - 4),
                              rc_cell.height);
         dc.DrawLabel(ToWx(GetItemText(i_row, 0)), rc_text, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);

@@ -2,6 +2,7 @@
 
 #include "framework/ui/ShellOpen.h"
 #include "framework/ui/WxText.h"
+#include "zelkit/windows/ui/ZelThemeColours.h"
 
 #include <wx/utils.h>
 
@@ -28,6 +29,10 @@ StaticLinkState::ClickResult CStaticLink::Open()
 void CStaticLink::ApplyColour()
 {
     const std::uint32_t u = State.GetColour();
-    SetForegroundColour(wxColour((u >> 16) & 0xFF, (u >> 8) & 0xFF, u & 0xFF));
+    const wxColour col_link((u >> 16) & 0xFF, (u >> 8) & 0xFF, u & 0xFF);
+    // Blue and purple are as dark as a dark theme's dialog: there they are
+    // lightened, keeping their hue, until the link reads.
+    const wxWindow* p_under = GetParent() != nullptr ? GetParent() : this;
+    SetForegroundColour(ZelContrastColour(col_link, p_under->GetBackgroundColour()));
     Refresh();
 }

@@ -15,6 +15,7 @@
 #include "shell/lists/SelectColumnsDlg.h"
 #include "shell/frame/WxCommands.h"
 #include "zelkit/windows/ui/ZelNotifyEvent.h"
+#include "zelkit/windows/ui/ZelThemeColours.h"
 #include "zelkit/dialogs/ui/ZelReportDlg.h"
 
 #include <wx/app.h>
@@ -346,12 +347,10 @@ void ItemListView::GetRowColours(int i_row, wxColour& col_back, wxColour& col_te
     if (!b_selected) {
         col_back = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
         col_text = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
-    } else if (HasFocus()) {
-        col_back = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
-        col_text = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
     } else {
-        col_back = wxColour(200, 200, 200);
-        col_text = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+        // Grey without the focus, (200, 200, 200) under a light theme.
+        ZelGetSelectionColours(HasFocus(), wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW),
+                               wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT), col_back, col_text);
     }
 }
 

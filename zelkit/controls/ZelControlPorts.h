@@ -10,6 +10,7 @@
 
 #include "framework/Geometry.h"
 #include "framework/Types.h"
+#include "zelkit/windows/ZelColour.h"
 #include "zelkit/windows/ZelDrawText.h"
 
 #include <cstdint>
@@ -17,17 +18,6 @@
 #include <vector>
 
 // --- Colours ------------------------------------------------------------
-
-// A colour as 0x00BBGGRR.
-using COLORREF = DWORD;
-
-constexpr COLORREF ZelRGB(int i_red, int i_green, int i_blue)
-{
-    return static_cast<COLORREF>((i_red & 0xFF) | ((i_green & 0xFF) << 8) | ((i_blue & 0xFF) << 16));
-}
-constexpr int ZelGetRValue(COLORREF c) { return static_cast<int>(c & 0xFF); }
-constexpr int ZelGetGValue(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int ZelGetBValue(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
 
 // The system colours and sizes the controls ask for, by the window
 // system's indexes.

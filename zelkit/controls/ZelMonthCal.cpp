@@ -412,8 +412,12 @@ void ZelMonthCal::Paint(IZelDrawPort& dc)
 
 void ZelMonthCal::PaintTop(IZelDrawPort& dc)
 {
-    dc.FillRect(rcTitle, ZelBrush::Solid(SysColor(ZelSys::COLOR_ACTIVECAPTION)));
+    // Each text reads on what it stands on whatever the theme pairs: the
+    // title bar, or the selected day's ball, moves away from its text; the
+    // texts on the window's colour move away from it.
     const COLORREF c_text = SysColor(ZelSys::COLOR_CAPTIONTEXT);
+    const COLORREF c_title = ZelContrastColour(SysColor(ZelSys::COLOR_ACTIVECAPTION), c_text, dZelTextContrast);
+    dc.FillRect(rcTitle, ZelBrush::Solid(c_title));
     const std::string s_month = dtMonth.GetMonthName(false) + " ";
     const std::string s_year = std::to_string(dtMonth.GetYear());
     constexpr UINT u_flags = DT_SINGLELINE | DT_NOPREFIX;
@@ -433,8 +437,9 @@ void ZelMonthCal::PaintTop(IZelDrawPort& dc)
 
 void ZelMonthCal::PaintDayNames(IZelDrawPort& dc)
 {
-    dc.FillRect(rcDayNames, ZelBrush::Solid(SysColor(ZelSys::COLOR_WINDOW)));
-    const COLORREF c_text = SysColor(ZelSys::COLOR_INFOTEXT);
+    const COLORREF c_window = SysColor(ZelSys::COLOR_WINDOW);
+    dc.FillRect(rcDayNames, ZelBrush::Solid(c_window));
+    const COLORREF c_text = ZelContrastColour(SysColor(ZelSys::COLOR_INFOTEXT), c_window, dZelTextContrast);
     for (int i = 0; i < nDaysPerWeek; ++i) {
         const std::string s_day = ZelOleDateTime::DayNames[(iFirstDayOfWeek + i) % nDaysPerWeek];
         CRect rc = aColumns[static_cast<std::size_t>(i)];
@@ -449,13 +454,16 @@ void ZelMonthCal::PaintDayNames(IZelDrawPort& dc)
 
 void ZelMonthCal::PaintDays(IZelDrawPort& dc)
 {
-    dc.FillRect(rcDays, ZelBrush::Solid(SysColor(ZelSys::COLOR_WINDOW)));
-    const COLORREF c_month = SysColor(ZelSys::COLOR_WINDOWTEXT);
+    const COLORREF c_window = SysColor(ZelSys::COLOR_WINDOW);
+    dc.FillRect(rcDays, ZelBrush::Solid(c_window));
+    const COLORREF c_month = ZelContrastColour(SysColor(ZelSys::COLOR_WINDOWTEXT), c_window, dZelTextContrast);
     COLORREF c_other = SysColor(ZelSys::COLOR_GRAYTEXT);
     if (c_other == c_month)
         c_other = ZelRGB(128, 128, 128);
-    const COLORREF c_highlight = SysColor(ZelSys::COLOR_HIGHLIGHT);
+    c_other = ZelContrastColour(c_other, c_window, dZelTextContrast);
     const COLORREF c_highlight_text = SysColor(ZelSys::COLOR_HIGHLIGHTTEXT);
+    const COLORREF c_highlight =
+        ZelContrastColour(SysColor(ZelSys::COLOR_HIGHLIGHT), c_highlight_text, dZelTextContrast);
     ZelPen pen;
     pen.cColor = c_month;
     ZelOleDateTime dt_day = GetFirstShown();

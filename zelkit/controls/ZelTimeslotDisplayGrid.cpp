@@ -89,8 +89,7 @@ int ZelTimeslotDisplayGrid::DrawSlotText(IZelDrawPort& dc, SetStdContext& ctx, U
     ZelBitmapHandle h_bitmap = nullptr;
     UINT u_icon = 0;
     const int b_icon = GetSlotIcon(dc, ctx, slot, h_bitmap, u_icon);
-    COLORREF cr_text = ctx.crTextColor;
-    GetSlotTextColor(dc, ctx, slot, cr_text);
+    const COLORREF cr_text = SlotTextColor(dc, ctx, slot);
 
     const ZelPortFont font_before = dc.GetFont();
     dc.SetFont(ctx.TimeslotFont);

@@ -23,6 +23,7 @@
 #include "zelkit/values/ZelTimeslotCombination.h"
 
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -202,6 +203,9 @@ public:
         COLORREF crTextColor;
         COLORREF crBkColor;
         CRect rClient;
+        // Each slot's text colour as the parent answered it when the slot
+        // was filled in this paint (SlotTextColor).
+        std::map<const ZelTimeslot*, COLORREF> SlotTextColors;
 
     private:
         ZelPortFont SavedFont;
@@ -640,6 +644,11 @@ protected:
     // Non-zero with the parent's answer to ZTSN_SLOTTEXTCOLOR.
     virtual int GetSlotTextColor(IZelDrawPort& dc, SetStdContext& ctx, const ZelTimeslot& slot,
                                  COLORREF& cr_text) const;
+    // The colour of the slot's text: GetSlotTextColor's answer, else the
+    // context's text colour. The slot's fill is chosen to suit it: the
+    // answer the fill was chosen by (b_fill) is kept in the context, and
+    // the slot's text is drawn in it without asking the parent again.
+    COLORREF SlotTextColor(IZelDrawPort& dc, SetStdContext& ctx, const ZelTimeslot& slot, bool b_fill = false) const;
     virtual int GetMinFontHeight(IZelDrawPort& dc, SetStdContext& ctx) const;
     // Item data of a slot made by copying another.
     virtual DWORD GetCopyItemData(const ZelTimeslot& slot_new, const ZelTimeslot& slot_pasted) const;

@@ -93,6 +93,21 @@ ZelTimeslotGrid::SetStdContext::SetStdContext(const ZelTimeslotGrid& grid, IZelD
     // theme gives read-only areas the face colour, slots take the window's.
     if (crSlot == crBkColor)
         crSlot = crWorkArea;
+    // The lines keep their colours where those show on the area and the
+    // headers; a dark theme's shadows are as dark as its window, and there
+    // they are lightened until they show. The headers' text reads on them.
+    crHeader = ZelContrastColour(crHeader, crText, dZelTextContrast);
+    HeaderBrush = ZelBrush::Solid(crHeader);
+    const auto visible = [this](COLORREF c_line, COLORREF c_under) {
+        return ZelContrastColour(ZelContrastColour(c_line, crBkColor, dZelLineContrast), c_under, dZelLineContrast);
+    };
+    crBorder = visible(crBorder, crHeader);
+    BorderPen.cColor = crBorder;
+    crTimeLine = visible(crTimeLine, crBkColor);
+    crMidnight = visible(crMidnight, crBkColor);
+    crCombinationBack = visible(crCombinationBack, crBkColor);
+    // The selection's frame stands on the slots' edges.
+    ShadowPen.cColor = visible(ShadowPen.cColor, crSlot);
     OtherDayBrush = ZelBrush{ZelBrush::bkPattern, crTextColor, crBkColor, aOtherDayPattern, {}};
     CombinationBrush = ZelBrush{ZelBrush::bkPattern, crBkColor, crCombinationBack, aCombinationPattern, {}};
 }
@@ -461,8 +476,7 @@ int ZelTimeslotGrid::DrawSlotText(IZelDrawPort& dc, SetStdContext& ctx, UINT u_d
     const UINT u_format = uLabelFormat | (b_measure ? DT_CALCRECT : 0u);
     if (!b_measure && !slot.IsBigEnough())
         return 0;
-    COLORREF cr_text = ctx.crTextColor;
-    GetSlotTextColor(dc, ctx, slot, cr_text);
+    const COLORREF cr_text = SlotTextColor(dc, ctx, slot);
 
     CRect rc, rc_top, rc_middle, rc_bottom;
     if (!GetSlotShape(u_day, u_set, u_slot, rc, rc_top, rc_middle, rc_bottom, bCombinationsSet, p_days))
@@ -530,6 +544,19 @@ int ZelTimeslotGrid::GetSlotTextColor(IZelDrawPort&, SetStdContext&, const ZelTi
         return 0;
     cr_text = record.crColor;
     return 1;
+}
+
+COLORREF ZelTimeslotGrid::SlotTextColor(IZelDrawPort& dc, SetStdContext& ctx, const ZelTimeslot& slot,
+                                        bool b_fill) const
+{
+    const auto it = ctx.SlotTextColors.find(&slot);
+    if (it != ctx.SlotTextColors.end())
+        return it->second;
+    COLORREF cr_text = ctx.crTextColor;
+    GetSlotTextColor(dc, ctx, slot, cr_text);
+    if (b_fill)
+        ctx.SlotTextColors.emplace(&slot, cr_text);
+    return cr_text;
 }
 
 int ZelTimeslotGrid::GetMinFontHeight(IZelDrawPort&, SetStdContext&) const { return nMinFontSize; }
@@ -685,7 +712,12 @@ void ZelTimeslotGrid::PaintTimeslot(IZelDrawPort& dc, SetStdContext& ctx, UINT u
                                     const DayArray* p_days)
 {
     const ZelTimeslot& slot = DaysOf(p_days)[static_cast<int>(u_day)][static_cast<int>(u_set)][static_cast<int>(u_slot)];
-    const ZelBrush brush = ZelBrush::Solid(GetSlotColor(dc, ctx, slot));
+    // The slot keeps the colour it is given (its meaning: selected, locked,
+    // unavailable), moved only as far as its text needs to read on it.
+    COLORREF cr_fill = GetSlotColor(dc, ctx, slot);
+    if (bShowSlotText)
+        cr_fill = ZelContrastColour(cr_fill, SlotTextColor(dc, ctx, slot, true), dZelTextContrast);
+    const ZelBrush brush = ZelBrush::Solid(cr_fill);
     CRect rc, rc_top, rc_middle, rc_bottom;
     if (GetSlotShape(u_day, u_set, u_slot, rc, rc_top, rc_middle, rc_bottom, bCombinationsSet, p_days)) {
         dc.FillRect(rc_top, brush);

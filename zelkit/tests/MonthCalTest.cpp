@@ -479,7 +479,10 @@ TEST_F(MonthCalTest, APaintShowsTheMonthTheSelectionTodayAndTheCaret)
     ASSERT_EQ(v_balls.size(), 2u);
     const CRect rc_20 = Cal->FindDate(DT(2024, 5, 20));
     EXPECT_EQ(v_balls[0].rc, CRect(rc_20.left + 2, rc_20.top + 2, rc_20.right - 1, rc_20.bottom - 1));
-    EXPECT_EQ(v_balls[0].cColor, ZelDefaultSysColor(ZelSys::COLOR_HIGHLIGHT));
+    // The classic highlight under its white text stands a hair below the
+    // contrast text needs: the ball is made that much darker.
+    EXPECT_EQ(v_balls[0].cColor, ZelContrastColour(ZelDefaultSysColor(ZelSys::COLOR_HIGHLIGHT),
+                                                   ZelDefaultSysColor(ZelSys::COLOR_HIGHLIGHTTEXT), dZelTextContrast));
     const std::vector<FakeDrawOp> v_frames = port.Of("frame");
     ASSERT_EQ(v_frames.size(), 1u);
     EXPECT_EQ(v_frames[0].rc, Cal->FindDate(DT(2024, 5, 15))) << "today framed";

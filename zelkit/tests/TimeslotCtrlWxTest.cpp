@@ -9,6 +9,7 @@
 #include "zelkit/controls/ui/ZelControlWindow.h"
 #include "zelkit/windows/ui/ZelNotifyEvent.h"
 #include "zelkit/controls/ui/ZelTimeslotCtrl.h"
+#include "zelkit/controls/ui/ZelWxDrawPort.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -324,7 +325,13 @@ TEST(TimeslotCtrlWx, EmptyAndReadOnlyAreasFollowTheTheme)
         EXPECT_GT(face.Red() + face.Green() + face.Blue() - i_darkest, 3 * 100) << "the slot's text is readable";
         CRect rc_selected;
         core.GetSlotRect(0, 1, 0, rc_selected);
-        EXPECT_EQ(at(image, CPoint(rc_selected.CenterPoint().x, rc_selected.top + 4)), theme(wxSYS_COLOUR_HIGHLIGHT))
+        // The selection's colour, as light or dark as the slot's text
+        // (the owner leaves it the grid's) needs to read on it.
+        const COLORREF c_selected = ZelContrastColour(ZelWxSysColor(ZelSys::COLOR_HIGHLIGHT),
+                                                      ZelWxSysColor(ZelSys::COLOR_BTNTEXT), dZelTextContrast);
+        const wxColour col_selected(ZelGetRValue(c_selected), ZelGetGValue(c_selected), ZelGetBValue(c_selected));
+        EXPECT_EQ(at(image, CPoint(rc_selected.CenterPoint().x, rc_selected.top + 4)),
+                  std::string(col_selected.GetAsString(wxC2S_HTML_SYNTAX).utf8_str()))
             << "the selected slot";
     }
     p_dlg->Destroy();

@@ -490,7 +490,12 @@ TEST_F(LayoutTest, ColoursFromTheParentAndTheReadOnlyAndDisabledLooks)
     Host.vCodes.clear();
     FakeDrawPort port;
     Grid.Paint(port, Host.rcClient);
-    EXPECT_GE(IndexOf(port, "fill", ZelRGB(200, 10, 10)), 0) << "the parent's slot colour";
+    // The parent answers the same colour for the slot and its text: the
+    // slot keeps its hue, made as light as its text needs to read on it.
+    const COLORREF c_fill = ZelContrastColour(ZelRGB(200, 10, 10), ZelRGB(200, 10, 10), dZelTextContrast);
+    EXPECT_GE(IndexOf(port, "fill", c_fill), 0) << "the parent's slot colour";
+    EXPECT_GT(ZelGetRValue(c_fill), ZelGetGValue(c_fill)) << "still red";
+    EXPECT_EQ(ZelGetGValue(c_fill), ZelGetBValue(c_fill)) << "still red";
     EXPECT_EQ(Host.Count(ZTSN_SLOTCOLOR), 1);
     EXPECT_EQ(Host.Count(ZTSN_SLOTTEXTCOLOR), 1) << "asked once per drawn slot text";
     for (const FakeDrawOp& op : port.Of("text")) {
@@ -579,7 +584,13 @@ TEST_F(LayoutTest, HoursOfOtherDaysAndUnavailableTimes)
     }
     EXPECT_EQ(n_shaded, 2) << "both days' columns";
     EXPECT_EQ(n_hatched, 1);
-    EXPECT_GE(IndexOf(port, "line", ZelDefaultSysColor(ZelSys::COLOR_INFOBK)), 0) << "the midnight line";
+    // The classic midnight colour, pale yellow, darkened until it shows on
+    // the white work area.
+    EXPECT_GE(IndexOf(port, "line",
+                      ZelContrastColour(ZelDefaultSysColor(ZelSys::COLOR_INFOBK),
+                                        ZelDefaultSysColor(ZelSys::COLOR_WINDOW), dZelLineContrast)),
+              0)
+        << "the midnight line";
 }
 
 } // namespace

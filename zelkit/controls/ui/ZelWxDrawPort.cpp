@@ -265,5 +265,11 @@ COLORREF ZelWxSysColor(int i_index)
     const wxColour colour = wxSystemSettings::GetColour(e_colour);
     if (!colour.IsOk())
         return ZelDefaultSysColor(i_index);
-    return ZelRGB(colour.Red(), colour.Green(), colour.Blue());
+    const COLORREF c_colour = ZelRGB(colour.Red(), colour.Green(), colour.Blue());
+    // The toolkit answers black for the dark shadow whatever the theme,
+    // which vanishes on a dark theme's window: the edges and dividers drawn
+    // in it are lightened there until they show.
+    if (i_index == ZelSys::COLOR_3DDKSHADOW)
+        return ZelContrastColour(c_colour, ZelWxSysColor(ZelSys::COLOR_WINDOW), dZelLineContrast);
+    return c_colour;
 }

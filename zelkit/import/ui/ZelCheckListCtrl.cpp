@@ -2,6 +2,7 @@
 
 #include "framework/ui/WxText.h"
 #include "zelkit/windows/ui/ZelNotifyEvent.h"
+#include "zelkit/windows/ui/ZelThemeColours.h"
 
 #include <algorithm>
 #include <wx/dcclient.h>
@@ -90,19 +91,26 @@ int ZelCheckListCtrl::RendererFlags(int i_state)
     }
 }
 
-void ZelCheckListCtrl::DrawRow(wxDC& dc, int i_row, const wxRect& rc_row)
+void ZelCheckListCtrl::GetDrawColours(int i_row, wxColour& col_back, wxColour& col_text) const
 {
     const bool b_enabled = IsEnabled();
     const bool b_selected = GetItemState(i_row, LVIS_SELECTED) != 0
                             && (b_enabled || (GetListStyle() & LVS_SHOWSELALWAYS));
-    wxColour col_back = b_enabled ? wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)
-                                  : wxSystemSettings::GetColour(wxSYS_COLOUR_INACTIVEBORDER);
-    wxColour col_text = b_enabled ? wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)
-                                  : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
-    if (b_selected) {
-        col_back = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
-        col_text = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
-    }
+    col_back = b_enabled ? wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)
+                         : wxSystemSettings::GetColour(wxSYS_COLOUR_INACTIVEBORDER);
+    col_text = b_enabled ? wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)
+                         : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+    // The selection keeps the selection colours whether the list has the
+    // focus or not.
+    if (b_selected)
+        ZelGetSelectionColours(true, col_back, col_text, col_back, col_text);
+}
+
+void ZelCheckListCtrl::DrawRow(wxDC& dc, int i_row, const wxRect& rc_row)
+{
+    const bool b_enabled = IsEnabled();
+    wxColour col_back, col_text;
+    GetDrawColours(i_row, col_back, col_text);
     const wxRect rc_fill(rc_row.x, rc_row.y, std::max(rc_row.width, GetClientSize().x + GetScrollX()), rc_row.height);
     dc.SetBrush(wxBrush(col_back));
     dc.SetPen(*wxTRANSPARENT_PEN);

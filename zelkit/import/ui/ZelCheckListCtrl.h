@@ -42,6 +42,8 @@ public:
 
 protected:
     void DrawRow(wxDC& dc, int i_row, const wxRect& rc_row) override;
+    // The background and text colours a row is drawn with.
+    void GetDrawColours(int i_row, wxColour& col_back, wxColour& col_text) const;
     void OnItemStateChanged(int i_row, UINT u_old, UINT u_new) override;
     std::string GetCallbackText(int i_row, int i_col, LPARAM l_data) const override;
 

@@ -7,6 +7,7 @@
 #include "zelkit/dialogs/ui/ZelGeneralProgress.h"
 #include "zelkit/services/ZelMessages.h"
 #include "zelkit/windows/ui/ZelNotifyEvent.h"
+#include "zelkit/windows/ui/ZelThemeColours.h"
 
 #include <algorithm>
 #include <chrono>
@@ -490,12 +491,16 @@ void ZelImportPreview::OnDrawItem(wxDC& dc, const wxRect& rc, size_t n) const
         dc.SetPen(pen);
         dc.DrawLine(i_x, rc.GetTop(), i_x, rc.GetBottom() + 1);
     };
-    const wxPen pen_break(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT), 1);
+    // In the selection's colour, made light enough to show on a dark
+    // theme's window, where that colour is as dark as the window.
+    const wxColour col_break = ZelContrastColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT),
+                                                 GetBackgroundColour(), dZelLineContrast);
+    const wxPen pen_break(col_break, 1);
     for (UINT u : vBreaks)
         if (static_cast<int>(u) != iDragFrom)
             draw_break(static_cast<int>(u), pen_break);
     if (iDragFrom >= 0)
-        draw_break(iDragTo, wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT), 1, wxPENSTYLE_SHORT_DASH));
+        draw_break(iDragTo, wxPen(col_break, 1, wxPENSTYLE_SHORT_DASH));
 }
 
 // ---------------------------------------------------------- column page

@@ -5,6 +5,7 @@
 #include "framework/ui/WxText.h"
 #include "zelkit/base/ZelLibrary.h"
 #include "zelkit/windows/ui/ZelNotifyEvent.h"
+#include "zelkit/windows/ui/ZelThemeColours.h"
 #include "zelkit/windows/ui/ZelWindowServicesWx.h"
 
 #include <algorithm>
@@ -294,12 +295,8 @@ void ZelListCtrl::GetRowColours(int i_row, wxColour& col_back, wxColour& col_tex
     if (!b_filled) {
         col_back = GetBackgroundColour();
         col_text = GetForegroundColour();
-    } else if (b_focusWindow) {
-        col_back = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
-        col_text = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
     } else {
-        col_back = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
-        col_text = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT);
+        ZelGetSelectionColours(b_focusWindow, GetBackgroundColour(), GetForegroundColour(), col_back, col_text);
     }
 }
 
