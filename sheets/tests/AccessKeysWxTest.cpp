@@ -16,8 +16,10 @@
 //   elsewhere Escape still cancels and leaves the event as it was.
 //
 // With ROTAVEX_KEYS_REPORT set, every page's keys are printed; with
-// ROTAVEX_SHOW_SECONDS set, the Limits page stays on screen that long after
-// Alt+S ("limits tree") and after Down ("limits event").
+// ROTAVEX_SHOW_SECONDS set, the windows stay on screen that long after Alt+S
+// on the Limits page ("limits tree") and Down ("limits event"), after Alt+S
+// on a new venue ("styles list") and after Escape in Define event's grid
+// ("grid escape"), for screenshots (ROTAVEX_SHOW_ONLY picks one).
 #include "app/InstallSheets.h"
 #include "framework/MessageBox.h"
 #include "framework/ui/WxIds.h"
@@ -287,6 +289,7 @@ TEST_F(AccessKeysWxTest, TextTypedAfterALabelsKeyGoesToItsListNotToTheFieldLeft)
                               };
                               ASSERT_TRUE(WaitUntil(f_inList, kWaitMs))
                                   << "Alt+S moves into the styles list";
+                              ShowAWhile("styles list");
                               keys.Text("Jazz2");
                               // Back to Name by its key: what was typed
                               // before it has been delivered by then.
@@ -420,6 +423,7 @@ TEST_F(AccessKeysWxTest, EscapeInADefineEventGridUnselectsAndKeepsTheWizardAndIt
                 << "the keys after Escape still reach the grid";
             EXPECT_TRUE(sheet.IsModal()) << "Escape leaves the wizard open";
             EXPECT_EQ(grid.CountSlots(), n_slots - 1) << "the deletion is kept";
+            ShowAWhile("grid escape");
             PressKey(WXK_ESCAPE);
             ASSERT_TRUE(WaitUntil([&] { return grid.CountSelected() == 0; }, kWaitMs));
             ASSERT_NO_FATAL_FAILURE(EscapeElsewhereEnds(sheet, *p_page->FindWindow(IDC_TS_DAYS)));
