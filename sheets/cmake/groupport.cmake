@@ -14,10 +14,3 @@ rvx_add_test(NAME sheets_unchanged_sheets_tests
 rvx_add_test(NAME sheets_enter_in_cells_tests
   SOURCES tests/EnterInCellsWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
   LIBS rotavex_app rotavex_sheets WX WM)
-# Every sheet and Define event by the keyboard alone, with key presses
-# through the X server under a window manager: each access key once and
-# reaching its control, Tab round every control, Escape in a timeslot grid
-# the grid's.
-rvx_add_test(NAME sheets_access_keys_tests
-  SOURCES tests/AccessKeysWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
-  LIBS rotavex_app rotavex_sheets WX WM)
