@@ -303,6 +303,37 @@ TEST_F(AccessKeysWxTest, TextTypedAfterALabelsKeyGoesToItsListNotToTheFieldLeft)
     ExpectEventUnchanged();
 }
 
+// The availability label's key (Alt+I) goes to what the page shows under
+// it: the grid while the page works with timeslots, the list of days once
+// Alt+D chose whole days; the list then shows a current row.
+TEST_F(AccessKeysWxTest, TheAvailabilityLabelReachesTheGridOrTheListOfDays)
+{
+    RunSheet<ParticipantChangePSheet>(
+        [this] { OpenFirst(*Participants()); },
+        [&](ParticipantChangePSheet& sheet) {
+            ASSERT_NO_FATAL_FAILURE(MakeActive(sheet));
+            wxWindow& page = sheet.GetAvailPage();
+            ASSERT_TRUE(ShowPage(sheet, &page));
+            wxWindow* p_grid = page.FindWindow(IDC_AVAIL_GRID);
+            auto* p_list = Find<ZelListCtrl>(page, IDC_AVAIL_LIST);
+            wxWindow* p_slots = page.FindWindow(IDC_AVAIL_TIMESLOTS);
+            ASSERT_TRUE(p_grid != nullptr && p_list != nullptr && p_slots != nullptr);
+            p_slots->SetFocus();
+            ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == p_slots; }, kWaitMs));
+            PressKey('i', wxMOD_ALT);
+            EXPECT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == p_grid; }, kWaitMs)) << "Alt+I, the grid";
+            PressKey('d', wxMOD_ALT);
+            ASSERT_TRUE(WaitUntil([&] { return p_list->IsShownOnScreen(); }, kWaitMs)) << "Alt+D, whole days";
+            PressKey('i', wxMOD_ALT);
+            EXPECT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == p_list; }, kWaitMs))
+                << "Alt+I, the list of days";
+            ASSERT_GT(p_list->GetItemCount(), 0);
+            EXPECT_GE(p_list->GetFocusItemIndex(), 0) << "the list shows a current row";
+            PressInLoop(sheet, wxID_CANCEL);
+        });
+    ExpectEventUnchanged();
+}
+
 // Alt+S, Down on each Limits page: "Event" is selected and its limits can
 // be set; the keys work from the start, nothing clicked first.
 TEST_F(AccessKeysWxTest, TheLimitsTreeIsReachedAndSelectedByKeysAlone)
