@@ -62,12 +62,14 @@ public:
     StyleFacilityPPage(EventDoc* p_doc, int n_styleKeys, int n_facilityKeys, BaseArgs&&... base_args)
         : T(std::forward<BaseArgs>(base_args)...), Rules(p_doc, n_styleKeys, n_facilityKeys)
     {
+        // Each caption just before its list in the tab order: a caption's
+        // access key goes to the list after it.
         pStylesCaption = new wxStaticText(this, IDC_STYLE_CAPTION, "&Styles:");
-        pFacilitiesCaption = new wxStaticText(this, IDC_FACILITY_CAPTION, "&Facilities required:");
         // Both columns have empty headings, so the lists show no header:
         // an empty strip would only carry the sort arrow.
         apLists[StyleFacilityRules::e_styles] =
             new ZelEditListCtrl(this, IDC_STYLE_LIST, wxDefaultPosition, wxDefaultSize, LVS_NOCOLUMNHEADER);
+        pFacilitiesCaption = new wxStaticText(this, IDC_FACILITY_CAPTION, "&Facilities required:");
         apLists[StyleFacilityRules::e_facilities] =
             new ZelEditListCtrl(this, IDC_FACILITY_LIST, wxDefaultPosition, wxDefaultSize, LVS_NOCOLUMNHEADER);
         this->PlaceDlgUnits(*pStylesCaption, 7, 7, 122, 14);

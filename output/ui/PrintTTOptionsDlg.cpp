@@ -60,13 +60,13 @@ PrintTTOptionsDlg::PrintTTOptionsDlg(wxWindow* p_parent, const PrintOptions& opt
                 {{M::IDC_START_END, "Start and end times"}, {M::IDC_START_ONLY, "Start times only"}, {M::IDC_NO_LABELS, "No time labels"}});
 
     auto* p_middle = new wxBoxSizer(wxVERTICAL);
-    radio_group(p_middle, "Page &orientation", {{M::IDC_PORTRAIT, "Portrait"}, {M::IDC_LANDSCAPE, "Landscape"}});
+    radio_group(p_middle, "Page o&rientation", {{M::IDC_PORTRAIT, "Portrait"}, {M::IDC_LANDSCAPE, "Landscape"}});
     radio_group(p_middle, "Print &selection", {{M::IDC_ALL, "All"}, {M::IDC_SELECTED, "Selected"}});
     for (const auto& [u_id, p_text] : std::initializer_list<std::pair<UINT, const char*>>{
              {M::IDC_ALL_TIMESLOTS, "Print &all timeslots"},
              {M::IDC_GRID_LINES, "&Grid lines"},
              {M::IDC_GROUP_MEMBERS, "Show group &members"},
-             {M::IDC_COMBINATIONS, "Print timeslot &combinations"}}) {
+             {M::IDC_COMBINATIONS, "Print &timeslot combinations"}}) {
         auto* p_check = new wxCheckBox(this, WxId(u_id), p_text);
         p_middle->Add(p_check, 0, wxALL, i_gap / 2);
         mControls[u_id] = p_check;

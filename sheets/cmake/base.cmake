@@ -6,3 +6,10 @@ rvx_add_model_test(NAME sheets_rules_tests SOURCES tests/SheetRulesTest.cpp LIBS
 rvx_add_test(NAME sheets_stored_values_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/../tests/StoredValuesWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
   LIBS rotavex_sheets WX)
+# Every sheet and Define event by the keyboard alone, with key presses
+# through the X server under a window manager: each access key once and
+# reaching its control, Tab round every control, Escape in a timeslot grid
+# the grid's.
+rvx_add_test(NAME sheets_access_keys_tests
+  SOURCES tests/AccessKeysWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
+  LIBS rotavex_app rotavex_sheets WX WM)

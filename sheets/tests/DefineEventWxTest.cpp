@@ -493,8 +493,8 @@ TEST_F(DefineEventWxTest, BackAndForwardKeepsThreePagesAndCancelWritesNothing)
 }
 
 // Escape, typed on the keyboard into the control that has the focus, ends
-// the wizard as Cancel does on each page of each road, the timeslot grid
-// included (which takes Escape for itself elsewhere); the event is left
+// the wizard as Cancel does on each page of each road (in the timeslot grid
+// Escape is the grid's own: sheets_access_keys_tests); the event is left
 // alone.
 TEST_F(DefineEventWxTest, EscapeCancelsTheWizardOnEveryPage)
 {
@@ -511,7 +511,7 @@ TEST_F(DefineEventWxTest, EscapeCancelsTheWizardOnEveryPage)
     const Case a_cases[] = {
         {"the first page", IDC_KIND_CALENDAR, 0, IDC_EVENT_NAME},
         {"the calendar", IDC_KIND_CALENDAR, 1, IDC_CAL_CALENDAR},
-        {"the calendar's timeslots", IDC_KIND_CALENDAR, 2, IDC_TS_GRID},
+        {"the calendar's timeslots", IDC_KIND_CALENDAR, 2, IDC_TS_START},
         {"the week days", IDC_KIND_WEEK_DAYS, 1, IDC_WEEK_SUNDAY},
         {"the custom days", IDC_KIND_CUSTOM, 1, IDC_CUSTOM_LIST},
     };
@@ -528,8 +528,6 @@ TEST_F(DefineEventWxTest, EscapeCancelsTheWizardOnEveryPage)
             ASSERT_NE(p_focus, nullptr) << one.pWhat;
             p_focus->SetFocus();
             Pump();
-            if (one.iFocusId == IDC_TS_GRID)
-                ShowAWhile("escape");
             b_ended = EscapeEnds(sheet);
             b_driven = true;
         });

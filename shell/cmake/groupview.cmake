@@ -16,3 +16,10 @@ target_compile_definitions(shell_group_view_ui_tests PRIVATE ROTAVEX_DATA_DIR="$
 rvx_add_test(NAME shell_label_stock_dlg_tests SOURCES tests/LabelStockDlgWxTest.cpp LIBS rotavex_shell WX)
 add_dependencies(shell_label_stock_dlg_tests label_stocks)
 target_compile_definitions(shell_label_stock_dlg_tests PRIVATE ROTAVEX_DATA_DIR="${CMAKE_BINARY_DIR}/share/rotavex")
+# The program's dialogs by the keyboard alone, with key presses through the
+# X server under a window manager: each access key once and reaching its
+# control, Tab round every control.
+rvx_add_test(NAME shell_dialog_keys_tests SOURCES tests/DialogKeysWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
+  LIBS rotavex_app WX WM)
+add_dependencies(shell_dialog_keys_tests label_stocks)
+target_compile_definitions(shell_dialog_keys_tests PRIVATE ROTAVEX_DATA_DIR="${CMAKE_BINARY_DIR}/share/rotavex")

@@ -97,7 +97,7 @@ SelectColumnsDlg::SelectColumnsDlg(wxWindow* p_parent, SelectColumnsData& data)
     pModel = std::make_unique<SelectColumnsModel>(Working, *pAvailable, *pSelected);
 
     auto* p_options = new wxBoxSizer(wxHORIZONTAL);
-    auto* p_orientation = new wxStaticBoxSizer(wxVERTICAL, this, "Page &orientation");
+    auto* p_orientation = new wxStaticBoxSizer(wxVERTICAL, this, "Page o&rientation");
     pPortrait = new wxRadioButton(p_orientation->GetStaticBox(), WxId(M::IDC_PORTRAIT), "Portrait", wxDefaultPosition,
                                   wxDefaultSize, wxRB_GROUP);
     pLandscape = new wxRadioButton(p_orientation->GetStaticBox(), WxId(M::IDC_LANDSCAPE), "Landscape");

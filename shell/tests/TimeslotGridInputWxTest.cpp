@@ -5,10 +5,10 @@
 //   that was under the pointer and the grid stays where it was scrolled, in
 //   the define-event wizard's advanced grid (editable) and in the
 //   timetable's day grid (read-only);
-// - in the timetable's day grid, from a clicked cell, Tab walks the cells
-//   and after the last one moves on to the next pane; Shift+Tab from the
-//   first cell moves back to the day tabs;
-// - while Tab scrolls the day grid, its headings and time column stay
+// - in the timetable's day grid, from any clicked cell, one Tab moves on to
+//   the next pane and Shift+Tab back to the day tabs; the arrows walk the
+//   cells;
+// - while the arrows scroll the day grid, its headings and time column stay
 //   where they are: what is on screen is what a fresh paint gives, and the
 //   heading band is the one shown before the scroll;
 // - the wheel turned under a resting pointer takes the tip of the cell that
@@ -20,7 +20,7 @@
 //
 // With ROTAVEX_SHOW_SECONDS set, the windows stay on screen that long after
 // the wizard's click ("wizard"), the day grid's click ("day grid"), the
-// Tab to the last cell ("last cell") and the tip after the wheel ("tip"), for
+// arrows to the last cell ("last cell") and the tip after the wheel ("tip"), for
 // screenshots (ROTAVEX_SHOW_ONLY picks one).
 #include "app/InstallSheets.h"
 #include "framework/MessageBox.h"
@@ -557,7 +557,7 @@ TEST_F(TimeslotGridInputWxTest, TheDayGridTakesTheSlotUnderThePointerAfterTheWhe
             Grid(), e_where, [this] { View()->GetTabs()->SetFocus(); }, "day grid");
 }
 
-// ------------------------------------------------------ Tab in the day grid
+// ------------------------------------------ Tab and arrows in the day grid
 
 // Clicks a slot of the day grid with the real mouse.
 void ClickSlot(DayGrid& grid, const SlotPos& pos)
@@ -572,44 +572,62 @@ void ClickSlot(DayGrid& grid, const SlotPos& pos)
     Settle(300);
 }
 
-TEST_F(TimeslotGridInputWxTest, TabFromAClickedCellLeavesTheDayGridForTheNextPaneAndShiftTabForTheTabs)
+// The arrows walk the cells to the last one: Right while the focus moves to
+// a later column, then Down while it moves down the column.
+void ArrowsToTheLastCell(ZelTimeslotGrid& core, const SlotPos& last)
+{
+    wxUIActionSimulator keys;
+    for (const int i_key : {WXK_RIGHT, WXK_DOWN}) {
+        for (int n = 0; n < core.CountSlots() && !(FocusSlot(core) == last); ++n) {
+            const SlotPos from = FocusSlot(core);
+            keys.Char(i_key);
+            if (!WaitUntil([&] { return !(FocusSlot(core) == from); }, 1000))
+                break; // the last column, or the column's last cell
+        }
+    }
+}
+
+TEST_F(TimeslotGridInputWxTest, TabLeavesTheDayGridInOnePressForTheNextPaneAndShiftTabForTheTabs)
 {
     auto [grid, core, first, last] = StartOnCourseGrid();
     ASSERT_GE(first.iSlot, 0);
-    const int n_slots = core.CountSlots();
-    ASSERT_GT(n_slots, 2);
+    ASSERT_GT(core.CountSlots(), 2);
     wxUIActionSimulator keys;
 
-    // Shift+Tab on the first cell: back to the day tabs.
-    ClickSlot(grid, first);
-    ASSERT_EQ(wxWindow::FindFocus(), &grid);
-    ASSERT_EQ(FocusSlot(core), first);
-    keys.Char(WXK_TAB, wxMOD_SHIFT);
-    Settle();
-    EXPECT_EQ(wxWindow::FindFocus(), View()->GetTabs()) << "Shift+Tab on the first cell goes back to the day tabs";
-
-    // Tab from the clicked first cell: every cell in turn, then the next
-    // pane.
-    ClickSlot(grid, first);
-    ASSERT_EQ(wxWindow::FindFocus(), &grid);
-    int n_tabs = 0;
-    while (wxWindow::FindFocus() == &grid && n_tabs <= n_slots + 1) {
+    // The first cell clicked, or the last one reached from it by the
+    // arrows, which move from cell to cell inside the grid.
+    const auto f_onto = [&](const SlotPos& cell) {
+        // The first cell in view again for the click.
+        core.OnVScroll(SB_TOP, 0);
+        core.OnHScroll(SB_TOP, 0);
+        Settle();
+        ClickSlot(grid, first);
+        ASSERT_EQ(wxWindow::FindFocus(), &grid);
+        if (!(cell == first))
+            ArrowsToTheLastCell(core, last);
+        ASSERT_EQ(FocusSlot(core), cell);
+        ASSERT_EQ(wxWindow::FindFocus(), &grid);
+    };
+    // From the first cell and from the last, whatever cell has the focus:
+    // Shift+Tab goes back to the day tabs, Tab on to the next pane.
+    for (const SlotPos& cell : {first, last}) {
+        SCOPED_TRACE(::testing::Message() << "from " << cell);
+        ASSERT_NO_FATAL_FAILURE(f_onto(cell));
+        keys.Char(WXK_TAB, wxMOD_SHIFT);
+        EXPECT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == View()->GetTabs(); }))
+            << "Shift+Tab goes back to the day tabs";
+        ASSERT_NO_FATAL_FAILURE(f_onto(cell));
         keys.Char(WXK_TAB);
-        Settle(60);
-        ++n_tabs;
-        if (wxWindow::FindFocus() == &grid && n_tabs == n_slots - 1) {
-            EXPECT_EQ(FocusSlot(core), last) << "Tab walked every cell";
-        }
+        EXPECT_TRUE(WaitUntil([&] { return FocusPane() == std::pair<int, int>{0, 0}; }))
+            << "one Tab goes on to the next pane";
     }
-    EXPECT_EQ(n_tabs, n_slots) << "one Tab per cell, and one more leaves the grid";
-    EXPECT_EQ(FocusPane(), (std::pair<int, int>{0, 0})) << "after the last cell, the next pane";
 }
 
-// Tab from the clicked first cell to the last one scrolls the grid; the
+// The arrows from the clicked first cell to the last one scroll the grid; the
 // heading band (day title and venue headings) and the time column stay put:
 // the grid keeps its place in the page, the band shows what it showed
 // before the scroll, and what is on screen is what a fresh paint gives.
-TEST_F(TimeslotGridInputWxTest, TheDayGridsHeadingsAndTimeColumnStayWhileTabScrollsTheCells)
+TEST_F(TimeslotGridInputWxTest, TheDayGridsHeadingsAndTimeColumnStayWhileTheArrowsScrollTheCells)
 {
     auto [grid, core, first, last] = StartOnCourseGrid();
     ASSERT_GE(first.iSlot, 0);
@@ -632,14 +650,10 @@ TEST_F(TimeslotGridInputWxTest, TheDayGridsHeadingsAndTimeColumnStayWhileTabScro
     const wxImage before = SteadyScreen(rc_screen, "the click");
     ASSERT_TRUE(before.IsOk()) << "the screen can be read back";
 
-    wxUIActionSimulator keys;
-    for (int n = 0; n < core.CountSlots() && wxWindow::FindFocus() == &grid && !(FocusSlot(core) == last); ++n) {
-        keys.Char(WXK_TAB);
-        Settle(60);
-    }
+    ArrowsToTheLastCell(core, last);
     Settle(300);
     ASSERT_EQ(FocusSlot(core), last);
-    ASSERT_GT(grid.GetScrollInfoOf(wxVERTICAL).nPos, 0) << "Tab scrolled the grid down";
+    ASSERT_GT(grid.GetScrollInfoOf(wxVERTICAL).nPos, 0) << "the arrows scrolled the grid down";
     ShowAWhile("last cell");
 
     EXPECT_EQ(grid.GetPosition(), pt_in_page) << "the grid keeps its place in the page";
@@ -648,7 +662,7 @@ TEST_F(TimeslotGridInputWxTest, TheDayGridsHeadingsAndTimeColumnStayWhileTabScro
     // The day's title is whole in its row before and after (the columns
     // under it moved sideways), and the corner over the time column shows
     // what it showed before.
-    ASSERT_GT(grid.GetScrollInfoOf(wxHORIZONTAL).nPos, i_hpos) << "Tab scrolled the grid sideways";
+    ASSERT_GT(grid.GetScrollInfoOf(wxHORIZONTAL).nPos, i_hpos) << "the arrows scrolled the grid sideways";
     const wxRect rc_title(core.GetTimeLabelRect().right + 2, 1,
                           rc_screen.width - 2 * wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, &grid)
                               - core.GetTimeLabelRect().right - 2,

@@ -381,9 +381,9 @@ TEST_F(TimetableViewTest, LongNamesKeepTheColumnsTheTypeAndTheTimeLabels)
         << "the time labels are painted as they were before the scroll";
 }
 
-// The keyboard leaves the grid, with real key presses: Tab walks the slots
-// and after the last one moves on to the next pane (round to the venues);
-// Ctrl+Tab and F6 move on at once, with Shift back to the pane before.
+// The keyboard leaves the grid, with real key presses: Tab, Ctrl+Tab and F6
+// move on to the next pane (round to the venues) at once, with Shift back
+// to the pane before.
 TEST_F(TimetableViewTest, TabCtrlTabAndF6LeaveTheGridForTheNextPane)
 {
     ASSERT_NE(View(), nullptr);
@@ -421,20 +421,17 @@ TEST_F(TimetableViewTest, TabCtrlTabAndF6LeaveTheGridForTheNextPane)
         EXPECT_EQ(FocusPane(), c.Pane);
     }
 
-    // Tab: from slot to slot, then out.
-    into_grid();
-    ASSERT_EQ(wxWindow::FindFocus(), &Grid());
-    const int n_slots = Grid().GetCore().CountSlots();
-    ASSERT_GT(n_slots, 1);
-    int n_tabs = 0;
-    while (wxWindow::FindFocus() == &Grid() && n_tabs <= n_slots + 1) {
+    // Tab: out in one press, from whichever slot has the focus.
+    ASSERT_GT(Grid().GetCore().CountSlots(), 1);
+    for (const int i_arrows : {0, 1}) {
+        into_grid();
+        ASSERT_EQ(wxWindow::FindFocus(), &Grid());
+        for (int i = 0; i < i_arrows; ++i)
+            keys.Char(WXK_DOWN);
         keys.Char(WXK_TAB);
         settle();
-        ++n_tabs;
+        EXPECT_EQ(FocusPane(), (std::pair<int, int>{0, 0})) << "one Tab, the next pane";
     }
-    EXPECT_GT(n_tabs, 1) << "Tab walks the slots first";
-    EXPECT_LE(n_tabs, n_slots + 1);
-    EXPECT_EQ(FocusPane(), (std::pair<int, int>{0, 0})) << "after the last slot, the next pane";
 }
 
 // The main window made as small as it goes: the toolbar shows every button

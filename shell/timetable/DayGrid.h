@@ -43,7 +43,7 @@ public:
 protected:
     // Clicks, scrolling, sizing and the pop-up close the list first.
     bool TryBefore(wxEvent& event) override;
-    // Tab past the last slot moves on to the main window's next pane.
+    // Tab moves on from the grid to the main window's next pane.
     void TabOut(bool b_backward) override;
 
 private:

@@ -345,34 +345,51 @@ int ZelTimeslotGrid::MakeSelectionVisible(int b_partial, int b_zoom)
     return b_scrolled;
 }
 
-int ZelTimeslotGrid::TabFocus(int b_backwards)
+int ZelTimeslotGrid::MoveFocus(UINT u_key)
 {
     int d, s, i;
-    if (!FindFocus(d, s, i))
-        return 0;
-    const int n_columns = GetTotalSets();
-    int i_column = GetSetIndex(d, s);
-    int i_slot = i + (b_backwards ? -1 : 1);
-    for (;;) {
-        int i_day = 0;
-        const int i_set = GetSetIndexWithinDay(i_column, &i_day);
-        const ZelTimeslotList& list = Days[i_day][i_set];
-        if (i_slot >= 0 && i_slot < list.GetCount()) {
-            pHost->SetRedraw(FALSE);
-            SetFocus(i_day, i_set, i_slot);
-            const int b_scrolled = MakeFocusVisible(0);
-            pHost->SetRedraw(TRUE);
-            if (b_scrolled)
-                pHost->Invalidate(nullptr, FALSE);
-            return 1;
-        }
-        i_column += b_backwards ? -1 : 1;
-        if (i_column < 0 || i_column >= n_columns)
-            return 0; // past the ends: the dialog moves on
-        int i_next_day = 0;
-        const int i_next_set = GetSetIndexWithinDay(i_column, &i_next_day);
-        i_slot = b_backwards ? Days[i_next_day][i_next_set].GetCount() - 1 : 0;
+    if (!FindFocus(d, s, i)) {
+        ShowFocus(TRUE);
+        return 1;
     }
+    int i_day = d, i_set = s, i_slot = i;
+    if (u_key == VK_UP || u_key == VK_DOWN) {
+        // The slot before or after it in its column; at the column's end
+        // the focus stays.
+        i_slot += u_key == VK_UP ? -1 : 1;
+        if (i_slot < 0 || i_slot >= Days[d][s].GetCount())
+            return 1;
+    } else {
+        // The next column with slots that way, on the slot that starts
+        // nearest the focus slot's time of day (the earlier on a tie).
+        const int n_columns = GetTotalSets();
+        const int i_step = u_key == VK_LEFT ? -1 : 1;
+        const ZelOleDateTime dt_at = GetDisplayTime(Days[d][s][i].GetStart());
+        i_slot = -1;
+        for (int i_column = GetSetIndex(d, s) + i_step; i_column >= 0 && i_column < n_columns && i_slot < 0;
+             i_column += i_step) {
+            i_set = GetSetIndexWithinDay(i_column, &i_day);
+            const ZelTimeslotList& list = Days[i_day][i_set];
+            std::int64_t ll_best = 0;
+            for (int k = 0; k < list.GetCount(); ++k) {
+                const std::int64_t ll_apart =
+                    std::llabs((GetDisplayTime(list[k].GetStart()) - dt_at).GetTotalSeconds());
+                if (i_slot < 0 || ll_apart < ll_best) {
+                    i_slot = k;
+                    ll_best = ll_apart;
+                }
+            }
+        }
+        if (i_slot < 0)
+            return 1;
+    }
+    pHost->SetRedraw(FALSE);
+    SetFocus(i_day, i_set, i_slot);
+    const int b_scrolled = MakeFocusVisible(0);
+    pHost->SetRedraw(TRUE);
+    if (b_scrolled)
+        pHost->Invalidate(nullptr, FALSE);
+    return 1;
 }
 
 // ------------------------------------------------------------ adding slots
@@ -1166,7 +1183,10 @@ int ZelTimeslotGrid::ProcessKeyMessage(UINT u_key, UINT u_modifiers)
     const int b_ctrl = (u_modifiers & KM_CONTROL) != 0;
     const int b_shift = (u_modifiers & KM_SHIFT) != 0;
     switch (u_key) {
-    case VK_TAB: return TabFocus(b_shift);
+    case VK_TAB:
+        // Tab is the dialog's: it moves on from the grid in one press, as
+        // from any control; the arrows move the focus slot.
+        return 0;
     case VK_ESCAPE:
         if (UnselectAll())
             SelectionChanged();
@@ -1199,7 +1219,12 @@ int ZelTimeslotGrid::ProcessKeyMessage(UINT u_key, UINT u_modifiers)
     case VK_LEFT:
     case VK_UP:
     case VK_RIGHT:
-    case VK_DOWN: return b_ctrl ? ResizeSelected(u_key, u_modifiers) : MoveSelected(u_key, u_modifiers);
+    case VK_DOWN:
+        if (b_ctrl)
+            return ResizeSelected(u_key, u_modifiers);
+        // With slots selected in a grid that edits, the arrows move them;
+        // otherwise they move the focus slot.
+        return bReadOnly || CountSelected() == 0 ? MoveFocus(u_key) : MoveSelected(u_key, u_modifiers);
     default: return 0;
     }
 }

@@ -572,8 +572,8 @@ public:
     void OnSetFocus();
     void OnKillFocus();
     // A key press (KM_ modifiers): accelerators first, then the keys the
-    // grid handles. FALSE when the key is not the grid's (the dialog then
-    // moves on with Tab and Shift+Tab past the last or first slot). A
+    // grid handles. FALSE when the key is not the grid's: Tab and Shift+Tab
+    // never are, so the dialog moves on from the grid in one press. A
     // derived grid may take keys before the accelerators do.
     virtual int PreTranslateKey(UINT u_key, UINT u_modifiers);
     int ProcessKeyMessage(UINT u_key, UINT u_modifiers);
@@ -753,7 +753,10 @@ protected:
     void ShowFocus(int b_make_visible);
     void ToggleEmptyFocus();
     void RemoveEmptyFocus();
-    int TabFocus(int b_backwards);
+    // An arrow key (VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN) moves the focus slot
+    // to the slot that way: the previous or next one of its column, or in
+    // the next column with slots the one nearest its time of day. 1.
+    int MoveFocus(UINT u_key);
     // The first rectangle of the slot's shape.
     CRect FirstShapeRect(UINT u_day, UINT u_set, UINT u_slot) const;
 

@@ -515,12 +515,32 @@ void ZelTreeCtrlCore::OnMouseMove(UINT, const CPoint& pt)
 BOOL ZelTreeCtrlCore::OnKeyDown(UINT u_key, UINT u_modifiers)
 {
     HTREEITEM h_caret = Tree.GetCaret();
-    if (u_key == VK_SPACE) {
-        if (h_caret && Tree.GetStateImage(h_caret) != 0)
+    if (u_key == VK_SPACE && h_caret) {
+        if (Tree.GetStateImage(h_caret) != 0)
             SetCheck(h_caret, ctToggle);
         return FALSE;
     }
-    if (u_key != VK_UP && u_key != VK_DOWN)
+    if (u_key != VK_UP && u_key != VK_DOWN && u_key != VK_HOME && u_key != VK_END && u_key != VK_SPACE)
+        return TRUE;
+    if (!h_caret) {
+        // Nothing selected yet, as in a tree the keyboard has just given
+        // the focus: the key starts the caret on the first item (End on the
+        // last one shown), the row the tree shows as current, as a click
+        // there would, so that a page whose controls follow the selection
+        // works by keys alone.
+        HTREEITEM h_to = Tree.GetRootItem();
+        if (u_key == VK_END && h_to) {
+            while (HTREEITEM h_sibling = Tree.GetNextSiblingItem(h_to))
+                h_to = h_sibling;
+            h_to = LastVisibleUnder(h_to);
+        }
+        ClearSelection(TRUE);
+        if (h_to)
+            SelectCaret(h_to, TVC_BYKEYBOARD);
+        hAnchor = Tree.GetCaret();
+        return FALSE;
+    }
+    if (u_key == VK_HOME || u_key == VK_END)
         return TRUE;
     HTREEITEM h_next = u_key == VK_UP ? PrevVisible(h_caret) : NextVisible(h_caret);
     if (bMulti && (u_modifiers & KM_SHIFT)) {

@@ -180,17 +180,24 @@ TEST(TimeslotCtrlWx, TheDialogEditsTheGridWithMouseAndKeys)
     EXPECT_EQ(a_day0[0].GetLength(), ZelOleDateTimeSpan(0, 0, 55, 0));
     EXPECT_EQ(p_dlg->Count(ZTSN_CHANGED), 5);
 
-    // Tab walks to the last slot (day 2), then on to the button.
+    // Tab goes on to the button in one press, the focus slot left where
+    // it was; the arrows move the focus slot while nothing is selected.
     grid.SetFocus();
     Pump();
-    int n_tabs = 0;
-    while (Key(grid, WXK_TAB) && wxWindow::FindFocus() != p_dlg->pButton && n_tabs < 10)
-        ++n_tabs;
+    ASSERT_TRUE(Key(grid, WXK_ESCAPE));
+    EXPECT_EQ(grid.CountSelected(), 0) << "Escape unselects";
     int d, s, i;
     ASSERT_TRUE(core.FindFocus(d, s, i));
-    EXPECT_EQ(d, 2) << "the last slot has the focus";
+    EXPECT_TRUE(Key(grid, WXK_RIGHT));
+    int d2, s2, i2;
+    ASSERT_TRUE(core.FindFocus(d2, s2, i2));
+    EXPECT_GT(core.GetSetIndex(d2, s2), core.GetSetIndex(d, s)) << "Right moves the focus slot to a later column";
+    EXPECT_EQ(p_dlg->Count(ZTSN_CHANGED), 5) << "and moves no slot";
+    Key(grid, WXK_TAB);
     Pump();
-    EXPECT_EQ(wxWindow::FindFocus(), p_dlg->pButton) << "Tab past the last slot reaches the button";
+    EXPECT_EQ(wxWindow::FindFocus(), p_dlg->pButton) << "one Tab reaches the button";
+    ASSERT_TRUE(core.FindFocus(d, s, i));
+    EXPECT_EQ(d * 100 + s * 10 + i, d2 * 100 + s2 * 10 + i2);
 
     p_dlg->Destroy();
     Pump();

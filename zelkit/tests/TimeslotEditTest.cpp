@@ -143,9 +143,13 @@ TEST_F(EditTest, ArrowsMoveTheSelectionAndARefusedMoveRestoresEverything)
     for (int d = 0; d < 2; ++d)
         EXPECT_EQ(Starts(Grid.GetTimeslotList(d, 0)), Starts(before[d][0])) << d;
 
+    // A read-only grid moves no slot: its arrows move the focus instead
+    // (TabLeavesTheGridAndTheArrowsMoveTheFocusSlot).
     Grid.SetReadOnly(TRUE);
     EXPECT_TRUE(Grid.PreTranslateKey(VK_LEFT, 0));
-    EXPECT_EQ(Host.nBeeps, 2);
+    EXPECT_EQ(Host.nBeeps, 1);
+    for (int d = 0; d < 2; ++d)
+        EXPECT_EQ(Starts(Grid.GetTimeslotList(d, 0)), Starts(before[d][0])) << d;
 }
 
 TEST_F(EditTest, CtrlUpAndDownResizeFromTheStart)
@@ -170,34 +174,74 @@ TEST_F(EditTest, CtrlUpAndDownResizeFromTheStart)
     EXPECT_FALSE(Grid.PreTranslateKey(VK_LEFT, KM_CONTROL)) << "not a resize key";
 }
 
-TEST_F(EditTest, TabWalksTheSlotsAndLetsGoAtTheEnds)
+// Tab is never the grid's: the dialog moves on from it in one press. The
+// arrows move the focus slot while no selected slot is there to move.
+TEST_F(EditTest, TabLeavesTheGridAndTheArrowsMoveTheFocusSlot)
 {
     Build(3, 2);
     Grid.Put(0, 0, At(8, 0), 30);
     Grid.Put(0, 0, At(9, 0), 30);
-    Grid.Put(2, 1, At(8, 30), 30); // columns in between are empty
+    Grid.Put(2, 1, At(8, 30, 0, 2), 30); // columns in between are empty
+    Grid.Put(2, 1, At(10, 0, 0, 2), 30);
     Grid.Recompute();
+    const auto f_focus = [this] {
+        int d = -1, s = -1, i = -1;
+        Grid.FindFocus(d, s, i);
+        return d * 100 + s * 10 + i;
+    };
     EXPECT_FALSE(Grid.PreTranslateKey(VK_TAB, 0)) << "no focus slot yet";
     Grid.SetFocus(0, 0, 0);
-    int d, s, i;
-    EXPECT_TRUE(Grid.PreTranslateKey(VK_TAB, 0));
-    Grid.FindFocus(d, s, i);
-    EXPECT_EQ(d * 100 + s * 10 + i, 1);
-    EXPECT_TRUE(Grid.PreTranslateKey(VK_TAB, 0));
-    Grid.FindFocus(d, s, i);
-    EXPECT_EQ(d * 100 + s * 10 + i, 210) << "empty columns are skipped";
-    EXPECT_FALSE(Grid.PreTranslateKey(VK_TAB, 0)) << "past the last slot: the dialog's turn";
-    EXPECT_TRUE(Grid.PreTranslateKey(VK_TAB, KM_SHIFT));
-    Grid.FindFocus(d, s, i);
-    EXPECT_EQ(d * 100 + s * 10 + i, 1);
+    EXPECT_FALSE(Grid.PreTranslateKey(VK_TAB, 0)) << "Tab is the dialog's";
+    EXPECT_FALSE(Grid.PreTranslateKey(VK_TAB, KM_SHIFT)) << "and so is Shift+Tab";
+    EXPECT_EQ(f_focus(), 0) << "the focus slot stays where it was";
+
+    struct Step {
+        UINT uKey;
+        int iFocus; // day * 100 + set * 10 + slot
+        const char* pWhat;
+    };
+    const Step a_steps[] = {
+        {VK_DOWN, 1, "the next slot of the column"},
+        {VK_DOWN, 1, "at the column's end it stays"},
+        {VK_RIGHT, 210, "empty columns passed; of 8:30 and 10:00 the nearer to 9:00"},
+        {VK_RIGHT, 210, "in the last column it stays"},
+        {VK_DOWN, 211, "down the column"},
+        {VK_LEFT, 1, "back past the empty columns; of 8:00 and 9:00 the nearer to 10:00"},
+        {VK_UP, 0, "the slot before"},
+        {VK_UP, 0, "at the column's start it stays"},
+    };
+    for (const Step& step : a_steps) {
+        EXPECT_TRUE(Grid.PreTranslateKey(step.uKey, 0)) << step.pWhat;
+        EXPECT_EQ(f_focus(), step.iFocus) << step.pWhat;
+    }
+    EXPECT_EQ(Grid.CountSelected(), 0);
+    EXPECT_EQ(Host.Count(ZTSN_CHANGED), 0) << "no slot moved";
+    EXPECT_EQ(Grid.GetUndoCount(), 0);
+    EXPECT_EQ(Host.nBeeps, 0);
     EXPECT_EQ(Host.iRedrawOff, 0) << "redraw suspensions are balanced";
 
-    // Space selects the focus slot; Escape unselects everything.
+    // Space selects the focus slot; the arrows then move what is selected;
+    // Escape unselects everything, and the arrows move the focus again.
     EXPECT_TRUE(Grid.PreTranslateKey(VK_SPACE, 0));
-    EXPECT_TRUE(Grid.Slot(0, 0, 1).IsSelected());
+    EXPECT_TRUE(Grid.Slot(0, 0, 0).IsSelected());
+    EXPECT_TRUE(Grid.PreTranslateKey(VK_DOWN, 0));
+    EXPECT_EQ(Grid.Slot(0, 0, 0).GetStart(), At(8, 5)) << "the selected slot moved one step later";
+    EXPECT_EQ(Host.Count(ZTSN_CHANGED), 1);
+    EXPECT_EQ(f_focus(), 0);
     EXPECT_TRUE(Grid.PreTranslateKey(VK_ESCAPE, 0));
     EXPECT_EQ(Grid.CountSelected(), 0);
     EXPECT_EQ(Host.Count(ZTSN_SELCHANGED), 2);
+    EXPECT_TRUE(Grid.PreTranslateKey(VK_DOWN, 0));
+    EXPECT_EQ(f_focus(), 1);
+
+    // A read-only grid moves nothing: its arrows always move the focus.
+    Grid.SetReadOnly(TRUE);
+    EXPECT_TRUE(Grid.PreTranslateKey(VK_SPACE, 0));
+    ASSERT_EQ(Grid.CountSelected(), 1);
+    EXPECT_TRUE(Grid.PreTranslateKey(VK_UP, 0));
+    EXPECT_EQ(f_focus(), 0);
+    EXPECT_EQ(Host.nBeeps, 0);
+    EXPECT_EQ(Host.Count(ZTSN_CHANGED), 1);
     EXPECT_FALSE(Grid.PreTranslateKey('Q', 0)) << "not the grid's key";
 }
 

@@ -468,6 +468,47 @@ TEST_F(TreeSelection, ShiftArrowsGrowAndShrinkTheRangeAndPlainArrowsMoveOne)
     EXPECT_EQ(T.N("A")->iState, 2) << "space toggles the caret's check";
 }
 
+// A tree given the focus with nothing selected: the first key that moves
+// the caret starts it as a click would, on the first item (End on the last
+// item shown), and the page hears of it before and after; Home and End are
+// the tree's own once there is a caret.
+TEST_F(TreeSelection, WithNothingSelectedTheKeysStartOnTheFirstItemAsAClickWould)
+{
+    T.N("B")->bExpanded = false;
+    struct Case {
+        UINT uKey;
+        UINT uModifiers;
+        const char* pCaret;
+    };
+    const Case a_cases[] = {
+        {VK_DOWN, 0, "A"}, {VK_HOME, 0, "A"}, {VK_SPACE, 0, "A"}, {VK_UP, 0, "A"},
+        {VK_DOWN, KM_SHIFT, "A"}, {VK_END, 0, "C"},
+    };
+    for (const Case& c : a_cases) {
+        SCOPED_TRACE(::testing::Message() << "key " << c.uKey << " modifiers " << c.uModifiers);
+        Core.ClearSelection(FALSE);
+        T.vNotes.clear();
+        ASSERT_EQ(Caret(), "-");
+        EXPECT_FALSE(Core.OnKeyDown(c.uKey, c.uModifiers));
+        EXPECT_EQ(Caret(), c.pCaret);
+        EXPECT_EQ(T.Selected(), c.pCaret);
+        EXPECT_EQ(Core.GetAnchor(), T.N(c.pCaret));
+        EXPECT_EQ(T.Notes(TVN_SELCHANGING).size(), 1u);
+        Core.ClearSelection(FALSE);
+        T.vNotes.clear();
+        Core.OnKeyDown(c.uKey, c.uModifiers);
+        EXPECT_EQ(T.Notes(TVN_SELCHANGED), (std::vector<std::string>{std::string("->") + c.pCaret}));
+    }
+    EXPECT_EQ(T.N("A")->iState, 0) << "space checks nothing that has no check box";
+    EXPECT_TRUE(Core.OnKeyDown(VK_HOME, 0)) << "with a caret Home is the tree's";
+    EXPECT_TRUE(Core.OnKeyDown(VK_END, 0));
+
+    FakeTree empty;
+    ZelTreeCtrlCore none(empty);
+    EXPECT_FALSE(none.OnKeyDown(VK_DOWN, 0)) << "an empty tree takes the key and selects nothing";
+    EXPECT_EQ(empty.pCaret, nullptr);
+}
+
 TEST_F(TreeSelection, CollapsingUnselectsWhatItHides)
 {
     Click("A1a");

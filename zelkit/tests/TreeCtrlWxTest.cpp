@@ -359,4 +359,38 @@ TEST(TreeCtrlWx, TheSingleSelectionTreeCollectsItsSelection)
     p_dlg->Destroy();
 }
 
+// The single-selection tree of a page, given the focus with nothing
+// selected: it shows its first item as the current one, unselected, and
+// Down, Home or End then select as a click would, the parent hearing of it.
+TEST(TreeCtrlWx, AFocusedTreeWithNothingSelectedShowsItsFirstItemAndTheKeysSelect)
+{
+    struct Case {
+        int iKey;
+        const char* pSelected;
+    };
+    for (const Case& c : {Case{WXK_DOWN, "Venues"}, Case{WXK_HOME, "Venues"}, Case{WXK_END, "Equipment"}}) {
+        SCOPED_TRACE(c.iKey);
+        auto* p_dlg = new TreeDialog(true);
+        p_dlg->Show();
+        Pump();
+        TreeDialog& T = *p_dlg;
+        T.pTree->SetFocus();
+        Pump();
+        ASSERT_TRUE(T.pTree->HasFocus());
+        ASSERT_TRUE(T.pTree->GetFocusedItem().IsOk()) << "a current row shows";
+        EXPECT_EQ(ZelTreeCtrlEx::Handle(T.pTree->GetFocusedItem()), T["Venues"]);
+        EXPECT_EQ(T.Selected(), "") << "and is not selected";
+        EXPECT_EQ(T.pTree->GetCaret(), nullptr);
+        T.Heard();
+        T.Key(c.iKey);
+        EXPECT_EQ(T.Selected(), c.pSelected);
+        EXPECT_EQ(T.pTree->GetCaret(), T[c.pSelected]);
+        const std::string s_data = std::to_string(T.pTree->GetItemData(T[c.pSelected]));
+        EXPECT_EQ(T.Heard(), (std::vector<std::string>{kSelChanged + ":" + c.pSelected + "/" + s_data}));
+        ShowAWhile();
+        p_dlg->Destroy();
+        Pump();
+    }
+}
+
 } // namespace

@@ -38,15 +38,15 @@ const LengthField aLengths[] = {
     {Dlg::IDC_PAGE_WIDTH, Dlg::IDC_PAGE_WIDTH_SPIN, "Page &width:",
      [](const ZelLabelDim& d) { return d.GetPaperDim().cx; },
      [](ZelLabelDim& d, LONG l) { d.SetPaperDim(CSize(l, d.GetPaperDim().cy)); }},
-    {Dlg::IDC_TOP_MARGIN, Dlg::IDC_TOP_MARGIN_SPIN, "&Top margin:",
+    {Dlg::IDC_TOP_MARGIN, Dlg::IDC_TOP_MARGIN_SPIN, "Top &margin:",
      [](const ZelLabelDim& d) { return d.GetTopMargin(); }, [](ZelLabelDim& d, LONG l) { d.SetTopMargin(l); }},
     {Dlg::IDC_LEFT_MARGIN, Dlg::IDC_LEFT_MARGIN_SPIN, "L&eft margin:",
      [](const ZelLabelDim& d) { return d.GetLeftMargin(); }, [](ZelLabelDim& d, LONG l) { d.SetLeftMargin(l); }},
-    {Dlg::IDC_LABEL_HEIGHT, Dlg::IDC_LABEL_HEIGHT_SPIN, "Label h&eight:",
+    {Dlg::IDC_LABEL_HEIGHT, Dlg::IDC_LABEL_HEIGHT_SPIN, "Label hei&ght:",
      [](const ZelLabelDim& d) { return d.GetHeight(); }, [](ZelLabelDim& d, LONG l) { d.SetHeight(l); }},
     {Dlg::IDC_LABEL_WIDTH, Dlg::IDC_LABEL_WIDTH_SPIN, "Label w&idth:",
      [](const ZelLabelDim& d) { return d.GetWidth(); }, [](ZelLabelDim& d, LONG l) { d.SetWidth(l); }},
-    {Dlg::IDC_BETWEEN_ROWS, Dlg::IDC_BETWEEN_ROWS_SPIN, "Space between &rows:",
+    {Dlg::IDC_BETWEEN_ROWS, Dlg::IDC_BETWEEN_ROWS_SPIN, "Space &between rows:",
      [](const ZelLabelDim& d) {
          LONG l_rows = 0, l_columns = 0;
          d.GetBetween(l_rows, l_columns);
@@ -57,7 +57,7 @@ const LengthField aLengths[] = {
          d.GetBetween(l_rows, l_columns);
          d.SetBetween(l, l_columns);
      }},
-    {Dlg::IDC_BETWEEN_COLUMNS, Dlg::IDC_BETWEEN_COLUMNS_SPIN, "Space between &columns:",
+    {Dlg::IDC_BETWEEN_COLUMNS, Dlg::IDC_BETWEEN_COLUMNS_SPIN, "Space between col&umns:",
      [](const ZelLabelDim& d) {
          LONG l_rows = 0, l_columns = 0;
          d.GetBetween(l_rows, l_columns);
@@ -140,7 +140,7 @@ ZelLabelStockDlg::ZelLabelStockDlg(wxWindow* p_parent)
     place(*p_type, 7, 26, 110, 50);
     auto* p_page = new wxRadioButton(this, WxId(IDC_PAGE), "&Page", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     place(*p_page, 15, 38, 90, 10);
-    auto* p_roll = new wxRadioButton(this, WxId(IDC_ROLL), "R&oll");
+    auto* p_roll = new wxRadioButton(this, WxId(IDC_ROLL), "&Roll");
     place(*p_roll, 15, 50, 90, 10);
     auto* p_fanfold = new wxRadioButton(this, WxId(IDC_FANFOLD), "&Fan fold");
     place(*p_fanfold, 15, 62, 90, 10);

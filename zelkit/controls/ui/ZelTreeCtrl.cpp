@@ -5,6 +5,8 @@
 #include "zelkit/windows/ZelNotifyCodes.h"
 #include "zelkit/windows/ui/ZelNotifyEvent.h"
 
+#include <wx/dcclient.h>
+#include <wx/renderer.h>
 #include <wx/settings.h>
 
 namespace {
@@ -153,6 +155,7 @@ ZelTreeCtrlEx::ZelTreeCtrlEx(wxWindow* p_parent, wxWindowID i_id, const wxPoint&
     Bind(wxEVT_RIGHT_UP, &ZelTreeCtrlEx::OnRightUp, this);
     Bind(wxEVT_MOTION, &ZelTreeCtrlEx::OnMotion, this);
     Bind(wxEVT_KEY_DOWN, &ZelTreeCtrlEx::OnKeyDown, this);
+    Bind(wxEVT_PAINT, &ZelTreeCtrlEx::OnPaint, this);
     Bind(wxEVT_SET_FOCUS, &ZelTreeCtrlEx::OnFocus, this);
     Bind(wxEVT_KILL_FOCUS, &ZelTreeCtrlEx::OnFocus, this);
     Bind(wxEVT_TREE_ITEM_COLLAPSING, &ZelTreeCtrlEx::OnCollapsing, this, GetId());
@@ -184,6 +187,10 @@ HTREEITEM ZelTreeCtrlEx::InsertItem(const std::string& s_text, HTREEITEM h_paren
     const wxTreeItemId id_parent = h_parent ? Id(h_parent) : HiddenRoot();
     const wxTreeItemId id = AppendItem(id_parent, ToWx(s_text), -1, -1, new DataWord(u_data));
     SetItemStateImage(Handle(id), i_checkState);
+    // A tree that had the focus before it had items shows its current row
+    // now.
+    if (wxWindow::HasFocus())
+        ShowCurrentRow();
     return Handle(id);
 }
 
@@ -266,6 +273,10 @@ void ZelTreeCtrlEx::OnKeyDown(wxKeyEvent& event)
     case WXK_NUMPAD_UP: u_key = VK_UP; break;
     case WXK_DOWN:
     case WXK_NUMPAD_DOWN: u_key = VK_DOWN; break;
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME: u_key = VK_HOME; break;
+    case WXK_END:
+    case WXK_NUMPAD_END: u_key = VK_END; break;
     default: event.Skip(); return;
     }
     UINT u_modifiers = 0;
@@ -283,11 +294,46 @@ void ZelTreeCtrlEx::OnCollapsing(wxTreeEvent& event)
     event.Skip();
 }
 
+void ZelTreeCtrlEx::OnPaint(wxPaintEvent& event)
+{
+    wxTreeCtrl::OnPaint(event);
+    // The toolkit's renderer marks the current item only when it is
+    // selected: a current item that is not (the keys' starting row in a
+    // tree with nothing selected) gets its focus mark here.
+    const wxTreeItemId id = GetFocusedItem();
+    wxRect rc;
+    if (!wxWindow::HasFocus() || !id.IsOk() || wxTreeCtrl::IsSelected(id) || !GetBoundingRect(id, rc, true))
+        return;
+    wxPaintDC dc(this);
+    wxRendererNative::Get().DrawFocusRect(this, dc, rc.Inflate(1, 0), 0);
+}
+
 void ZelTreeCtrlEx::OnFocus(wxFocusEvent& event)
 {
     event.Skip();
+    if (event.GetEventType() == wxEVT_SET_FOCUS)
+        ShowCurrentRow();
+    else if (!hCaret)
+        Refresh(); // the focus mark goes with the focus
     pCore->OnFocusChange();
     ZelSendNotify(this, event.GetEventType() == wxEVT_SET_FOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+}
+
+void ZelTreeCtrlEx::ShowCurrentRow()
+{
+    // With nothing selected the tree would show no row at all: the first
+    // item shows as the current one, unselected, where the keys start.
+    if (hCaret || GetFocusedItem().IsOk())
+        return;
+    HTREEITEM h_first = pPort->GetRootItem();
+    if (!h_first)
+        return;
+    ++nInternal;
+    SetFocusedItem(Id(h_first));
+    if (wxTreeCtrl::IsSelected(Id(h_first)))
+        SelectItem(Id(h_first), false);
+    --nInternal;
+    Refresh();
 }
 
 void ZelTreeCtrlEx::OnSelChanging(wxTreeEvent&)

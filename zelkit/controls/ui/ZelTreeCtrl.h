@@ -103,7 +103,11 @@ private:
     void OnMotion(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnCollapsing(wxTreeEvent& event);
+    void OnPaint(wxPaintEvent& event);
     void OnFocus(wxFocusEvent& event);
+    // A tree with nothing selected that takes the focus shows its first
+    // item as the current one, where the keys start.
+    void ShowCurrentRow();
     void OnSelChanging(wxTreeEvent& event);
     void OnSelChanged(wxTreeEvent& event);
     void OnBeginDrag(wxTreeEvent& event);
