@@ -1,6 +1,8 @@
 #include "framework/Encoding.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -124,4 +126,61 @@ std::optional<std::string> Utf8ToCp1252(const std::string& s_utf8, std::string* 
         i += n_len;
     }
     return s_out;
+}
+
+namespace {
+
+// The length of the UTF-8 sequence a lead byte starts; 1 for a byte that
+// starts none, so that a walk always moves on.
+std::size_t SequenceLength(unsigned char u0)
+{
+    if (u0 >= 0xF0 && u0 < 0xF8)
+        return 4;
+    if (u0 >= 0xE0)
+        return u0 < 0xF0 ? 3 : 1;
+    if (u0 >= 0xC0)
+        return 2;
+    return 1;
+}
+
+// Characters that draw nothing of their own: a message names them by their
+// code only, since between quotes they would show as nothing at all.
+bool ShowsNothing(std::uint32_t u)
+{
+    return u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0xAD || (u >= 0x200B && u <= 0x200F)
+        || (u >= 0x2028 && u <= 0x202E) || (u >= 0x2060 && u <= 0x206F) || (u >= 0xFE00 && u <= 0xFE0F)
+        || u == 0xFEFF || (u >= 0xFFF9 && u <= 0xFFFB) || (u >= 0xE0000 && u <= 0xE0FFF)
+        || (u >= 0xD800 && u <= 0xDFFF);
+}
+
+} // namespace
+
+std::string Utf8ToCp1252Shown(const std::string& s_utf8)
+{
+    std::string s_out;
+    s_out.reserve(s_utf8.size());
+    for (std::size_t i = 0; i < s_utf8.size();) {
+        const std::size_t n_len = std::min(SequenceLength(static_cast<unsigned char>(s_utf8[i])), s_utf8.size() - i);
+        const std::optional<std::string> s_one = Utf8ToCp1252(s_utf8.substr(i, n_len));
+        s_out += s_one ? *s_one : std::string("?");
+        i += n_len;
+    }
+    return s_out;
+}
+
+std::string DescribeCharacter(const std::string& s_bad)
+{
+    const auto u0 = s_bad.empty() ? 0u : static_cast<unsigned char>(s_bad[0]);
+    const std::size_t n_len = SequenceLength(static_cast<unsigned char>(u0));
+    // Not one whole character: already a description ("an invalid byte").
+    if (u0 < 0x80 || n_len == 1 || s_bad.size() != n_len)
+        return s_bad;
+    std::uint32_t u = u0 & (0x7Fu >> n_len);
+    for (std::size_t k = 1; k < n_len; ++k)
+        u = (u << 6) | (static_cast<unsigned char>(s_bad[k]) & 0x3Fu);
+    char sz_code[16];
+    std::snprintf(sz_code, sizeof sz_code, "U+%04X", static_cast<unsigned>(u));
+    if (ShowsNothing(u))
+        return std::string("the invisible character ") + sz_code;
+    return "the character \"" + s_bad + "\" (" + sz_code + ")";
 }

@@ -15,3 +15,16 @@ std::u16string Cp1252ToUtf16(const std::string& s_cp1252);
 // page cannot hold (or is not valid UTF-8); s_bad then receives that
 // character as UTF-8 text (or a description), for a message naming it.
 std::optional<std::string> Utf8ToCp1252(const std::string& s_utf8, std::string* s_bad = nullptr);
+
+// For a window that can show only code page 1252 text: the UTF-8 text with
+// each character the code page cannot hold (and each invalid byte) written
+// as "?". Never for text that is kept.
+std::string Utf8ToCp1252Shown(const std::string& s_utf8);
+
+// The character a refusal names, as the user reads it: s_bad is what
+// Utf8ToCp1252 gave back, one character in UTF-8 or a description ("an
+// invalid byte"). A character that shows is given as itself and its
+// code, as in: the character "x" (U+0078); one that shows nothing (a
+// control character, a zero-width or direction mark) by its code alone:
+// the invisible character U+200B. UTF-8.
+std::string DescribeCharacter(const std::string& s_bad);

@@ -1,6 +1,8 @@
 #include "framework/MessageBox.h"
+#include "framework/Encoding.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -8,7 +10,11 @@ class StderrMessageBox : public IMessageBoxPort {
 public:
     int Show(const std::string& s_text, const std::string& s_caption, std::uint32_t u_style) override
     {
-        std::fprintf(stderr, "%s: %s\n", s_caption.c_str(), s_text.c_str());
+        return ShowUtf8(Cp1252ToUtf8(s_text), Cp1252ToUtf8(s_caption), u_style);
+    }
+    int ShowUtf8(const std::string& s_utf8, const std::string& s_caption, std::uint32_t u_style) override
+    {
+        std::fprintf(stderr, "%s: %s\n", s_caption.c_str(), s_utf8.c_str());
         return DefaultAnswer(u_style);
     }
 };
@@ -23,6 +29,11 @@ std::string& Caption()
 }
 
 } // namespace
+
+int IMessageBoxPort::ShowUtf8(const std::string& s_utf8, const std::string& s_caption, std::uint32_t u_style)
+{
+    return Show(Utf8ToCp1252Shown(s_utf8), s_caption, u_style);
+}
 
 IMessageBoxPort& GetMessageBoxPort() { return *g_pPort; }
 
@@ -39,6 +50,22 @@ const std::string& GetMessageBoxCaption() { return Caption(); }
 int FrameworkMessageBox(const std::string& s_text, std::uint32_t u_style)
 {
     return GetMessageBoxPort().Show(s_text, Caption(), u_style);
+}
+
+int FrameworkMessageBoxUtf8(const std::string& s_utf8, std::uint32_t u_style)
+{
+    return GetMessageBoxPort().ShowUtf8(s_utf8, Caption(), u_style);
+}
+
+std::string UnkeepableCharacterText(const std::string& s_bad)
+{
+    return "The text holds " + DescribeCharacter(s_bad)
+         + ", which an event file cannot keep. Please type another character in its place.";
+}
+
+int TellUnkeepableCharacter(const std::string& s_bad)
+{
+    return FrameworkMessageBoxUtf8(UnkeepableCharacterText(s_bad), MB_OK | MB_ICONEXCLAMATION);
 }
 
 int DefaultAnswer(std::uint32_t u_style)
@@ -64,7 +91,18 @@ ScriptedMessageBox::~ScriptedMessageBox() { SetMessageBoxPort(pPrevious); }
 
 int ScriptedMessageBox::Show(const std::string& s_text, const std::string& s_caption, std::uint32_t u_style)
 {
-    vShown.push_back({s_text, s_caption, u_style});
+    return Record({s_text, s_caption, u_style, Cp1252ToUtf8(s_text)});
+}
+
+int ScriptedMessageBox::ShowUtf8(const std::string& s_utf8, const std::string& s_caption, std::uint32_t u_style)
+{
+    return Record({Utf8ToCp1252Shown(s_utf8), s_caption, u_style, s_utf8});
+}
+
+int ScriptedMessageBox::Record(Shown shown)
+{
+    const std::uint32_t u_style = shown.uStyle;
+    vShown.push_back(std::move(shown));
     if (qAnswers.empty())
         return DefaultAnswer(u_style);
     const int i = qAnswers.front();

@@ -50,6 +50,12 @@ public:
     virtual ~IMessageBoxPort() = default;
     // Shows s_text (code page 1252) and returns the button pressed.
     virtual int Show(const std::string& s_text, const std::string& s_caption, std::uint32_t u_style) = 0;
+    // The same for a text in UTF-8 (the caption still in code page 1252),
+    // for the few messages that must show a character code page 1252
+    // cannot hold (the character a refusal names).
+    // A port that shows only code page 1252 text gets it with each such
+    // character written as "?".
+    virtual int ShowUtf8(const std::string& s_utf8, const std::string& s_caption, std::uint32_t u_style);
 };
 
 // The port in use. Until one is installed, boxes are written to standard
@@ -66,6 +72,15 @@ const std::string& GetMessageBoxCaption();
 // program's own message helpers (and the class library's ZelMessageBox)
 // come down to this one; program code calls those, not this.
 int FrameworkMessageBox(const std::string& s_text, std::uint32_t u_style = MB_OK);
+// The same for a text in UTF-8 (IMessageBoxPort::ShowUtf8).
+int FrameworkMessageBoxUtf8(const std::string& s_utf8, std::uint32_t u_style = MB_OK);
+
+// Tells the user that a text holds a character an event file cannot keep
+// (code page 1252 cannot hold it), showing the character itself and its
+// code. s_bad is the character as Utf8ToCp1252 names it.
+int TellUnkeepableCharacter(const std::string& s_bad);
+// That message's text, in UTF-8.
+std::string UnkeepableCharacterText(const std::string& s_bad);
 
 // The button a box answers with when nobody chooses: its default button.
 int DefaultAnswer(std::uint32_t u_style);
@@ -75,9 +90,13 @@ int DefaultAnswer(std::uint32_t u_style);
 class ScriptedMessageBox : public IMessageBoxPort {
 public:
     struct Shown {
+        // Code page 1252; a box shown from UTF-8 has "?" for each
+        // character the code page cannot hold.
         std::string sText;
         std::string sCaption;
         std::uint32_t uStyle;
+        // The text as the box shows it, in UTF-8.
+        std::string sUtf8;
     };
 
     ScriptedMessageBox();
@@ -90,8 +109,11 @@ public:
     void Clear() { vShown.clear(); }
 
     int Show(const std::string& s_text, const std::string& s_caption, std::uint32_t u_style) override;
+    int ShowUtf8(const std::string& s_utf8, const std::string& s_caption, std::uint32_t u_style) override;
 
 private:
+    int Record(Shown shown);
+
     std::vector<Shown> vShown;
     std::deque<int> qAnswers;
     IMessageBoxPort* pPrevious;

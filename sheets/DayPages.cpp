@@ -3,7 +3,6 @@
 #include "framework/ui/WxText.h"
 #include "model/DocumentPorts.h"
 #include "model/EventDoc.h"
-#include "sheets/SheetRules.h"
 #include "sheets/TimeslotsPage.h"
 #include "zelkit/windows/ZelNotifyCodes.h"
 #include "framework/ui/WxIds.h"
@@ -406,25 +405,6 @@ void CustomDaysPPage::OnMove(bool b_up)
 void CustomDaysPPage::OnListNotify(ZelNotifyEvent& event)
 {
     event.Skip();
-    if (event.GetCode() == LVN_BEGINLABELEDIT) {
-        // A character the event file cannot keep is refused as it is typed,
-        // with the message that names it.
-        auto* p_edit = wxDynamicCast(static_cast<wxWindow*>(event.GetRecordAs<ZelEditBeginInfo>()->pEditor), wxTextCtrl);
-        if (p_edit != nullptr) {
-            p_edit->Bind(wxEVT_TEXT, [p_edit, s_kept = p_edit->GetValue()](wxCommandEvent& text) mutable {
-                text.Skip();
-                if (FromWx(p_edit->GetValue())) {
-                    s_kept = p_edit->GetValue();
-                    return;
-                }
-                const wxString s_refused = p_edit->GetValue();
-                p_edit->ChangeValue(s_kept);
-                p_edit->SetInsertionPointEnd();
-                AcceptTypedText(std::string(s_refused.utf8_str()));
-            });
-        }
-        return;
-    }
     if (event.GetCode() != LVN_ENDLABELEDIT)
         return;
     const ZelEditEndInfo& info = *event.GetRecordAs<ZelEditEndInfo>();

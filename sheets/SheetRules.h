@@ -1,6 +1,7 @@
 // What every editing sheet does with typed text: the event keeps code page
 // 1252 text, so a typed character that code page cannot hold is refused
-// with a message naming it, never stored mangled.
+// with a message that shows the character and its code, never stored
+// mangled.
 #pragma once
 
 #include <cstdint>

@@ -48,4 +48,35 @@ TEST(Encoding, RefusesWhatTheCodePageCannotHold)
     EXPECT_FALSE(Utf8ToCp1252("\xFF", &s_bad));            // not UTF-8
 }
 
+TEST(Encoding, ARefusedCharacterIsNamedAsItShowsWithItsCode)
+{
+    struct Case {
+        std::string sBad;
+        std::string sNamed;
+    };
+    const Case a_cases[] = {
+        {"\xD0\xA1", "the character \"\xD0\xA1\" (U+0421)"},           // Cyrillic capital Es
+        {"\xE4\xB8\xAD", "the character \"\xE4\xB8\xAD\" (U+4E2D)"},   // a CJK ideograph
+        {"\xF0\x9F\x8E\xB5", "the character \"\xF0\x9F\x8E\xB5\" (U+1F3B5)"}, // an emoji
+        {"\xC2\x80", "the invisible character U+0080"},                 // a C1 control
+        {"\xE2\x80\x8B", "the invisible character U+200B"},             // zero-width space
+        {"\xE2\x80\xAE", "the invisible character U+202E"},             // right-to-left override
+        {"an invalid byte", "an invalid byte"},
+        {"an incomplete character", "an incomplete character"},
+    };
+    for (const Case& c : a_cases)
+        EXPECT_EQ(DescribeCharacter(c.sBad), c.sNamed);
+    // What Utf8ToCp1252 names is what is described.
+    std::string s_bad;
+    ASSERT_FALSE(Utf8ToCp1252("Caf\xC3\xA9 \xD0\xA5\xD0\xBE\xD1\x80", &s_bad));
+    EXPECT_EQ(DescribeCharacter(s_bad), "the character \"\xD0\xA5\" (U+0425)");
+}
+
+TEST(Encoding, TextForACodePageWindowMarksWhatItCannotHold)
+{
+    EXPECT_EQ(Utf8ToCp1252Shown("Caf\xC3\xA9 \xE2\x82\xAC 5"), "Caf\xE9 \x80 5");
+    EXPECT_EQ(Utf8ToCp1252Shown("\"\xD0\xA1\" (U+0421)"), "\"?\" (U+0421)");
+    EXPECT_EQ(Utf8ToCp1252Shown("a\xF0\x9F\x8E\xB5" "b\xFF" "c\xE2\x82"), "a?b?c?");
+}
+
 } // namespace

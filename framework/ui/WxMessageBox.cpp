@@ -5,7 +5,9 @@
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 
-int WxMessageBoxPort::Show(const std::string& s_text, const std::string& s_caption, std::uint32_t u_style)
+namespace {
+
+int ShowBox(const wxString& s_text, const wxString& s_caption, std::uint32_t u_style)
 {
     long l_style = 0;
     const std::uint32_t u_type = u_style & MB_TYPEMASK;
@@ -32,7 +34,7 @@ int WxMessageBoxPort::Show(const std::string& s_text, const std::string& s_capti
     if ((l_style & wxOK) && (l_style & wxCANCEL) && u_def == 1)
         l_style |= wxCANCEL_DEFAULT;
 
-    wxMessageDialog dlg(DialogOwner(), ToWx(s_text), ToWx(s_caption), l_style);
+    wxMessageDialog dlg(DialogOwner(), s_text, s_caption, l_style);
     if (u_type == MB_RETRYCANCEL)
         dlg.SetOKCancelLabels("&Retry", wxID_CANCEL);
     if (u_type == MB_ABORTRETRYIGNORE)
@@ -49,4 +51,16 @@ int WxMessageBoxPort::Show(const std::string& s_text, const std::string& s_capti
     case wxID_NO: return IDNO;
     default: return IDCANCEL;
     }
+}
+
+} // namespace
+
+int WxMessageBoxPort::Show(const std::string& s_text, const std::string& s_caption, std::uint32_t u_style)
+{
+    return ShowBox(ToWx(s_text), ToWx(s_caption), u_style);
+}
+
+int WxMessageBoxPort::ShowUtf8(const std::string& s_utf8, const std::string& s_caption, std::uint32_t u_style)
+{
+    return ShowBox(wxString::FromUTF8(s_utf8), ToWx(s_caption), u_style);
 }

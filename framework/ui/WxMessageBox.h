@@ -7,4 +7,5 @@
 class WxMessageBoxPort : public IMessageBoxPort {
 public:
     int Show(const std::string& s_text, const std::string& s_caption, std::uint32_t u_style) override;
+    int ShowUtf8(const std::string& s_utf8, const std::string& s_caption, std::uint32_t u_style) override;
 };

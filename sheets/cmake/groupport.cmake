@@ -20,3 +20,16 @@ rvx_add_test(NAME sheets_enter_in_cells_tests
 rvx_add_test(NAME sheets_number_boxes_tests
   SOURCES tests/NumberBoxesWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
   LIBS rotavex_app rotavex_sheets WX WM)
+# A sheet's or wizard's own buttons pressed while a cell edit is open, with
+# real clicks and keys under a window manager: the edit is ended first (or
+# dropped by Cancel), the button acts once.
+rvx_add_test(NAME sheets_buttons_end_cell_edits_tests
+  SOURCES tests/ButtonsEndCellEditsWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
+  LIBS rotavex_app rotavex_sheets WX WM)
+# A character an event file cannot keep, typed or pasted into every kind of
+# cell edit box and a text field, with the toolkit's message boxes answered
+# by real keys under a window manager: one message naming it, the edit goes
+# on.
+rvx_add_test(NAME sheets_unkeepable_characters_tests
+  SOURCES tests/UnkeepableCharactersWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
+  LIBS rotavex_app rotavex_sheets WX WM)

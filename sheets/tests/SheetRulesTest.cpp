@@ -14,8 +14,9 @@ TEST(SheetRules, TypedTextIsKeptInTheEventsCharacterSetOrRefusedNamingTheCharact
     const Case a_cases[] = {
         {"Main stage", std::string("Main stage"), ""},
         {"Caf\xC3\xA9 \xE2\x82\xAC", std::string("Caf\xE9 \x80"), ""},  // e acute and the euro sign
-        {"Tent \xE4\xB8\xAD", std::nullopt, "U+4E2D"},
-        {"\xF0\x9F\x8E\xB5 Band", std::nullopt, "U+1F3B5"},
+        {"Tent \xE4\xB8\xAD", std::nullopt, "the character \"\xE4\xB8\xAD\" (U+4E2D)"},
+        {"\xF0\x9F\x8E\xB5 Band", std::nullopt, "the character \"\xF0\x9F\x8E\xB5\" (U+1F3B5)"},
+        {"Ch\xC3\xB3r \xC5\x81\xC3\xB3" "d\xC5\xBA", std::nullopt, "the character \"\xC5\x81\" (U+0141)"},
         {"bad \xFF byte", std::nullopt, "an invalid byte"},
     };
     for (const Case& c : a_cases) {
@@ -25,7 +26,7 @@ TEST(SheetRules, TypedTextIsKeptInTheEventsCharacterSetOrRefusedNamingTheCharact
             EXPECT_EQ(boxes.Boxes().size(), n_before) << c.sTyped;
         } else {
             ASSERT_EQ(boxes.Boxes().size(), n_before + 1) << c.sTyped;
-            EXPECT_NE(boxes.Boxes().back().sText.find(c.sNamed), std::string::npos) << boxes.Boxes().back().sText;
+            EXPECT_NE(boxes.Boxes().back().sUtf8.find(c.sNamed), std::string::npos) << boxes.Boxes().back().sUtf8;
         }
     }
 }

@@ -320,6 +320,12 @@ void EditingPSheet::OnPageChanging(wxBookCtrlEvent& event)
         event.Skip();
         return;
     }
+    // A cell edit still open is ended first, as Enter would end it; a
+    // value its list refuses keeps the page.
+    if (!CommitInPlaceEdit()) {
+        event.Veto();
+        return;
+    }
     // A page that asks to stay keeps the focus.
     if (auto* p_page = dynamic_cast<EditingPPage*>(GetPage(event.GetOldSelection())); p_page != nullptr) {
         if (!p_page->LeaveForAnotherPage()) {

@@ -8,7 +8,9 @@
 // IDC_SHEET_PREVIOUS (1149). OK, Next, Previous and Apply first let the
 // active page give up its data and check its settings (a page that asks to
 // stay keeps the sheet open); a derived sheet adds its own checks in
-// ApplyPages. While walking, OK acts as Next.
+// ApplyPages. While walking, OK acts as Next. Before any of that, and
+// before another tab opens, a cell edit still open on the page is ended as
+// Enter would end it (ZelSizing.h).
 //
 // Apply never ends the sheet: once the pages gave up their data, the
 // caller's store (SetApplyStore) writes the item into the event, and the

@@ -7,5 +7,5 @@ rvx_add_test(NAME zelkit_import_tests
   SOURCES tests/CheckListTest.cpp tests/EditListTest.cpp tests/ImportTest.cpp
   LIBS zelkit framework)
 rvx_add_test(NAME zelkit_import_ui_tests
-  SOURCES tests/CheckListWxTest.cpp
+  SOURCES tests/CheckListWxTest.cpp tests/EditListInSheetWxTest.cpp
   LIBS zelkit framework WX)

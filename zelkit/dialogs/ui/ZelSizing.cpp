@@ -12,6 +12,7 @@
 #include <wx/simplebook.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -651,3 +652,69 @@ bool ZelSizingPropSheet::StoreWindowPosition(UINT u_sectionId) { return StoreWin
 bool ZelSizingPropSheet::StoreWindowPosition(ZelSizingPosition& pos) { return SzHeader.StoreWindowPosition(pos); }
 
 void ZelSizingPropSheet::DeleteChildControls() { DeleteChildrenOf(*this, SzHeader); }
+
+namespace {
+
+IZelInPlaceEdit* OpenInPlaceEditUnder(const wxWindow& window)
+{
+    for (wxWindow* p_child : window.GetChildren()) {
+        if (p_child->IsBeingDeleted() || p_child->IsTopLevel())
+            continue;
+        if (auto* p_edit = dynamic_cast<IZelInPlaceEdit*>(p_child); p_edit != nullptr && p_edit->IsInPlaceEditOpen())
+            return p_edit;
+        if (IZelInPlaceEdit* p_edit = OpenInPlaceEditUnder(*p_child))
+            return p_edit;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+IZelInPlaceEdit* ZelSizingPropSheet::FindOpenInPlaceEdit() const { return OpenInPlaceEditUnder(*this); }
+
+bool ZelSizingPropSheet::CommitInPlaceEdit()
+{
+    IZelInPlaceEdit* p_edit = FindOpenInPlaceEdit();
+    if (p_edit == nullptr)
+        return true;
+    wxWeakRef<wxWindow> p_control(dynamic_cast<wxWindow*>(p_edit));
+    if (p_edit->CommitInPlaceEdit())
+        return true;
+    // A click on a button took the focus there: it goes back to the control
+    // the user is to mend, unless the control has placed it itself.
+    if (p_control && p_control->IsShownOnScreen()) {
+        const wxWindow* p_focus = wxWindow::FindFocus();
+        if (p_focus != p_control.get() && !p_control->IsDescendant(const_cast<wxWindow*>(p_focus)))
+            p_control->SetFocus();
+    }
+    return false;
+}
+
+void ZelSizingPropSheet::DropInPlaceEdit()
+{
+    if (IZelInPlaceEdit* p_edit = FindOpenInPlaceEdit())
+        p_edit->DropInPlaceEdit();
+}
+
+bool ZelSizingPropSheet::TryBefore(wxEvent& event)
+{
+    if (event.GetEventType() == wxEVT_CLOSE_WINDOW) {
+        DropInPlaceEdit();
+    } else if (event.GetEventType() == wxEVT_BUTTON && FindOpenInPlaceEdit() != nullptr) {
+        // Only the sheet's own buttons: a page's buttons are the page's.
+        auto* p_button = wxDynamicCast(event.GetEventObject(), wxWindow);
+        if (p_button != nullptr && p_button->GetParent() == this) {
+            if (event.GetId() == wxID_CANCEL) {
+                DropInPlaceEdit();
+            } else {
+                wxWeakRef<wxWindow> p_pressed(p_button);
+                // The value taken may change what the buttons offer (a
+                // wizard's Finish waits for a mapped column): a button
+                // disabled by it does not act.
+                if (!CommitInPlaceEdit() || !p_pressed || !p_pressed->IsEnabled() || !p_pressed->IsShown())
+                    return true;
+            }
+        }
+    }
+    return wxPropertySheetDialog::TryBefore(event);
+}

@@ -10,6 +10,14 @@
 // Placements are kept in a record the caller holds or in the application
 // profile (ZelProfile.h), section by section, under the value names
 // "(check)", "Left", "Right", "Top", "Bottom" and "State".
+//
+// A sheet's own buttons never act past a cell edit still open on one of
+// its pages (IZelInPlaceEdit): Cancel, Escape and the close button drop
+// it as Escape in the editor would; every other button of the sheet (OK,
+// Apply, Back, Next, Finish, by click or access key) first ends it as
+// Enter would, and acts only when the value was taken and the button is
+// still enabled after it. A refused value keeps the sheet on that control,
+// told why by the control itself.
 #pragma once
 
 #include "framework/Types.h"
@@ -23,6 +31,21 @@
 
 class ZelSizingPropSheet;
 class ZelSizingPropPage;
+
+// A control that edits in place, such as a list with an editor open over
+// one of its cells. The sheet a page of which holds it ends its open edit
+// before the sheet's buttons act.
+class IZelInPlaceEdit {
+public:
+    virtual ~IZelInPlaceEdit() = default;
+    virtual bool IsInPlaceEditOpen() const = 0;
+    // Ends the open edit as Enter in its editor would: true when the value
+    // was taken or no edit was open, false when the control refused the
+    // value (having told the user why).
+    virtual bool CommitInPlaceEdit() = 0;
+    // Ends the open edit as Escape in its editor would: nothing is taken.
+    virtual void DropInPlaceEdit() = 0;
+};
 
 // The window side of the anchoring: sizes, placements and moves of wx
 // windows.
@@ -221,9 +244,21 @@ public:
     int ShowModal() override;
     bool Destroy() override;
 
+    // The control of a page of the sheet with an open in-place edit; null
+    // when none.
+    IZelInPlaceEdit* FindOpenInPlaceEdit() const;
+    // Ends an open in-place edit as Enter would: false when its value was
+    // refused, the focus then back on its control.
+    bool CommitInPlaceEdit();
+    // Drops an open in-place edit as Escape would.
+    void DropInPlaceEdit();
+
 protected:
     virtual bool OnInitDialog();
     virtual bool OnInitDialog(UINT u_stretchPercent);
+    // The sheet's own buttons end an open in-place edit before they act;
+    // closing the sheet drops it.
+    bool TryBefore(wxEvent& event) override;
     // The wizard's buttons were pressed. By default Back and Next show the
     // page before or after the active one, and Finish ends the sheet with
     // ID_WIZFINISH once the pages give up their data.

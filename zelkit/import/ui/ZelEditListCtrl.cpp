@@ -10,10 +10,12 @@
 #include "zelkit/windows/ui/ZelNotifyEvent.h"
 
 #include <algorithm>
+#include <optional>
 #include <wx/dcclient.h>
 #include <wx/listbox.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 ZelEditListCtrl::ZelEditListCtrl(wxWindow* p_parent, wxWindowID i_id, const wxPoint& pos, const wxSize& size,
                                  DWORD u_listStyle, long l_style)
@@ -126,6 +128,8 @@ void ZelEditListCtrl::BeginEdit(int i_row, int i_col)
         p_edit->ChangeValue(ToWx(sStartText));
         p_edit->SelectAll();
         p_edit->ShowPosition(p_edit->GetLastPosition());
+        sKeptText = p_edit->GetValue();
+        p_edit->Bind(wxEVT_TEXT, &ZelEditListCtrl::OnEditorText, this);
     } else if (auto* p_list = wxDynamicCast(p_editor, wxListBox)) {
         p_list->Bind(wxEVT_LISTBOX_DCLICK, &ZelEditListCtrl::OnListBoxDblClick, this);
         ResizeListBox(*p_list, b_upward);
@@ -175,8 +179,18 @@ BOOL ZelEditListCtrl::EndEdit()
     }
     std::string s_raw;
     bool b_cancelled = bCancelled;
+    // A character the box holds that an event file cannot keep (set there
+    // without a change notice): the edit is refused as a whole, dropped as
+    // Escape would drop it, and the message names that character.
+    std::string s_unkeepable;
     if (auto* p_edit = wxDynamicCast(pEditor, wxTextCtrl)) {
-        s_raw = FromWx(p_edit->GetValue()).value_or(std::string());
+        std::string s_bad;
+        if (std::optional<std::string> s_text = FromWx(p_edit->GetValue(), &s_bad)) {
+            s_raw = std::move(*s_text);
+        } else if (!b_cancelled) {
+            s_unkeepable = s_bad.empty() ? std::string("an unknown character") : s_bad;
+            b_cancelled = true;
+        }
     } else if (auto* p_list = wxDynamicCast(pEditor, wxListBox)) {
         const int i_sel = p_list->GetSelection();
         if (i_sel == wxNOT_FOUND)
@@ -194,7 +208,9 @@ BOOL ZelEditListCtrl::EndEdit()
 
     DeleteEditControl();
     OnEndEdit(i_row, b_cancelled ? TRUE : FALSE);
-    if (result.uError != 0) {
+    if (!s_unkeepable.empty()) {
+        TellUnkeepableCharacter(s_unkeepable);
+    } else if (result.uError != 0) {
         ZelLocalResource local;
         ZelDisplayError(static_cast<int>(result.uError), result.sValue, MB_OK | MB_ICONEXCLAMATION);
     }
@@ -204,7 +220,17 @@ BOOL ZelEditListCtrl::EndEdit()
     end.uError = result.uError;
     end.bCancelled = b_cancelled ? TRUE : FALSE;
     ZelSendNotify(this, LVN_ENDLABELEDIT, &end);
-    return result.uError == 0 ? TRUE : FALSE;
+    return result.uError == 0 && s_unkeepable.empty() ? TRUE : FALSE;
+}
+
+void ZelEditListCtrl::CancelEdit()
+{
+    if (!IsEditing())
+        return;
+    if (auto* p_edit = wxDynamicCast(pEditor, wxTextCtrl))
+        p_edit->ChangeValue(ToWx(sStartText));
+    bCancelled = true;
+    EndEdit();
 }
 
 void ZelEditListCtrl::AbortEdit() { DeleteEditControl(); }
@@ -275,9 +301,58 @@ void ZelEditListCtrl::OnEditorKey(wxKeyEvent& event)
     event.Skip();
 }
 
+void ZelEditListCtrl::OnEditorText(wxCommandEvent& event)
+{
+    auto* p_edit = wxDynamicCast(pEditor, wxTextCtrl);
+    if (p_edit == nullptr || event.GetEventObject() != p_edit) {
+        event.Skip();
+        return;
+    }
+    const wxString s_now = p_edit->GetValue();
+    std::string s_bad;
+    const bool b_keepable = FromWx(s_now, &s_bad).has_value();
+    if (b_keepable && !bTelling) {
+        sKeptText = s_now;
+        event.Skip();
+        return;
+    }
+    // Back to the text before the change, the caret where the change
+    // began: a typed character or a paste leaves the caret after what it
+    // put in.
+    const long l_added = static_cast<long>(s_now.length()) - static_cast<long>(sKeptText.length());
+    const long l_caret = p_edit->GetInsertionPoint() - std::max(0L, l_added);
+    p_edit->ChangeValue(sKeptText);
+    p_edit->SetInsertionPoint(std::clamp(l_caret, 0L, static_cast<long>(sKeptText.length())));
+    if (!b_keepable)
+        TellRefusedLater(s_bad.empty() ? std::string("an unknown character") : s_bad);
+}
+
+void ZelEditListCtrl::TellRefusedLater(const std::string& s_bad)
+{
+    if (bTelling)
+        return;
+    bTelling = true;
+    const unsigned u_serial = uEditSerial;
+    // Not from the editor's own change notice: the message box takes the
+    // focus and runs a loop of its own.
+    CallAfter([this, u_serial, s_bad] {
+        wxWeakRef<ZelEditListCtrl> p_self(this);
+        TellUnkeepableCharacter(s_bad);
+        if (!p_self)
+            return;
+        bTelling = false;
+        if (uEditSerial == u_serial && IsEditing())
+            pEditor->SetFocus();
+    });
+}
+
 void ZelEditListCtrl::OnEditorKillFocus(wxFocusEvent& event)
 {
     event.Skip();
+    // The message of a refused character takes the focus for a while; the
+    // edit goes on under it.
+    if (bTelling)
+        return;
     EndEditLater();
 }
 
@@ -316,8 +391,8 @@ void ZelEditListCtrl::OnListFocus(wxFocusEvent& event)
 {
     event.Skip();
     // The list gaining the focus back, or losing it elsewhere than to
-    // its editor, ends the edit.
-    if (IsEditing() && event.GetWindow() != pEditor)
+    // its editor, ends the edit (not while a refused character is told).
+    if (IsEditing() && event.GetWindow() != pEditor && !bTelling)
         EndEditLater();
 }
 

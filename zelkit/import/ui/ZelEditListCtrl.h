@@ -14,16 +14,26 @@
 // when the edit ended (LVN_ENDLABELEDIT, a ZelEditEndInfo).
 //
 // An end caused by a change of focus is carried out after the focus
-// handlers have run, never inside the editor's own handler.
+// handlers have run, never inside the editor's own handler. The list is an
+// in-place edit of the sheet that holds it (IZelInPlaceEdit): the sheet's
+// buttons end its open edit before they act.
+//
+// An edit box takes only text an event file can keep (code page 1252): a
+// change that brings in another character, typed, pasted or dropped, is
+// undone at once, and once the change is over the user is told which
+// character it was. The edit goes on with the text as it was; while the
+// message is up the edit stays open, and nothing more is taken into the
+// box, so that one refusal gives one message.
 #pragma once
 
+#include "zelkit/dialogs/ui/ZelSizing.h"
 #include "zelkit/import/ZelEditList.h"
 #include "zelkit/import/ui/ZelCheckListCtrl.h"
 
 class wxListBox;
 class wxTextCtrl;
 
-class ZelEditListCtrl : public ZelCheckListCtrl {
+class ZelEditListCtrl : public ZelCheckListCtrl, public IZelInPlaceEdit {
 public:
     using EditType = ZelEditListRules::EditType;
     static constexpr int iEditCtrlID = ZelEditListRules::iEditCtrlID;
@@ -44,6 +54,9 @@ public:
     // TRUE when no edit was open, the value was taken or the edit was
     // cancelled; FALSE when a rule refused the value.
     BOOL EndEdit();
+    // Ends the open edit as Escape in its editor does: nothing is taken,
+    // and the parent hears of a cancelled end.
+    void CancelEdit();
     // Closes the editor without taking its value or telling anyone.
     void AbortEdit();
     BOOL IsEditing() const { return pEditor != nullptr && iEditRow >= 0 && iEditCol >= 0; }
@@ -52,6 +65,10 @@ public:
     wxWindow* GetEditor() const { return pEditor; }
     int GetEditRow() const { return iEditRow; }
     int GetEditColumn() const { return iEditCol; }
+
+    bool IsInPlaceEditOpen() const override { return IsEditing() != FALSE; }
+    bool CommitInPlaceEdit() override { return EndEdit() != FALSE; }
+    void DropInPlaceEdit() override { CancelEdit(); }
 
 protected:
     // After the editor is closed, before any error is shown.
@@ -65,6 +82,10 @@ private:
     // Ends the open edit once the events at hand are done.
     void EndEditLater();
     void OnEditorKey(wxKeyEvent& event);
+    void OnEditorText(wxCommandEvent& event);
+    // Tells, once the change at hand is over, that the character could not
+    // be taken; the editor then has the focus again.
+    void TellRefusedLater(const std::string& s_bad);
     void OnEditorKillFocus(wxFocusEvent& event);
     void OnListBoxDblClick(wxCommandEvent& event);
     void OnListDblClick(wxMouseEvent& event);
@@ -79,6 +100,11 @@ private:
     wxWindow* pEditor = nullptr;
     std::string sStartText;
     bool bCancelled = false;
+    // The edit box's text as last taken, which a refused change goes back
+    // to.
+    wxString sKeptText;
+    // Set from a refused change until its message has been answered.
+    bool bTelling = false;
     // Counts the edits opened, so that a late end finds its own edit.
     unsigned uEditSerial = 0;
 };

@@ -600,8 +600,8 @@ bool ZelImportColMap::TransferDataFromWindow()
 void ZelImportColMap::SetWizardButtons()
 {
     // The last page: Back to the first step, Finish once a column is
-    // mapped.
-    if (GetSheet() != nullptr)
+    // mapped. Only while the page shows: the buttons are the step's shown.
+    if (GetSheet() != nullptr && GetSheet()->GetActivePage() == this)
         SetStepButtons(false, GetWizard().GetCore().CanFinish());
 }
 

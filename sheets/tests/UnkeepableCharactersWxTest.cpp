@@ -1,0 +1,210 @@
+// A character an event file cannot keep, typed (in one burst of real key
+// presses, as a desktop's typing tool sends them) or pasted into a cell's
+// in-place edit box or a sheet's text field, in the program under a window
+// manager, with the toolkit's own message box answered by a real Enter. One
+// message shows the character itself and its code; the edit goes on with
+// the text as it was before the character, the editor usable; Cancel then
+// leaves the event byte for byte.
+#include "sheets/tests/CellEditsProgram.h"
+
+#include "app/InstallSheets.h"
+#include "sheets/DayPages.h"
+#include "sheets/DefineEventSheet.h"
+#include "sheets/GroupMembPPage.h"
+#include "sheets/GroupMembersRules.h"
+#include "sheets/GroupPSheet.h"
+#include "sheets/GroupStyleFacilityPPage.h"
+#include "sheets/SchedulingRulesPSheet.h"
+#include "sheets/VenuePSheet.h"
+#include "testsupport/ui/RotavexAppEnvironment.h"
+#include "testsupport/ui/XInput.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
+using namespace celledits;
+
+namespace {
+
+const auto* pEnvironment = ::testing::AddGlobalTestEnvironment(new RotavexAppEnvironment(&InstallSheets));
+
+constexpr int kValueCol = 4;
+
+// Puts the text on the clipboard, as a copy in another program would.
+void CopyToClipboard(const std::string& s_utf8)
+{
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(s_utf8)));
+    wxTheClipboard->Close();
+}
+
+using UnkeepableCharactersWxTest = CellEditsProgramTest;
+
+// In the open edit box of the cell: the Cyrillic "Суббота" typed, then
+// "Хор" pasted, each refused with one message naming its first letter, the
+// text as it was; then the box still takes what the user types, and
+// Escape ends the edit with the cell as it was.
+void RefuseInCell(ShownBoxes& boxes, ZelEditListCtrl& list, int i_row, int i_col, bool b_types,
+                  const std::string& s_then)
+{
+    const std::string s_cell = list.GetItemText(i_row, i_col);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(list, i_row, i_col));
+    auto* p_edit = wxDynamicCast(list.GetEditor(), wxTextCtrl);
+    ASSERT_NE(p_edit, nullptr);
+    const wxString s_before = p_edit->GetValue();
+    const auto f_goesOn = [&](std::size_t n_messages) {
+        return boxes.vTexts.size() >= n_messages && ShownMessageBox() == nullptr && list.IsEditing()
+            && list.GetEditor() == p_edit && wxWindow::FindFocus() == p_edit;
+    };
+    std::size_t n_messages = boxes.vTexts.size();
+    if (b_types) {
+        ASSERT_NO_FATAL_FAILURE(xinput::TypeAnyText(U"\u0421\u0443\u0431\u0431\u043E\u0442\u0430"));
+        ASSERT_TRUE(WaitUntil([&] { return f_goesOn(n_messages + 1); }, kWaitMs))
+            << "the typed letters are told and the edit goes on";
+        xinput::Settle();
+        ASSERT_EQ(boxes.vTexts.size(), n_messages + 1) << "one message for the word typed";
+        EXPECT_NE(boxes.vTexts.back().find("the character \"\u0421\" (U+0421)"), std::string::npos)
+            << boxes.vTexts.back();
+        EXPECT_EQ(p_edit->GetValue(), s_before) << "the text as it was";
+        n_messages = boxes.vTexts.size();
+    }
+    ASSERT_NO_FATAL_FAILURE(CopyToClipboard("\u0425\u043E\u0440"));
+    PressKey('V', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitUntil([&] { return f_goesOn(n_messages + 1); }, kWaitMs))
+        << "the pasted text is told and the edit goes on";
+    xinput::Settle();
+    ASSERT_EQ(boxes.vTexts.size(), n_messages + 1) << "one message for the paste";
+    EXPECT_NE(boxes.vTexts.back().find("the character \"\u0425\" (U+0425)"), std::string::npos) << boxes.vTexts.back();
+    EXPECT_EQ(p_edit->GetValue(), s_before);
+
+    ASSERT_NO_FATAL_FAILURE(TypeWithKeys(list, s_then));
+    PressKey(WXK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return !list.IsEditing(); }, kWaitMs));
+    EXPECT_EQ(list.GetItemText(i_row, i_col), s_cell);
+    EXPECT_EQ(boxes.vTexts.size(), n_messages + 1) << "no further message";
+}
+
+// Every kind of cell edit box: the custom days, the styles and facilities
+// of the venue and group sheets, the members' roles and a rule's number
+// (which takes digits only as typed, so only the paste reaches it).
+TEST_F(UnkeepableCharactersWxTest, ACellRefusesTheCharacterOnceAndTheEditGoesOn)
+{
+    ShownBoxes boxes;
+    EnterOnEachBox answers;
+
+    RunSheet<DefineEventPSheet>([this] { Frame().RunCommand(EventDoc::ID_DEFINE_EVENT); },
+                                [&](DefineEventPSheet& sheet) {
+                                    ClickOn(*sheet.FindWindow(ZelSizingPropSheet::ID_WIZNEXT));
+                                    CustomDaysPPage* p_page = sheet.GetFirstPage().GetCustomPage();
+                                    ASSERT_TRUE(WaitUntil([&] { return sheet.GetActivePage() == p_page; }, kWaitMs));
+                                    ASSERT_NO_FATAL_FAILURE(RefuseInCell(boxes, *p_page->GetList(), 0, 1, true, "Day"));
+                                    ClickOn(*sheet.FindWindow(wxID_CANCEL));
+                                    EXPECT_TRUE(WaitUntil([&] { return !sheet.IsModal(); }, kWaitMs));
+                                });
+    ExpectEventUnchanged();
+
+    SelectOnly(*Venues(), VenueKey("Hall"));
+    RunSheet<VenuePSheet>([this] { Venues()->ChangeSelected(); },
+                          [&](VenuePSheet& sheet) {
+                              VenueDetailsPPage& details = sheet.GetDetailsPage();
+                              ASSERT_TRUE(ShowPage(sheet, &details));
+                              ZelEditListCtrl& styles = details.GetList(StyleFacilityRules::e_styles);
+                              const int i_jazz = styles.Find(1, "Jazz", -1);
+                              ASSERT_GE(i_jazz, 0);
+                              ASSERT_NO_FATAL_FAILURE(RefuseInCell(boxes, styles, i_jazz, 1, true, "Latin"));
+                              ClickOn(*sheet.FindWindow(wxID_CANCEL));
+                              EXPECT_TRUE(WaitUntil([&] { return !sheet.IsModal(); }, kWaitMs));
+                          });
+    ExpectEventUnchanged();
+
+    SelectOnly(*Groups(), Doc().GetGroups().GetAt(Doc().GetGroups().FindByName("Choir")).GetKey());
+    RunSheet<GroupPSheet>(
+        [this] { Groups()->ChangeSelected(); },
+        [&](GroupPSheet& sheet) {
+            ASSERT_TRUE(ShowPage(sheet, sheet.GetStyleFacilityPage()));
+            ZelEditListCtrl& facilities = sheet.GetStyleFacilityPage()->GetList(StyleFacilityRules::e_facilities);
+            const int i_piano = facilities.Find(1, "Piano", -1);
+            ASSERT_GE(i_piano, 0);
+            ASSERT_NO_FATAL_FAILURE(RefuseInCell(boxes, facilities, i_piano, 1, true, "Organ"));
+            ASSERT_TRUE(ShowPage(sheet, sheet.GetMembersPage()));
+            ZelEditListCtrl& members = sheet.GetMembersPage()->GetMembersList();
+            const int i_bob = members.Find(GroupMembersRules::e_col_name, "Bob Ray", -1);
+            ASSERT_GE(i_bob, 0);
+            ASSERT_NO_FATAL_FAILURE(RefuseInCell(boxes, members, i_bob, GroupMembersRules::e_col_role, true, "Bass"));
+            ClickOn(*sheet.FindWindow(wxID_CANCEL));
+            EXPECT_TRUE(WaitUntil([&] { return !sheet.IsModal(); }, kWaitMs));
+        });
+    ExpectEventUnchanged();
+
+    RunSheet<SchedulingRulesPSheet>([this] { Frame().RunCommand(EventDoc::ID_SCHEDULING_RULES); },
+                                    [&](SchedulingRulesPSheet& sheet) {
+                                        DayRulesPPage& days = sheet.GetDayPage();
+                                        ASSERT_TRUE(ShowPage(sheet, &days));
+                                        ASSERT_NO_FATAL_FAILURE(
+                                            RefuseInCell(boxes, days.GetList(), 0, kValueCol, false, "8"));
+                                        ClickOn(*sheet.FindWindow(wxID_CANCEL));
+                                        EXPECT_TRUE(WaitUntil([&] { return !sheet.IsModal(); }, kWaitMs));
+                                    });
+    ExpectEventUnchanged();
+    EXPECT_EQ(boxes.vTexts.size(), 9u);
+    EXPECT_TRUE(Boxes.Boxes().empty());
+}
+
+// The report's own walk: "Saturday" renamed by typing "Суббота", then
+// Enter on the message and Enter in the cell: one message, the day keeps
+// its name, the program goes on. A text field (the event's name) shows the
+// same message when Next takes it.
+TEST_F(UnkeepableCharactersWxTest, EnterAfterTheMessageEndsTheEditWithTheNameKept)
+{
+    ShownBoxes boxes;
+    EnterOnEachBox answers;
+    RunSheet<DefineEventPSheet>(
+        [this] { Frame().RunCommand(EventDoc::ID_DEFINE_EVENT); },
+        [&](DefineEventPSheet& sheet) {
+            auto* p_name = Find<wxTextCtrl>(sheet.GetFirstPage(), IDC_EVENT_NAME);
+            ASSERT_NE(p_name, nullptr);
+            p_name->SetFocus();
+            ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == p_name; }, kWaitMs));
+            p_name->SetInsertionPointEnd();
+            ASSERT_NO_FATAL_FAILURE(xinput::TypeAnyText(U" \u0425\u043E\u0440"));
+            ClickOn(*sheet.FindWindow(ZelSizingPropSheet::ID_WIZNEXT));
+            ASSERT_TRUE(WaitUntil([&] { return boxes.vTexts.size() == 1u && ShownMessageBox() == nullptr; }, kWaitMs));
+            EXPECT_NE(boxes.vTexts[0].find("the character \"\u0425\" (U+0425)"), std::string::npos) << boxes.vTexts[0];
+            EXPECT_EQ(sheet.GetActivePage(), &sheet.GetFirstPage()) << "Next stays on the name";
+            p_name->ChangeValue("Summer school");
+
+            ClickOn(*sheet.FindWindow(ZelSizingPropSheet::ID_WIZNEXT));
+            CustomDaysPPage* p_page = sheet.GetFirstPage().GetCustomPage();
+            ASSERT_TRUE(WaitUntil([&] { return sheet.GetActivePage() == p_page; }, kWaitMs));
+            ZelEditListCtrl& list = *p_page->GetList();
+            ASSERT_NO_FATAL_FAILURE(EnterValue(list, 0, 1, "Saturday"));
+            PressKey(WXK_RETURN);
+            ASSERT_TRUE(WaitUntil([&] { return !list.IsEditing(); }, kWaitMs));
+            ASSERT_NO_FATAL_FAILURE(OpenEditor(list, 0, 1));
+            ASSERT_NO_FATAL_FAILURE(xinput::TypeAnyText(U"\u0421\u0443\u0431\u0431\u043E\u0442\u0430"));
+            // Enter on the message (the answering timer), then Enter in
+            // the cell.
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    return boxes.vTexts.size() >= 2u && ShownMessageBox() == nullptr
+                        && wxWindow::FindFocus() == list.GetEditor();
+                },
+                kWaitMs));
+            PressKey(WXK_RETURN);
+            ASSERT_TRUE(WaitUntil([&] { return !list.IsEditing(); }, kWaitMs));
+            xinput::Settle();
+            EXPECT_EQ(boxes.vTexts.size(), 2u) << "one message, and none after Enter";
+            EXPECT_EQ(list.GetItemText(0, 1), "Saturday");
+            EXPECT_EQ(sheet.GetActivePage(), p_page);
+            ClickOn(*sheet.FindWindow(ZelSizingPropSheet::ID_WIZNEXT));
+            ASSERT_TRUE(WaitUntil([&] { return sheet.GetActivePage() != p_page; }, kWaitMs));
+            ClickOn(*sheet.FindWindow(ZelSizingPropSheet::ID_WIZFINISH));
+            EXPECT_TRUE(WaitUntil([&] { return !sheet.IsModal(); }, kWaitMs));
+        });
+    const CustomDays& days = Doc().GetEventDef().GetCustomDays();
+    ASSERT_EQ(days.GetNumDays(), 2);
+    EXPECT_EQ(days.GetDayName(0), "Saturday");
+    EXPECT_EQ(Doc().GetEventName(), "Summer school");
+}
+
+} // namespace
