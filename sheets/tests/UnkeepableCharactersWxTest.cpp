@@ -17,6 +17,7 @@
 #include "sheets/SchedulingRulesPSheet.h"
 #include "sheets/VenuePSheet.h"
 #include "testsupport/ui/RotavexAppEnvironment.h"
+#include "testsupport/ui/XBell.h"
 #include "testsupport/ui/XInput.h"
 
 #include <wx/clipbrd.h>
@@ -44,8 +45,7 @@ using UnkeepableCharactersWxTest = CellEditsProgramTest;
 // "Хор" pasted, each refused with one message naming its first letter, the
 // text as it was; then the box still takes what the user types, and
 // Escape ends the edit with the cell as it was.
-void RefuseInCell(ShownBoxes& boxes, ZelEditListCtrl& list, int i_row, int i_col, bool b_types,
-                  const std::string& s_then)
+void RefuseInCell(ShownBoxes& boxes, ZelEditListCtrl& list, int i_row, int i_col, const std::string& s_then)
 {
     const std::string s_cell = list.GetItemText(i_row, i_col);
     ASSERT_NO_FATAL_FAILURE(OpenEditor(list, i_row, i_col));
@@ -57,17 +57,15 @@ void RefuseInCell(ShownBoxes& boxes, ZelEditListCtrl& list, int i_row, int i_col
             && list.GetEditor() == p_edit && wxWindow::FindFocus() == p_edit;
     };
     std::size_t n_messages = boxes.vTexts.size();
-    if (b_types) {
-        ASSERT_NO_FATAL_FAILURE(xinput::TypeAnyText(U"\u0421\u0443\u0431\u0431\u043E\u0442\u0430"));
-        ASSERT_TRUE(WaitUntil([&] { return f_goesOn(n_messages + 1); }, kWaitMs))
-            << "the typed letters are told and the edit goes on";
-        xinput::Settle();
-        ASSERT_EQ(boxes.vTexts.size(), n_messages + 1) << "one message for the word typed";
-        EXPECT_NE(boxes.vTexts.back().find("the character \"\u0421\" (U+0421)"), std::string::npos)
-            << boxes.vTexts.back();
-        EXPECT_EQ(p_edit->GetValue(), s_before) << "the text as it was";
-        n_messages = boxes.vTexts.size();
-    }
+    ASSERT_NO_FATAL_FAILURE(xinput::TypeAnyText(U"\u0421\u0443\u0431\u0431\u043E\u0442\u0430"));
+    ASSERT_TRUE(WaitUntil([&] { return f_goesOn(n_messages + 1); }, kWaitMs))
+        << "the typed letters are told and the edit goes on";
+    xinput::Settle();
+    ASSERT_EQ(boxes.vTexts.size(), n_messages + 1) << "one message for the word typed";
+    EXPECT_NE(boxes.vTexts.back().find("the character \"\u0421\" (U+0421)"), std::string::npos)
+        << boxes.vTexts.back();
+    EXPECT_EQ(p_edit->GetValue(), s_before) << "the text as it was";
+    n_messages = boxes.vTexts.size();
     ASSERT_NO_FATAL_FAILURE(CopyToClipboard("\u0425\u043E\u0440"));
     PressKey('V', wxMOD_CONTROL);
     ASSERT_TRUE(WaitUntil([&] { return f_goesOn(n_messages + 1); }, kWaitMs))
@@ -84,20 +82,49 @@ void RefuseInCell(ShownBoxes& boxes, ZelEditListCtrl& list, int i_row, int i_col
     EXPECT_EQ(boxes.vTexts.size(), n_messages + 1) << "no further message";
 }
 
+// A rule's number cell takes digits only: a paste of another alphabet is no
+// number before it is a character the file cannot keep, so it is refused
+// whole with the bell, as any paste holding a non-digit, and no message.
+void RefuseInNumberCell(ShownBoxes& boxes, xinput::BellWatch& bells, ZelEditListCtrl& list, int i_row, int i_col,
+                        const std::string& s_then)
+{
+    const std::string s_cell = list.GetItemText(i_row, i_col);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(list, i_row, i_col));
+    auto* p_edit = wxDynamicCast(list.GetEditor(), wxTextCtrl);
+    ASSERT_NE(p_edit, nullptr);
+    const wxString s_before = p_edit->GetValue();
+    const std::size_t n_messages = boxes.vTexts.size();
+    const int n_bells = bells.Count();
+    ASSERT_NO_FATAL_FAILURE(CopyToClipboard("\u0425\u043E\u0440"));
+    PressKey('V', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitUntil([&] { return bells.Count() > n_bells; }, kWaitMs)) << "the paste is refused with the bell";
+    xinput::Settle();
+    EXPECT_EQ(boxes.vTexts.size(), n_messages) << "no message";
+    EXPECT_TRUE(list.IsEditing());
+    EXPECT_EQ(p_edit->GetValue(), s_before);
+    ASSERT_NO_FATAL_FAILURE(TypeWithKeys(list, s_then));
+    PressKey(WXK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return !list.IsEditing(); }, kWaitMs));
+    EXPECT_EQ(list.GetItemText(i_row, i_col), s_cell);
+    EXPECT_EQ(boxes.vTexts.size(), n_messages);
+}
+
 // Every kind of cell edit box: the custom days, the styles and facilities
-// of the venue and group sheets, the members' roles and a rule's number
-// (which takes digits only as typed, so only the paste reaches it).
+// of the venue and group sheets and the members' roles; a rule's number,
+// which takes digits only, refuses such a paste as no number.
 TEST_F(UnkeepableCharactersWxTest, ACellRefusesTheCharacterOnceAndTheEditGoesOn)
 {
     ShownBoxes boxes;
     EnterOnEachBox answers;
+    xinput::BellWatch bells;
+    ASSERT_TRUE(bells.IsAvailable()) << "the X server reports bells";
 
     RunSheet<DefineEventPSheet>([this] { Frame().RunCommand(EventDoc::ID_DEFINE_EVENT); },
                                 [&](DefineEventPSheet& sheet) {
                                     ClickOn(*sheet.FindWindow(ZelSizingPropSheet::ID_WIZNEXT));
                                     CustomDaysPPage* p_page = sheet.GetFirstPage().GetCustomPage();
                                     ASSERT_TRUE(WaitUntil([&] { return sheet.GetActivePage() == p_page; }, kWaitMs));
-                                    ASSERT_NO_FATAL_FAILURE(RefuseInCell(boxes, *p_page->GetList(), 0, 1, true, "Day"));
+                                    ASSERT_NO_FATAL_FAILURE(RefuseInCell(boxes, *p_page->GetList(), 0, 1, "Day"));
                                     ClickOn(*sheet.FindWindow(wxID_CANCEL));
                                     EXPECT_TRUE(WaitUntil([&] { return !sheet.IsModal(); }, kWaitMs));
                                 });
@@ -111,7 +138,7 @@ TEST_F(UnkeepableCharactersWxTest, ACellRefusesTheCharacterOnceAndTheEditGoesOn)
                               ZelEditListCtrl& styles = details.GetList(StyleFacilityRules::e_styles);
                               const int i_jazz = styles.Find(1, "Jazz", -1);
                               ASSERT_GE(i_jazz, 0);
-                              ASSERT_NO_FATAL_FAILURE(RefuseInCell(boxes, styles, i_jazz, 1, true, "Latin"));
+                              ASSERT_NO_FATAL_FAILURE(RefuseInCell(boxes, styles, i_jazz, 1, "Latin"));
                               ClickOn(*sheet.FindWindow(wxID_CANCEL));
                               EXPECT_TRUE(WaitUntil([&] { return !sheet.IsModal(); }, kWaitMs));
                           });
@@ -125,12 +152,12 @@ TEST_F(UnkeepableCharactersWxTest, ACellRefusesTheCharacterOnceAndTheEditGoesOn)
             ZelEditListCtrl& facilities = sheet.GetStyleFacilityPage()->GetList(StyleFacilityRules::e_facilities);
             const int i_piano = facilities.Find(1, "Piano", -1);
             ASSERT_GE(i_piano, 0);
-            ASSERT_NO_FATAL_FAILURE(RefuseInCell(boxes, facilities, i_piano, 1, true, "Organ"));
+            ASSERT_NO_FATAL_FAILURE(RefuseInCell(boxes, facilities, i_piano, 1, "Organ"));
             ASSERT_TRUE(ShowPage(sheet, sheet.GetMembersPage()));
             ZelEditListCtrl& members = sheet.GetMembersPage()->GetMembersList();
             const int i_bob = members.Find(GroupMembersRules::e_col_name, "Bob Ray", -1);
             ASSERT_GE(i_bob, 0);
-            ASSERT_NO_FATAL_FAILURE(RefuseInCell(boxes, members, i_bob, GroupMembersRules::e_col_role, true, "Bass"));
+            ASSERT_NO_FATAL_FAILURE(RefuseInCell(boxes, members, i_bob, GroupMembersRules::e_col_role, "Bass"));
             ClickOn(*sheet.FindWindow(wxID_CANCEL));
             EXPECT_TRUE(WaitUntil([&] { return !sheet.IsModal(); }, kWaitMs));
         });
@@ -141,12 +168,12 @@ TEST_F(UnkeepableCharactersWxTest, ACellRefusesTheCharacterOnceAndTheEditGoesOn)
                                         DayRulesPPage& days = sheet.GetDayPage();
                                         ASSERT_TRUE(ShowPage(sheet, &days));
                                         ASSERT_NO_FATAL_FAILURE(
-                                            RefuseInCell(boxes, days.GetList(), 0, kValueCol, false, "8"));
+                                            RefuseInNumberCell(boxes, bells, days.GetList(), 0, kValueCol, "8"));
                                         ClickOn(*sheet.FindWindow(wxID_CANCEL));
                                         EXPECT_TRUE(WaitUntil([&] { return !sheet.IsModal(); }, kWaitMs));
                                     });
     ExpectEventUnchanged();
-    EXPECT_EQ(boxes.vTexts.size(), 9u);
+    EXPECT_EQ(boxes.vTexts.size(), 8u);
     EXPECT_TRUE(Boxes.Boxes().empty());
 }
 
