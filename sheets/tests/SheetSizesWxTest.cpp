@@ -10,8 +10,10 @@
 // as the user would; the others are made larger as they open. Every page
 // must then hold each control where its anchors put it for the page's
 // growth, and again after one more resize made while the last page shows.
+#include "sheets/GroupPSheet.h"
 #include "sheets/tests/ProgramSheets.h"
 
+#include <functional>
 #include <map>
 #include <sstream>
 #include <wx/button.h>
@@ -104,7 +106,50 @@ void Resize(ZelSizingPropSheet& sheet, const wxSize& sz_client)
     Pump();
 }
 
-class SheetSizesWxTest : public ProgramSheetsTest {};
+class SheetSizesWxTest : public ProgramSheetsTest {
+protected:
+    void SetUp() override
+    {
+        ProgramSheetsTest::SetUp();
+        // Each test starts from the group sheet's own size.
+        GroupPSheet::ForgetPosition();
+    }
+
+    // The sheet at the size it opens at: every page looked at, f_then
+    // before it is cancelled.
+    void ShootAtOpening(Sheet e_sheet, const std::function<void(ZelSizingPropSheet&)>& f_then)
+    {
+        RunSheet(e_sheet, [&](ZelSizingPropSheet& sheet) {
+            szOpened = sheet.GetClientSize();
+            WalkPages(sheet, [&](int i_page, ZelSizingPropPage& page) { mOpening[i_page] = Shoot(page); });
+            f_then(sheet);
+            PressInLoop(sheet, wxID_CANCEL);
+        });
+        ASSERT_FALSE(mOpening.empty());
+    }
+
+    // What checks a page as it shows in the larger sheet.
+    std::function<void(int, ZelSizingPropPage&)> CheckPage(Sheet e_sheet, ZelSizingPropSheet& sheet, const char* p_when)
+    {
+        return [this, e_sheet, &sheet, p_when](int i_page, ZelSizingPropPage& page) {
+            ++nPages;
+            auto it = mOpening.find(i_page);
+            ASSERT_NE(it, mOpening.end()) << "page " << i_page << " was not there at the opening size";
+            // The book gives the page the sheet's growth once the toolkit
+            // has laid the sheet out.
+            WaitUntil([&] { return page.GetClientSize() - it->second.szClient == sheet.GetClientSize() - szOpened; },
+                      kWaitMs);
+            nAnchored += ExpectFollows(it->second, page,
+                                       std::string(SheetName(e_sheet)) + ", page " + std::to_string(i_page) + " \""
+                                           + page.GetCaption().utf8_string() + "\", " + p_when);
+        };
+    }
+
+    std::map<int, PageShot> mOpening;
+    wxSize szOpened;
+    int nPages = 0;
+    int nAnchored = 0;
+};
 
 TEST_P(SheetSizesWxTest, EveryPageLaysOutForTheSizeTheSheetIsShownAt)
 {
@@ -114,50 +159,45 @@ TEST_P(SheetSizesWxTest, EveryPageLaysOutForTheSizeTheSheetIsShownAt)
     const bool b_keepsSize = e_sheet == Sheet::eGroup || e_sheet == Sheet::eVenue;
     const wxSize grow(130, 90);
     const wxSize grow_again(50, 40);
-    std::map<int, PageShot> m_opening;
-    wxSize sz_opened;
-    RunSheet(e_sheet, [&](ZelSizingPropSheet& sheet) {
-        sz_opened = sheet.GetClientSize();
-        WalkPages(sheet, [&](int i_page, ZelSizingPropPage& page) { m_opening[i_page] = Shoot(page); });
+    ShootAtOpening(e_sheet, [&](ZelSizingPropSheet& sheet) {
         if (b_keepsSize) {
-            ASSERT_NO_FATAL_FAILURE(Resize(sheet, sz_opened + grow));
+            ASSERT_NO_FATAL_FAILURE(Resize(sheet, szOpened + grow));
         }
-        PressInLoop(sheet, wxID_CANCEL);
     });
-    ASSERT_FALSE(m_opening.empty());
-
-    int n_pages = 0;
-    int n_anchored = 0;
     RunSheet(e_sheet, [&](ZelSizingPropSheet& sheet) {
         if (b_keepsSize) {
-            EXPECT_EQ(sheet.GetClientSize(), sz_opened + grow) << "the sheet opens at the size it was left at";
+            EXPECT_EQ(sheet.GetClientSize(), szOpened + grow) << "the sheet opens at the size it was left at";
         } else {
-            ASSERT_NO_FATAL_FAILURE(Resize(sheet, sz_opened + grow));
+            ASSERT_NO_FATAL_FAILURE(Resize(sheet, szOpened + grow));
         }
-        const auto f_check = [&](const char* p_when) {
-            return [&, p_when](int i_page, ZelSizingPropPage& page) {
-                ++n_pages;
-                auto it = m_opening.find(i_page);
-                ASSERT_NE(it, m_opening.end()) << "page " << i_page << " was not there at the opening size";
-                // The book gives the page the sheet's growth once the
-                // toolkit has laid the sheet out.
-                WaitUntil([&] { return page.GetClientSize() - it->second.szClient == sheet.GetClientSize() - sz_opened; },
-                          kWaitMs);
-                n_anchored += ExpectFollows(it->second, page,
-                              std::string(SheetName(e_sheet)) + ", page " + std::to_string(i_page) + " \""
-                                  + page.GetCaption().utf8_string() + "\", " + p_when);
-            };
-        };
-        WalkPages(sheet, f_check("shown larger"));
+        WalkPages(sheet, CheckPage(e_sheet, sheet, "shown larger"));
         // Larger again while the last page shows: every page follows, those
         // already seen and the one on screen alike.
         ASSERT_NO_FATAL_FAILURE(Resize(sheet, sheet.GetClientSize() + grow_again));
-        WalkPages(sheet, f_check("made larger again"), true);
+        WalkPages(sheet, CheckPage(e_sheet, sheet, "made larger again"), true);
         PressInLoop(sheet, wxID_CANCEL);
     });
-    EXPECT_GE(n_pages, 2 * static_cast<int>(m_opening.size()));
-    EXPECT_GT(n_anchored, 0) << "the sheet's pages anchor some of their controls";
+    EXPECT_GE(nPages, 2 * static_cast<int>(mOpening.size()));
+    EXPECT_GT(nAnchored, 0) << "the sheet's pages anchor some of their controls";
     EXPECT_LT(Doc().GetParticipants().FindByName("Cal Dunn"), 0) << "Cancel imports nothing";
+}
+
+// The group sheet maximised, cancelled and opened again: it opens
+// maximised, every page laid out for it.
+TEST_F(SheetSizesWxTest, AMaximisedGroupSheetReopensWithEveryPageLaidOutForIt)
+{
+    ShootAtOpening(Sheet::eGroup, [](ZelSizingPropSheet& sheet) {
+        sheet.Maximize(true);
+        ASSERT_TRUE(WaitUntil([&] { return sheet.IsMaximized(); }, kWaitMs));
+        Pump();
+    });
+    RunSheet(Sheet::eGroup, [&](ZelSizingPropSheet& sheet) {
+        ASSERT_TRUE(WaitUntil([&] { return sheet.IsMaximized(); }, kWaitMs)) << "the sheet opens maximised";
+        ASSERT_TRUE(WaitUntil([&] { return sheet.GetClientSize().y > szOpened.y; }, kWaitMs));
+        WalkPages(sheet, CheckPage(Sheet::eGroup, sheet, "maximised"));
+        PressInLoop(sheet, wxID_CANCEL);
+    });
+    EXPECT_EQ(nPages, static_cast<int>(mOpening.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, SheetSizesWxTest, ::testing::ValuesIn(aEverySheet), SheetParamName);
