@@ -10,6 +10,11 @@
 // as the user would; the others are made larger as they open. Every page
 // must then hold each control where its anchors put it for the page's
 // growth, and again after one more resize made while the last page shows.
+//
+// With ROTAVEX_SHOW_SECONDS set, each page stays on screen that long once
+// checked, for screenshots (ROTAVEX_SHOW_ONLY names one sheet: "group",
+// "venue", "participant", "preferences", "scheduling rules", "Define
+// event", "import").
 #include "sheets/GroupPSheet.h"
 #include "sheets/tests/ProgramSheets.h"
 
@@ -139,6 +144,7 @@ protected:
             // has laid the sheet out.
             WaitUntil([&] { return page.GetClientSize() - it->second.szClient == sheet.GetClientSize() - szOpened; },
                       kWaitMs);
+            ShowAWhile(SheetName(e_sheet));
             nAnchored += ExpectFollows(it->second, page,
                                        std::string(SheetName(e_sheet)) + ", page " + std::to_string(i_page) + " \""
                                            + page.GetCaption().utf8_string() + "\", " + p_when);

@@ -63,6 +63,7 @@ TEST_P(SmallScreenSheetsWxTest, OpensInsideTheScreenWithEveryControlWithinReach)
     const Sheet e_sheet = GetParam();
     int n_pages = 0;
     int n_scrolled = 0;
+    int n_focused = 0;
     RunSheet(e_sheet, [&](ZelSizingPropSheet& sheet) {
         ASSERT_NO_FATAL_FAILURE(MakeActive(sheet));
         const wxRect rc_work = ZelWorkArea(sheet);
@@ -111,8 +112,10 @@ TEST_P(SmallScreenSheetsWxTest, OpensInsideTheScreenWithEveryControlWithinReach)
                     Pump();
                     p_child->SetFocus();
                     Pump();
-                    if (wxWindow::FindFocus() == p_child)
+                    if (wxWindow::FindFocus() == p_child) {
+                        ++n_focused;
                         ExpectInView(page, *p_child, rc_work, "given the focus");
+                    }
                 }
             }
             page.Scroll(0, 0);
@@ -120,6 +123,7 @@ TEST_P(SmallScreenSheetsWxTest, OpensInsideTheScreenWithEveryControlWithinReach)
         PressInLoop(sheet, wxID_CANCEL);
     });
     EXPECT_GT(n_pages, 0);
+    EXPECT_GT(n_focused, 0) << "some controls took the focus";
     if (e_sheet == Sheet::eGroup || e_sheet == Sheet::eParticipant) {
         EXPECT_GT(n_scrolled, 0) << "at this text size some pages need more room than the screen has";
     }
