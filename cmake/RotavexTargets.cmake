@@ -10,14 +10,16 @@ function(rvx_use_wx target)
   target_link_libraries(${target} PRIVATE ${wxWidgets_LIBRARIES})
 endfunction()
 
-# rvx_add_test(NAME name SOURCES ... LIBS ... [WX [WM]])
+# rvx_add_test(NAME name SOURCES ... LIBS ... [WX [WM]] [ENV VAR=value ...])
 # One GoogleTest executable registered with ctest as one test. Tests that
 # create windows pass WX: each runs on a virtual display of its own
 # (testsupport/run-on-display), so window tests run in parallel without
 # taking the keyboard focus from each other. WM adds a window manager on that
-# display, for tests of stacking and focus as a desktop gives them.
+# display, for tests of stacking and focus as a desktop gives them. ENV sets
+# variables for the run: ROTAVEX_TEST_SCREEN=1024x600x24 gives the display
+# that size, GDK_DPI_SCALE=1.5 makes the desktop's text that much larger.
 function(rvx_add_test)
-  cmake_parse_arguments(T "WX;WM" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "WX;WM" "NAME" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   if(T_WX)
@@ -31,8 +33,8 @@ function(rvx_add_test)
   else()
     add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1)
   endif()
-  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300
-    ENVIRONMENT "ROTAVEX_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  set(environment "ROTAVEX_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data" ${T_ENV})
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300 ENVIRONMENT "${environment}")
 endfunction()
 
 # rvx_add_theme_runs(name [WM])

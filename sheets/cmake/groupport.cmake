@@ -33,3 +33,16 @@ rvx_add_test(NAME sheets_buttons_end_cell_edits_tests
 rvx_add_test(NAME sheets_unkeepable_characters_tests
   SOURCES tests/UnkeepableCharactersWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
   LIBS rotavex_app rotavex_sheets WX WM)
+# Every resizable sheet and wizard shown larger than it opens, under a
+# window manager: each page lays its controls out for the size it is shown
+# at.
+rvx_add_test(NAME sheets_sheet_sizes_tests
+  SOURCES tests/SheetSizesWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
+  LIBS rotavex_app rotavex_sheets WX WM)
+# The same sheets on a 1024 x 600 screen with the desktop's text 1.5 times
+# larger: each opens inside the screen, and every control of every page can
+# be reached.
+rvx_add_test(NAME sheets_small_screen_tests
+  SOURCES tests/SmallScreenSheetsWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
+  LIBS rotavex_app rotavex_sheets WX WM
+  ENV ROTAVEX_TEST_SCREEN=1024x600x24 GDK_DPI_SCALE=1.5)

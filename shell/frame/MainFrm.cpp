@@ -13,6 +13,7 @@
 #include "shell/frame/RotavexApp.h"
 #include "shell/frame/ToolbarArt.h"
 #include "shell/frame/WxCommands.h"
+#include "zelkit/dialogs/ui/ZelSizing.h"
 
 #include <wx/dnd.h>
 #include <wx/menu.h>
@@ -504,31 +505,78 @@ void CMainFrame::SetMinimumSize()
     // for its day tabs, its headers and a few timeslots; the window keeps
     // room for the toolbar's every button, so that none of them goes into
     // an overflow menu.
-    const int i_row_min = nPaneRowsMin * GetCharHeight();
-    for (wxSplitterWindow* p_rows : aRows)
-        p_rows->SetMinimumPaneSize(i_row_min);
-    const int i_column_min = std::max(pColumns->GetMinimumPaneSize(), nPaneColumnCharsMin * GetCharWidth());
-    pColumns->SetMinimumPaneSize(i_column_min);
-    int i_width = 2 * i_column_min + pColumns->GetSashSize();
+    iRowMinWanted = nPaneRowsMin * GetCharHeight();
+    if (iColumnMinWanted == 0)
+        iColumnMinWanted = pColumns->GetMinimumPaneSize();
+    iColumnMinWanted = std::max(iColumnMinWanted, nPaneColumnCharsMin * GetCharWidth());
+    int i_width = 2 * iColumnMinWanted + pColumns->GetSashSize();
     if (wxToolBar* p_tools = GetToolBar())
         i_width = std::max(i_width, p_tools->GetBestSize().x);
-    const int i_height = 2 * i_row_min + aRows[0]->GetSashSize();
-    szMinClient = wxSize(i_width, i_height);
+    szMinWanted = wxSize(i_width, 2 * iRowMinWanted + aRows[0]->GetSashSize());
+    ApplyMinimumSize();
+}
+
+void CMainFrame::ApplyMinimumSize()
+{
+    // On a screen too small for that (large text on a laptop) the least
+    // size is what the screen's work area leaves for the panes once the
+    // window's frame, menu, toolbar and status bar have theirs: the window
+    // never asks for more than the screen has, and the panes share it.
+    // The least size stays a line of text short of the room: the window's
+    // frame may not be known yet, and a window at its least size when the
+    // frame comes would keep its client area and grow past the screen.
+    szOverhead = GetSize() - GetClientSize();
+    wxSize sz_min = szMinWanted;
+    const wxRect rc_work = ZelWorkArea(*this);
+    if (!rc_work.IsEmpty()) {
+        const wxSize sz_room = rc_work.GetSize() - szOverhead - wxSize(GetCharWidth(), GetCharHeight());
+        if (sz_min.x > sz_room.x)
+            sz_min.x = std::max(sz_room.x, 100);
+        if (sz_min.y > sz_room.y)
+            sz_min.y = std::max(sz_room.y, 100);
+    }
+    const int i_row_min = std::clamp((sz_min.y - aRows[0]->GetSashSize()) / 2, 20, iRowMinWanted);
+    const int i_column_min = std::clamp((sz_min.x - pColumns->GetSashSize()) / 2, 20, iColumnMinWanted);
+    for (wxSplitterWindow* p_rows : aRows)
+        p_rows->SetMinimumPaneSize(i_row_min);
+    pColumns->SetMinimumPaneSize(i_column_min);
+    szMinClient = sz_min;
     SetMinClientSize(szMinClient);
 }
 
 void CMainFrame::OnSize(wxSizeEvent& event)
 {
     event.Skip();
+    if (szMinClient.x <= 0 || !IsShownOnScreen())
+        return;
     // The window's borders are known only some time after it is shown,
     // and a minimum set before that may leave the client area a little
-    // short: set again, with the borders as they now are.
+    // short, or the window a little larger than the screen: set again, with
+    // the borders as they now are.
+    if (GetSize() - GetClientSize() != szOverhead)
+        ApplyMinimumSize();
     const wxSize sz_client = GetClientSize();
-    if (szMinClient.x > 0 && (sz_client.x < szMinClient.x || sz_client.y < szMinClient.y) && IsShownOnScreen()) {
+    if (sz_client.x < szMinClient.x || sz_client.y < szMinClient.y) {
         SetMinClientSize(szMinClient);
         SetClientSize(sz_client.x < szMinClient.x ? szMinClient.x : sz_client.x,
                       sz_client.y < szMinClient.y ? szMinClient.y : sz_client.y);
     }
+    KeepInsideWorkArea();
+}
+
+void CMainFrame::KeepInsideWorkArea()
+{
+    if (IsMaximized() || IsIconized() || IsFullScreen())
+        return;
+    const wxRect rc_work = ZelWorkArea(*this);
+    const wxSize sz = GetSize();
+    if (rc_work.IsEmpty() || (sz.x <= rc_work.width && sz.y <= rc_work.height))
+        return;
+    // The toolkit may have raised the least size with the frame it learnt
+    // of (a window at its least size keeps its client area): the least size
+    // first, for the frame as it now is.
+    ApplyMinimumSize();
+    ZelFitIntoWorkArea(*this);
 }
 
 void CMainFrame::OnRowSashMoved(wxSplitterEvent& event)
@@ -871,6 +919,9 @@ void CMainFrame::OnIdle(wxIdleEvent& event)
     if (!bMinimumSizeSet && IsShownOnScreen()) {
         bMinimumSizeSet = true;
         SetMinimumSize();
+        // The window opens inside the screen's work area, whatever its text
+        // size.
+        ZelFitIntoWorkArea(*this);
     }
     UpdateTitle();
     UpdateIndicators();

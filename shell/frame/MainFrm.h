@@ -90,8 +90,13 @@ private:
     bool CreatePanes();
     // Sizes the first column from the venue view's columns.
     void SizeFirstColumn();
-    // The smallest window in which the panes and the toolbar show whole.
+    // The smallest window in which the panes and the toolbar show whole, as
+    // far as the screen's work area holds it.
     void SetMinimumSize();
+    // That least size, for the window's frame and bars as they now are.
+    void ApplyMinimumSize();
+    // A window grown larger than the screen's work area comes back inside.
+    void KeepInsideWorkArea();
     void BindCommands();
 
     // Sends the command to the view of the class, made active first;
@@ -124,4 +129,11 @@ private:
     // least client size it keeps.
     bool bMinimumSizeSet = false;
     wxSize szMinClient;
+    // The least client size and pane sizes the panes and toolbar want, and
+    // the room the frame, menu, toolbar and status bar took when the least
+    // size was last set.
+    wxSize szMinWanted;
+    int iRowMinWanted = 0;
+    int iColumnMinWanted = 0;
+    wxSize szOverhead;
 };

@@ -23,7 +23,8 @@
 class SampleProgram {
 public:
     // Starts the program on a copy of fs_sample in a folder named for the
-    // tag; false (with the failure recorded) when it did not start.
+    // tag, its window made the size given (0 by 0: the size it opens at);
+    // false (with the failure recorded) when it did not start.
     bool Start(const std::string& s_tag, const std::filesystem::path& fs_sample, int i_width, int i_height)
     {
         fsFolder = MakeTestFolder(s_tag);
@@ -36,7 +37,8 @@ public:
             ADD_FAILURE() << "the program did not start on " << fs_copy;
             return false;
         }
-        TheApp()->GetMainFrame()->SetSize(i_width, i_height);
+        if (i_width > 0 && i_height > 0)
+            TheApp()->GetMainFrame()->SetSize(i_width, i_height);
         Pump();
         return true;
     }

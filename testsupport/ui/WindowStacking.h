@@ -1,6 +1,6 @@
-// Which of the program's windows a window manager stacks on top, and which
-// it gave the focus, for display tests that run under one (the launcher's
-// WM flag). Without a window manager nothing stacks or focuses windows, and
+// Which of the program's windows a window manager stacks on top, which it
+// gave the focus, and where it put their frames, for display tests that
+// run under one (the launcher's WM flag). Without a window manager nothing stacks or focuses windows, and
 // HasWindowManager is false: such a test skips.
 //
 // The toolkit's own windows count too, its message boxes among them: the
@@ -160,6 +160,24 @@ inline wxImage CaptureOnScreen(wxWindow& window)
         }
     p_unref(p_pixbuf);
     return image;
+}
+
+// The window on screen with the frame the window manager put round it (its
+// title bar and borders); the window alone while it has no frame.
+inline wxRect FrameOnScreen(wxTopLevelWindow& window)
+{
+    using namespace wmstack;
+    struct GdkRect {
+        int x, y, width, height;
+    };
+    auto p_window = Find<void* (*)(void*)>("gtk_widget_get_window");
+    auto p_extents = Find<void (*)(void*, GdkRect*)>("gdk_window_get_frame_extents");
+    void* p_gdk = p_window != nullptr && window.GetHandle() != nullptr ? p_window(window.GetHandle()) : nullptr;
+    if (p_extents == nullptr || p_gdk == nullptr)
+        return window.GetScreenRect();
+    GdkRect rc{};
+    p_extents(p_gdk, &rc);
+    return wxRect(rc.x, rc.y, rc.width, rc.height);
 }
 
 // Lets the toolkit and the window manager work until the condition holds,

@@ -148,6 +148,31 @@ void Header::StretchWindow(UINT u_percent)
     Port.MoveWindow(hWnd, rc);
 }
 
+bool Header::ShrinkOpeningSize(LONG i_cx, LONG i_cy)
+{
+    if (!IsInitialized())
+        return false;
+    const LONG i_dx = std::min<LONG>(0, i_cx - iInitClientWidth);
+    const LONG i_dy = std::min<LONG>(0, i_cy - iInitClientHeight);
+    if (i_dx == 0 && i_dy == 0)
+        return false;
+    for (ControlInfo& info : lControls) {
+        info.SetInitialRect(info.Place(i_dx, i_dy));
+        if (Port.IsWindow(info.GetWnd()))
+            Port.MoveWindow(info.GetWnd(), info.GetInitialRect());
+        for (ZelSzHandle h : info.GetEqual()) {
+            if (Port.IsWindow(h))
+                Port.MoveWindow(h, info.GetInitialRect());
+        }
+    }
+    iInitClientWidth += i_dx;
+    iInitClientHeight += i_dy;
+    iMinWidth += i_dx;
+    iMinHeight += i_dy;
+    Port.Redraw(hWnd);
+    return true;
+}
+
 Header::ControlInfo* Header::AddSzControlEx(ZelSzHandle h_ctrl, BYTE u_x1, BYTE u_x2, BYTE u_y1, BYTE u_y2)
 {
     if (!IsValid() || !Port.IsWindow(h_ctrl) || !IsInitialized())

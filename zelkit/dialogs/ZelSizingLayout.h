@@ -136,6 +136,7 @@ public:
     ZelSzHandle GetWnd() const { return hWnd; }
     const std::vector<ZelSzHandle>& GetEqual() const { return vEqual; }
     const ZelRect& GetInitialRect() const { return rcInitial; }
+    void SetInitialRect(const ZelRect& rc) { rcInitial = rc; }
     BYTE uX1, uX2, uY1, uY2;
 
 private:
@@ -176,6 +177,15 @@ public:
     bool ChangeSize(LONG i_cx, LONG i_cy);
     bool ReorganizeControls();
     void StretchWindow(UINT u_percent);
+    // For a window that had to open smaller than its controls were placed
+    // for (a screen too small for it): on each axis where the client size
+    // given is smaller than the opening size, the opening size comes down to
+    // it, every control takes the place its anchors give it for that shrink
+    // (a stretching control gets smaller, a moving one moves in) and keeps
+    // it as its opening place, and the window's minimum comes down by as
+    // much. False, with nothing changed, when the header is not initialised
+    // or the size given is nowhere smaller.
+    bool ShrinkOpeningSize(LONG i_cx, LONG i_cy);
 
     ControlInfo* AddSzControlEx(ZelSzHandle h_ctrl, BYTE u_x1, BYTE u_x2, BYTE u_y1, BYTE u_y2);
     ControlInfo* AddSzControl(ZelSzHandle h_ctrl, Mode e_x, Mode e_y);

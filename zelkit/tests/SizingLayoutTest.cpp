@@ -126,6 +126,52 @@ TEST(SizingLayout, NegativeGrowthIsClampedPerAxisAndReportsFalse)
     EXPECT_EQ(f.port.nRedraws, 2);
 }
 
+// A window that had to open smaller than its controls were placed for (a
+// screen too small for it): the controls take the room there is as their
+// anchors say, and the layout and the minimum work from there on; an axis
+// that did not shrink keeps its opening size.
+TEST(SizingLayout, ShrinkingTheOpeningSizePlacesControlsForTheRoomThereIs)
+{
+    Fixture f;
+    const ZelSzHandle h_button = H(3);
+    f.port.mWnds[h_button].pos.rcNormal = {200, 160, 280, 190};
+    EXPECT_FALSE(f.header.ShrinkOpeningSize(260, 170)) << "not before the initialisation";
+    f.header.OnInitDialog(0);
+    f.header.AddSzControl(f.hCtrl, ZelSizingTypes::modeStretch, ZelSizingTypes::modeStretch);
+    f.header.AddSzControl(h_button, ZelSizingTypes::modeMove, ZelSizingTypes::modeMove);
+    EXPECT_FALSE(f.header.ShrinkOpeningSize(300, 240)) << "the size given is nowhere smaller";
+
+    // 40 narrower and 30 shorter, with the frame's 10 and 30 round it.
+    f.Grow(260, 170);
+    f.port.mWnds[f.hDlg].pos.rcNormal = {100, 50, 370, 250};
+    ASSERT_TRUE(f.header.ShrinkOpeningSize(260, 170));
+    EXPECT_EQ(f.port.RectOf(f.hCtrl), (ZelRect{10, 20, 70, 30})) << "a stretching control gets smaller";
+    EXPECT_EQ(f.port.RectOf(h_button), (ZelRect{160, 130, 240, 160})) << "a moving one moves in";
+    EXPECT_EQ(f.header.GetInitClientWidth(), 260);
+    EXPECT_EQ(f.header.GetInitClientHeight(), 170);
+    ZelMinMaxInfo info;
+    f.header.OnGetMinMaxInfo(info);
+    EXPECT_EQ(info.iMinTrackX, 270) << "the minimum comes down by as much";
+    EXPECT_EQ(info.iMinTrackY, 200);
+
+    // From there on the layout works from the new opening size.
+    EXPECT_TRUE(f.header.ChangeSize(300, 190));
+    EXPECT_EQ(f.port.RectOf(f.hCtrl), (ZelRect{10, 20, 110, 50}));
+    EXPECT_EQ(f.port.RectOf(h_button), (ZelRect{200, 150, 280, 180}));
+    EXPECT_FALSE(f.header.ChangeSize(250, 190)) << "smaller than the new opening size is clamped again";
+    EXPECT_EQ(f.port.RectOf(f.hCtrl), (ZelRect{10, 20, 70, 50}));
+
+    // Wider than the opening size but shorter: only the height comes down.
+    Fixture g;
+    g.header.OnInitDialog(0);
+    g.header.AddSzControl(g.hCtrl, ZelSizingTypes::modeStretch, ZelSizingTypes::modeMove);
+    g.Grow(330, 180);
+    ASSERT_TRUE(g.header.ShrinkOpeningSize(330, 180));
+    EXPECT_EQ(g.header.GetInitClientWidth(), 300);
+    EXPECT_EQ(g.header.GetInitClientHeight(), 180);
+    EXPECT_EQ(g.port.RectOf(g.hCtrl), (ZelRect{10, 0, 110, 40}));
+}
+
 TEST(SizingLayout, RefusalsBeforeInitialisationAndForFixedControls)
 {
     Fixture f;

@@ -6,9 +6,11 @@
 
 #include <cctype>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -42,16 +44,18 @@ private:
     IZelProfile* pOld;
 };
 
-// A text box that fills the dialog and a button that stays centred under it.
+// A text box that fills the dialog and a button that stays centred under it
+// (i_height dialog units high).
 class AnchorDlg : public ZelSizingDialog {
 public:
-    explicit AnchorDlg(Freedom e_freedom = freedomBoth) : ZelSizingDialog(nullptr, wxID_ANY, "Anchors", e_freedom)
+    explicit AnchorDlg(Freedom e_freedom = freedomBoth, int i_height = 100)
+        : ZelSizingDialog(nullptr, wxID_ANY, "Anchors", e_freedom)
     {
-        SetClientSize(ConvertDialogToPixels(wxSize(200, 100)));
+        SetClientSize(ConvertDialogToPixels(wxSize(200, i_height)));
         pText = new wxTextCtrl(this, 100, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
-        PlaceDlgUnits(*pText, 7, 7, 186, 60);
+        PlaceDlgUnits(*pText, 7, 7, 186, i_height - 40);
         pOk = new wxButton(this, 1, "OK");
-        PlaceDlgUnits(*pOk, 75, 80, 50, 14);
+        PlaceDlgUnits(*pOk, 75, i_height - 20, 50, 14);
     }
     bool OnInitDialog() override
     {
@@ -98,6 +102,25 @@ TEST(SizingWx, DialogOpensWiderKeepsItsAnchorsAndItsMinimum)
     dlg.Destroy();
 }
 
+// A dialog taller than the screen opens inside the screen's work area, its
+// text box shorter and its button moved up into view, and may be made no
+// smaller than that.
+TEST(SizingWx, DialogTallerThanTheScreenOpensInsideIt)
+{
+    AnchorDlg dlg(ZelSizingTypes::freedomBoth, 1000);
+    ASSERT_GT(dlg.GetSize().y, ZelWorkArea(dlg).height) << "the dialog is placed for more than the screen has";
+    const wxRect rc_text = dlg.pText->GetRect();
+    const int i_gap = dlg.pOk->GetRect().y - rc_text.GetBottom();
+    dlg.Show();
+    const wxRect rc_work = ZelWorkArea(dlg);
+    EXPECT_TRUE(rc_work.Contains(dlg.GetScreenRect()));
+    EXPECT_LE(dlg.GetMinSize().y, rc_work.height);
+    EXPECT_TRUE(wxRect(dlg.GetClientSize()).Contains(dlg.pOk->GetRect())) << "the button is in view";
+    EXPECT_LT(dlg.pText->GetSize().y, rc_text.height) << "the text box takes the room there is";
+    EXPECT_EQ(dlg.pOk->GetRect().y - dlg.pText->GetRect().GetBottom(), i_gap) << "and keeps its distance to the button";
+    dlg.Destroy();
+}
+
 TEST(SizingWx, FreedomAcrossKeepsTheHeightFixed)
 {
     AnchorDlg dlg(ZelSizingTypes::freedomX);
@@ -134,20 +157,26 @@ TEST(SizingWx, PlacementGoesToTheProfileAndComesBackOnlyWhenComplete)
     }
 }
 
+// A text box sized from the page's client size as the page initialises,
+// and a button placed in dialog units; both follow the page's right edge.
 class TextPage : public ZelSizingPropPage {
 public:
     TextPage(wxWindow* p_book, const wxString& s_caption) : ZelSizingPropPage(p_book, s_caption)
     {
         pText = new wxTextCtrl(this, 100, s_caption);
+        pButton = new wxButton(this, 101, "Go");
+        PlaceDlgUnits(*pButton, 100, 30, 40, 14);
     }
     bool OnInitDialog() override
     {
         ZelSizingPropPage::OnInitDialog();
         pText->SetSize(7, 7, GetClientSize().x - 14, 30);
         AddSzXControl(*pText, modeStretch);
+        AddSzXControl(*pButton, modeMove);
         return true;
     }
     wxTextCtrl* pText;
+    wxButton* pButton;
 };
 
 TEST(SizingWx, SheetStretchesItsBookAndMovesItsButtons)
@@ -184,6 +213,96 @@ TEST(SizingWx, SheetStretchesItsBookAndMovesItsButtons)
     EXPECT_EQ(p_two->GetSheet(), nullptr);
     EXPECT_EQ(sheet.GetPageCount(), 1);
     p_two->Destroy();
+    sheet.Destroy();
+}
+
+// Lets the toolkit lay out until the condition holds (two seconds at most).
+bool SettlesTo(const std::function<bool()>& f_holds)
+{
+    for (int i = 0; i < 200 && !f_holds(); ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    return f_holds();
+}
+
+// A page first shown after the sheet was made larger initialises at the
+// size the sheet's pages opened at (its text box sized from the client
+// size then), and is then laid out for the size it has: its text box keeps
+// its margin at the right, as on the page shown from the start.
+TEST(SizingWx, APageFirstShownInALargerSheetFollowsItsAnchors)
+{
+    ZelSizingPropSheet sheet(nullptr, "Sheet");
+    auto* p_one = new TextPage(sheet.GetBookCtrl(), "One");
+    auto* p_two = new TextPage(sheet.GetBookCtrl(), "Two");
+    sheet.AddPage(p_one);
+    sheet.AddPage(p_two);
+    sheet.Show();
+    const wxSize sz_opening = sheet.GetPageOpeningSize();
+    ASSERT_EQ(p_one->GetOpeningClientSize(), sz_opening);
+    EXPECT_EQ(p_one->pText->GetSize().x, sz_opening.x - 14);
+
+    Resize(sheet, sheet.GetClientSize() + wxSize(60, 20));
+    ASSERT_TRUE(SettlesTo([&] { return p_one->GetClientSize().x >= sz_opening.x + 60; }));
+    EXPECT_EQ(p_one->pText->GetSize().x, p_one->GetClientSize().x - 14);
+    sheet.GetBookCtrl()->SetSelection(1);
+    ASSERT_TRUE(SettlesTo([&] { return p_two->GetClientSize().x >= sz_opening.x + 60; }));
+    ASSERT_TRUE(p_two->HasInitialisedPage());
+    EXPECT_EQ(p_two->GetOpeningClientSize(), sz_opening) << "the page initialises at the pages' opening size";
+    EXPECT_EQ(p_two->pText->GetSize().x, p_two->GetClientSize().x - 14) << "and follows the growth since";
+    EXPECT_EQ(p_two->pButton->GetPosition().x,
+              p_two->ConvertDialogToPixels(wxPoint(100, 0)).x + p_two->GetClientSize().x - sz_opening.x);
+    EXPECT_EQ(p_two->pButton->GetPosition(), p_one->pButton->GetPosition()) << "as on the page shown from the start";
+    EXPECT_EQ(p_two->GetVirtualSize(), p_two->GetClientSize()) << "it has the room it needs: nothing scrolls";
+    sheet.Destroy();
+}
+
+// A page whose last control lies further down than the screen reaches:
+// the sheet opens inside the screen's work area with its buttons, and the
+// page scrolls to the control.
+class TallPage : public ZelSizingPropPage {
+public:
+    TallPage(wxWindow* p_book, const wxString& s_caption) : ZelSizingPropPage(p_book, s_caption)
+    {
+        pText = new wxTextCtrl(this, 100, s_caption);
+        PlaceDlgUnits(*pText, 7, 7, 150, 14);
+        pLast = new wxButton(this, 101, "Last");
+        PlaceDlgUnits(*pLast, 7, 1000, 50, 14);
+    }
+    bool OnInitDialog() override
+    {
+        ZelSizingPropPage::OnInitDialog();
+        AddSzXControl(*pText, modeStretch);
+        return true;
+    }
+    wxTextCtrl* pText;
+    wxButton* pLast;
+};
+
+TEST(SizingWx, APageTallerThanTheScreenScrollsToEveryControl)
+{
+    ZelSizingPropSheet sheet(nullptr, "Sheet");
+    auto* p_page = new TallPage(sheet.GetBookCtrl(), "Tall");
+    sheet.AddPage(p_page);
+    sheet.Show();
+    const wxRect rc_work = ZelWorkArea(sheet);
+    EXPECT_TRUE(rc_work.Contains(sheet.GetScreenRect()));
+    wxWindow* p_ok = sheet.FindWindow(wxID_OK);
+    ASSERT_NE(p_ok, nullptr);
+    EXPECT_TRUE(wxRect(sheet.GetClientSize()).Contains(p_ok->GetRect())) << "OK is in view";
+    ASSERT_TRUE(SettlesTo([&] { return p_page->GetClientSize().y < sheet.GetPageOpeningSize().y; }));
+    EXPECT_GE(p_page->GetVirtualSize().y, p_page->pLast->GetRect().GetBottom() + 1);
+
+    p_page->Scroll(0, 1 << 20);
+    const wxRect rc_last = p_page->pLast->GetRect();
+    EXPECT_TRUE(wxRect(p_page->GetClientSize()).Contains(rc_last)) << "the last control scrolled into view, at "
+                                                                   << rc_last.y;
+    // The anchors still place the controls on the whole page while it is
+    // scrolled.
+    Resize(sheet, sheet.GetClientSize() + wxSize(30, 0));
+    ASSERT_TRUE(SettlesTo([&] { return p_page->pText->GetSize().x > 0 && p_page->GetViewStart().y > 0; }));
+    EXPECT_EQ(p_page->CalcUnscrolledPosition(p_page->pLast->GetPosition()),
+              p_page->ConvertDialogToPixels(wxPoint(7, 1000)));
     sheet.Destroy();
 }
 

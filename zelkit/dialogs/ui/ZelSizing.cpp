@@ -4,14 +4,19 @@
 #include "framework/ui/WxText.h"
 #include "zelkit/dialogs/ZelProfile.h"
 
+#include <algorithm>
+#include <dlfcn.h>
 #include <wx/app.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/notebook.h>
 #include <wx/simplebook.h>
 #include <wx/sizer.h>
+#include <wx/settings.h>
 #include <wx/statline.h>
+#include <wx/stattext.h>
 #include <wx/weakref.h>
 
 namespace {
@@ -25,10 +30,22 @@ std::string SectionText(UINT u_id)
     return s_section;
 }
 
+// The scrolling window a control lies in (a page that scrolls), or null.
+// The control's position there is on the window's visible area, so the
+// anchors, which work in the whole page, turn it to and from that.
+wxScrollHelperBase* ScrollingParent(const wxWindow& wnd)
+{
+    if (wnd.IsTopLevel() || wnd.GetParent() == nullptr)
+        return nullptr;
+    return dynamic_cast<wxScrollHelperBase*>(wnd.GetParent());
+}
+
 ZelSizingPosition PlacementOf(const wxWindow& wnd)
 {
     ZelSizingPosition pos;
-    const wxRect rc = wnd.GetRect();
+    wxRect rc = wnd.GetRect();
+    if (const wxScrollHelperBase* p_scroll = ScrollingParent(wnd))
+        rc.SetPosition(p_scroll->CalcUnscrolledPosition(rc.GetPosition()));
     pos.rcNormal = {rc.x, rc.y, rc.x + rc.width, rc.y + rc.height};
     pos.iMinX = pos.iMinY = pos.iMaxX = pos.iMaxY = -1;
     if (const auto* p_tlw = wxDynamicCast(&wnd, wxTopLevelWindow)) {
@@ -67,6 +84,84 @@ void PlaceInDlgUnits(wxWindow& parent, wxWindow& ctrl, int i_x, int i_y, int i_c
     const wxPoint pt = parent.ConvertDialogToPixels(wxPoint(i_x, i_y));
     const wxSize sz = parent.ConvertDialogToPixels(wxSize(i_cx, i_cy));
     ctrl.SetSize(pt.x, pt.y, sz.x, sz.y, wxSIZE_ALLOW_MINUS_ONE);
+}
+
+// A function of the toolkit. The toolkit comes in with wx, so its
+// functions are looked up rather than its headers included.
+template <class Fn>
+Fn Toolkit(const char* p_name)
+{
+    return reinterpret_cast<Fn>(dlsym(RTLD_DEFAULT, p_name));
+}
+
+// The toolkit's scrolling window that a page is, or null.
+void* ToolkitScrolledWindow(wxWindow& wnd)
+{
+#ifdef __WXGTK__
+    static const auto f_type = Toolkit<unsigned long (*)()>("gtk_scrolled_window_get_type");
+    static const auto f_isA = Toolkit<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+    void* p_widget = wnd.GetHandle();
+    if (f_type != nullptr && f_isA != nullptr && p_widget != nullptr && f_isA(p_widget, f_type()))
+        return p_widget;
+#else
+    (void)wnd;
+#endif
+    return nullptr;
+}
+
+// The desktop may draw a scrolling window's bars only while the pointer
+// moves over it; a page that scrolls shows its bars all the time, so that
+// the user sees there is more of it.
+void ShowScrollBarsWhole(wxWindow& wnd)
+{
+    static const auto f_overlay = Toolkit<void (*)(void*, int)>("gtk_scrolled_window_set_overlay_scrolling");
+    if (void* p_scrolled = ToolkitScrolledWindow(wnd); p_scrolled != nullptr && f_overlay != nullptr)
+        f_overlay(p_scrolled, 0);
+}
+
+// The room a page's scroll bar takes across (the vertical bar's width, the
+// horizontal bar's height), as the toolkit draws it.
+int ScrollBarBreadth(wxWindow& wnd, bool b_vertical)
+{
+    static const auto f_vbar = Toolkit<void* (*)(void*)>("gtk_scrolled_window_get_vscrollbar");
+    static const auto f_hbar = Toolkit<void* (*)(void*)>("gtk_scrolled_window_get_hscrollbar");
+    static const auto f_width = Toolkit<void (*)(void*, int*, int*)>("gtk_widget_get_preferred_width");
+    static const auto f_height = Toolkit<void (*)(void*, int*, int*)>("gtk_widget_get_preferred_height");
+    void* p_scrolled = ToolkitScrolledWindow(wnd);
+    if (p_scrolled != nullptr && f_vbar != nullptr && f_hbar != nullptr && f_width != nullptr && f_height != nullptr) {
+        void* p_bar = b_vertical ? f_vbar(p_scrolled) : f_hbar(p_scrolled);
+        int i_minimum = 0;
+        int i_natural = 0;
+        if (p_bar != nullptr)
+            (b_vertical ? f_width : f_height)(p_bar, &i_minimum, &i_natural);
+        if (i_natural > 0)
+            return i_natural;
+    }
+    return wxSystemSettings::GetMetric(b_vertical ? wxSYS_VSCROLL_X : wxSYS_HSCROLL_Y, &wnd);
+}
+
+// A shown window grown past its screen's work area comes back inside it.
+// The desktop adds its frame to a window only once it is shown, so a window
+// that fitted as it opened may not fit once framed; and a placement kept
+// from a larger screen may not fit this one. Asked to come inside, the
+// window drops its minimum (its opening size, which no longer fits); once
+// it has shrunk (b_fitting, from the call before), its controls take the
+// room there is as their anchors say and its minimum becomes that size.
+// Whether the window was asked to come inside.
+bool FollowWorkArea(wxTopLevelWindow& wnd, ZelSizingControlInfo::Header& header, bool b_fitting)
+{
+    const wxSize sz_client = wnd.GetClientSize();
+    if (b_fitting && header.ShrinkOpeningSize(sz_client.x, sz_client.y))
+        ApplyTrackingLimits(wnd, header);
+    if (!wnd.IsShown() || wnd.IsMaximized() || wnd.IsIconized() || wnd.IsFullScreen())
+        return false;
+    const wxRect rc_work = ZelWorkArea(wnd);
+    const wxSize sz = wnd.GetSize();
+    if (rc_work.IsEmpty() || (sz.x <= rc_work.width && sz.y <= rc_work.height))
+        return false;
+    wnd.SetMinSize(wxDefaultSize);
+    ZelFitIntoWorkArea(wnd);
+    return true;
 }
 
 void DeleteChildrenOf(wxWindow& wnd, ZelSizingControlInfo::Header& header)
@@ -121,15 +216,24 @@ bool ZelWxSizingPort::SetPlacement(ZelSzHandle h_wnd, const ZelSizingPosition& p
         p_tlw->Maximize(false);
     p_wnd->SetSize(pos.rcNormal.left, pos.rcNormal.top, pos.rcNormal.Width(), pos.rcNormal.Height(),
                    wxSIZE_ALLOW_MINUS_ONE);
-    if (p_tlw && pos.uShowCmd == ZEL_SW_SHOWMAXIMIZED)
+    if (p_tlw && pos.uShowCmd == ZEL_SW_SHOWMAXIMIZED) {
         p_tlw->Maximize(true);
+    } else if (p_tlw) {
+        // A placement kept from a larger screen, or from another screen,
+        // still opens inside this one's work area.
+        ZelFitIntoWorkArea(*p_tlw);
+    }
     return true;
 }
 
 void ZelWxSizingPort::MoveWindow(ZelSzHandle h_wnd, const ZelRect& rc)
 {
-    if (IsWindow(h_wnd))
-        Wnd(h_wnd)->SetSize(rc.left, rc.top, rc.Width(), rc.Height(), wxSIZE_ALLOW_MINUS_ONE);
+    if (!IsWindow(h_wnd))
+        return;
+    wxPoint pt(rc.left, rc.top);
+    if (const wxScrollHelperBase* p_scroll = ScrollingParent(*Wnd(h_wnd)))
+        pt = p_scroll->CalcScrolledPosition(pt);
+    Wnd(h_wnd)->SetSize(pt.x, pt.y, rc.Width(), rc.Height(), wxSIZE_ALLOW_MINUS_ONE);
 }
 
 void ZelWxSizingPort::Redraw(ZelSzHandle h_wnd)
@@ -149,6 +253,35 @@ void ZelWxSizingPort::OnDeleteControl(ZelSzHandle h_ctrl)
         p_dlg->DeleteChildControls();
     else if (auto* p_sheet = dynamic_cast<ZelSizingPropSheet*>(p_wnd))
         p_sheet->DeleteChildControls();
+}
+
+wxRect ZelWorkArea(const wxWindow& wnd)
+{
+    // A dialog opens over its parent, so the parent's screen is the one it
+    // opens on; a window without one, on its own screen, else the first.
+    int i_display = wxNOT_FOUND;
+    if (const wxWindow* p_parent = wnd.GetParent())
+        i_display = wxDisplay::GetFromWindow(wxGetTopLevelParent(const_cast<wxWindow*>(p_parent)));
+    if (i_display == wxNOT_FOUND)
+        i_display = wxDisplay::GetFromWindow(&wnd);
+    if (i_display == wxNOT_FOUND)
+        i_display = 0;
+    return wxDisplay(static_cast<unsigned>(i_display)).GetClientArea();
+}
+
+void ZelFitIntoWorkArea(wxTopLevelWindow& wnd)
+{
+    const wxRect rc_work = ZelWorkArea(wnd);
+    if (rc_work.IsEmpty())
+        return;
+    wxRect rc = wnd.GetRect();
+    if (rc.width > rc_work.width || rc.height > rc_work.height)
+        wnd.SetSize(std::min(rc.width, rc_work.width), std::min(rc.height, rc_work.height));
+    rc = wnd.GetRect();
+    const int i_x = std::max(rc_work.x, std::min(rc.x, rc_work.GetRight() + 1 - rc.width));
+    const int i_y = std::max(rc_work.y, std::min(rc.y, rc_work.GetBottom() + 1 - rc.height));
+    if (i_x != rc.x || i_y != rc.y)
+        wnd.Move(i_x, i_y);
 }
 
 IZelProfile& ZelWindowProfile()
@@ -188,7 +321,17 @@ bool ZelSizingDialog::Destroy()
     return wxDialog::Destroy();
 }
 
-void ZelSizingDialog::OnInitDialogEvent(wxInitDialogEvent&) { OnInitDialog(); }
+void ZelSizingDialog::OnInitDialogEvent(wxInitDialogEvent&)
+{
+    OnInitDialog();
+    // A dialog larger than the screen's work area opens inside it; where it
+    // had to open smaller than its controls were placed for, they take the
+    // room there is as their anchors say.
+    ZelFitIntoWorkArea(*this);
+    const wxSize sz_client = GetClientSize();
+    if (SzHeader.ShrinkOpeningSize(sz_client.x, sz_client.y))
+        ApplyLimits();
+}
 
 bool ZelSizingDialog::OnInitDialog()
 {
@@ -211,6 +354,7 @@ void ZelSizingDialog::OnSizeEvent(wxSizeEvent&)
     // handling would stretch a lone child over the whole client area.
     const wxSize sz = GetClientSize();
     SzHeader.OnSize(SizeType(*this), sz.x, sz.y);
+    bWorkAreaFit = FollowWorkArea(*this, SzHeader, bWorkAreaFit);
 }
 
 void ZelSizingDialog::PlaceDlgUnits(wxWindow& ctrl, int i_x, int i_y, int i_cx, int i_cy)
@@ -253,8 +397,10 @@ void ZelSizingDialog::DeleteChildControls() { DeleteChildrenOf(*this, SzHeader);
 // --------------------------------------------------------- ZelSizingPropPage
 
 ZelSizingPropPage::ZelSizingPropPage(wxWindow* p_book, const wxString& s_caption, wxWindowID i_id)
-    : wxPanel(p_book, i_id), SzHeader(freedomBoth, false, ZelWxSizingPort::Get()), sCaption(s_caption)
+    : wxScrolledWindow(p_book, i_id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxHSCROLL | wxVSCROLL),
+      SzHeader(freedomBoth, false, ZelWxSizingPort::Get()), sCaption(s_caption)
 {
+    ShowScrollBarsWhole(*this);
     SzHeader.Init(this);
     Bind(wxEVT_SIZE, &ZelSizingPropPage::OnSizeEvent, this);
 }
@@ -276,7 +422,7 @@ bool ZelSizingPropPage::OnSetActive()
 {
     if (!bPageInitialised) {
         bPageInitialised = true;
-        OnInitDialog();
+        InitialiseAtOpeningSize();
     }
     if (pSheet != nullptr && pSheet->ReorganizeControls())
         pSheet->Refresh();
@@ -284,19 +430,111 @@ bool ZelSizingPropPage::OnSetActive()
     return true;
 }
 
+void ZelSizingPropPage::InitialiseAtOpeningSize()
+{
+    // The page's controls were placed for the sheet's opening page size, and
+    // the page initialises there (a derived page may size its controls from
+    // the client size then); the layout for the size the page has follows.
+    const wxSize sz_opening = pSheet != nullptr ? pSheet->GetPageOpeningSize() : wxDefaultSize;
+    const wxSize sz_window = GetSize();
+    const bool b_resize = sz_opening.x > 0 && sz_opening.y > 0 && sz_opening != GetClientSize();
+    Scroll(0, 0);
+    if (b_resize)
+        SetClientSize(sz_opening);
+    OnInitDialog();
+    if (b_resize)
+        SetSize(sz_window);
+    // A page that will scroll one way loses the scroll bar's room the other
+    // way: its controls take that much less, as their anchors say, rather
+    // than make the page scroll both ways for a few pixels.
+    const wxSize sz_opened = GetOpeningClientSize();
+    wxSize sz_fit = sz_opened;
+    const bool b_vertical = sz_window.y < sz_opened.y;
+    const bool b_horizontal = sz_window.x < sz_opened.x;
+    if (b_vertical && !b_horizontal) {
+        const int i_bar = ScrollBarBreadth(*this, true);
+        sz_fit.x = std::max(sz_opened.x - i_bar, std::min(sz_opened.x, sz_window.x - i_bar));
+    }
+    if (b_horizontal && !b_vertical) {
+        const int i_bar = ScrollBarBreadth(*this, false);
+        sz_fit.y = std::max(sz_opened.y - i_bar, std::min(sz_opened.y, sz_window.y - i_bar));
+    }
+    SzHeader.ShrinkOpeningSize(sz_fit.x, sz_fit.y);
+    SetScrollRate(std::max(1, GetCharWidth()), std::max(1, GetCharHeight()));
+    LayOut();
+}
+
+wxSize ZelSizingPropPage::LayoutRoom()
+{
+    // The page less the scroll bars it shows, or is about to show, for
+    // controls placed further than it reaches: the toolkit shows a bar only
+    // some time after the page has asked for one.
+    wxSize sz = GetSize();
+    const wxSize sz_opened = GetOpeningClientSize();
+    const int i_vbar = ScrollBarBreadth(*this, true);
+    const int i_hbar = ScrollBarBreadth(*this, false);
+    bool b_vertical = sz.y < sz_opened.y;
+    bool b_horizontal = sz.x < sz_opened.x;
+    if (b_vertical && !b_horizontal)
+        b_horizontal = sz.x - i_vbar < sz_opened.x;
+    if (b_horizontal && !b_vertical)
+        b_vertical = sz.y - i_hbar < sz_opened.y;
+    if (b_vertical)
+        sz.x -= i_vbar;
+    if (b_horizontal)
+        sz.y -= i_hbar;
+    return sz;
+}
+
+void ZelSizingPropPage::LayOut()
+{
+    if (!SzHeader.IsInitialized())
+        return;
+    const wxSize sz = LayoutRoom();
+    SzHeader.ChangeSize(sz.x, sz.y);
+    UpdateScrolledArea();
+}
+
+void ZelSizingPropPage::UpdateScrolledArea()
+{
+    if (!SzHeader.IsInitialized())
+        return;
+    // Less room than the controls take: the page scrolls over them all. A
+    // label takes no more than its text, whatever the room it was given.
+    wxSize sz_extent(0, 0);
+    for (wxWindow* p_child : GetChildren()) {
+        if (p_child->IsTopLevel() || !p_child->IsShown())
+            continue;
+        wxRect rc = p_child->GetRect();
+        if (wxDynamicCast(p_child, wxStaticText) != nullptr)
+            rc.width = std::min(rc.width, p_child->GetBestSize().x);
+        const wxPoint pt = CalcUnscrolledPosition(rc.GetBottomRight());
+        sz_extent.IncTo(wxSize(pt.x + 1, pt.y + 1));
+    }
+    if (GetVirtualSize() != sz_extent)
+        SetVirtualSize(sz_extent);
+}
+
+wxSize ZelSizingPropPage::GetOpeningClientSize() const
+{
+    if (!SzHeader.IsInitialized())
+        return wxSize(0, 0);
+    return wxSize(SzHeader.GetInitClientWidth(), SzHeader.GetInitClientHeight());
+}
+
 bool ZelSizingPropPage::ReorganizeControls()
 {
-    const bool b_moved = SzHeader.ReorganizeControls();
+    if (!SzHeader.IsInitialized())
+        return false;
+    const wxSize sz = LayoutRoom();
+    const bool b_moved = SzHeader.ChangeSize(sz.x, sz.y);
+    UpdateScrolledArea();
     if (b_moved)
         Refresh();
     return b_moved;
 }
 
-void ZelSizingPropPage::OnSizeEvent(wxSizeEvent&)
-{
-    const wxSize sz = GetClientSize();
-    SzHeader.OnSize(ZEL_SIZE_RESTORED, sz.x, sz.y);
-}
+void ZelSizingPropPage::OnSizeEvent(wxSizeEvent&) { LayOut(); }
 
 void ZelSizingPropPage::PlaceDlgUnits(wxWindow& ctrl, int i_x, int i_y, int i_cx, int i_cy)
 {
@@ -462,7 +700,18 @@ void ZelSizingPropSheet::PrepareLayout()
     }
     if (uSelectPage < GetBookCtrl()->GetPageCount())
         GetBookCtrl()->ChangeSelection(uSelectPage);
-    LayoutDialog();
+    // First at the size the controls ask for, whatever the screen: the
+    // book's size there gives the size every page is placed for. Then the
+    // sheet is fitted to its controls as far as the work area of its screen
+    // allows, and laid out for that room: the buttons stay in reach, and
+    // pages given less room than they were placed for scroll.
+    SetClientSize(GetSizer()->GetMinSize());
+    Layout();
+    szBookNatural = GetBookCtrl()->GetSize();
+    GetSizer()->Fit(this);
+    Centre(wxBOTH);
+    ZelFitIntoWorkArea(*this);
+    Layout();
     // From here on the anchors place the controls.
     SetSizer(nullptr);
     SetInnerSizer(nullptr);
@@ -503,8 +752,17 @@ bool ZelSizingPropSheet::OnInitDialog(UINT u_stretchPercent)
     }
     ApplyLimits();
     bInitialPlacementValid = ZelWxSizingPort::Get().GetPlacement(this, InitialPlacement);
-    if (ZelSizingPropPage* p_page = GetActivePage())
+    if (ZelSizingPropPage* p_page = GetActivePage()) {
+        // The pages lie in the book with the same margins (and tabs) at any
+        // size: their size when the book has its size at the sheet's own
+        // size follows from the active page's size now.
+        szPageOpening = p_page->GetClientSize();
+        if (szBookNatural.x > 0 && szBookNatural.y > 0) {
+            szPageOpening += szBookNatural - GetBookCtrl()->GetSize();
+            szPageOpening.IncTo(p_page->GetClientSize());
+        }
         p_page->OnSetActive();
+    }
     return true;
 }
 
@@ -520,6 +778,7 @@ void ZelSizingPropSheet::OnSizeEvent(wxSizeEvent&)
     }
     const wxSize sz = GetClientSize();
     SzHeader.OnSize(SizeType(*this), sz.x, sz.y);
+    bWorkAreaFit = FollowWorkArea(*this, SzHeader, bWorkAreaFit);
 }
 
 void ZelSizingPropSheet::OnIconize(wxIconizeEvent& event)

@@ -7,6 +7,11 @@
 // cannot be made smaller than it opened. No sizers take part: the anchors
 // alone place the controls.
 //
+// Every sizing window opens inside the work area of its screen. A dialog
+// placed for more room than that opens at the room there is, its controls
+// placed for it by their anchors; a sheet keeps its buttons in reach and
+// its pages scroll.
+//
 // Placements are kept in a record the caller holds or in the application
 // profile (ZelProfile.h), section by section, under the value names
 // "(check)", "Left", "Right", "Top", "Bottom" and "State".
@@ -26,8 +31,8 @@
 #include <string>
 #include <wx/bookctrl.h>
 #include <wx/dialog.h>
-#include <wx/panel.h>
 #include <wx/propdlg.h>
+#include <wx/scrolwin.h>
 
 class ZelSizingPropSheet;
 class ZelSizingPropPage;
@@ -61,6 +66,13 @@ public:
 
     static ZelWxSizingPort& Get();
 };
+
+// The work area (the screen less its panels) of the screen the window
+// opens on: its parent's, else its own, else the first.
+wxRect ZelWorkArea(const wxWindow& wnd);
+// Makes a top-level window no larger than that work area and moves it
+// inside it.
+void ZelFitIntoWorkArea(wxTopLevelWindow& wnd);
 
 // The profile, with the program's key taken from the application's vendor
 // and name when the program has not named it.
@@ -124,9 +136,19 @@ private:
     void OnInitDialogEvent(wxInitDialogEvent& event);
     void OnSizeEvent(wxSizeEvent& event);
     void ApplyLimits();
+
+    // Set while the dialog is being brought inside the screen's work area.
+    bool bWorkAreaFit = false;
 };
 
-class ZelSizingPropPage : public wxPanel, public ZelSizingTypes {
+// A page's controls are placed for the size the sheet's pages have when the
+// sheet opens at its own size (its opening page size); whatever size the
+// sheet has when the page is first shown, the page initialises at that
+// opening size and is then laid out for the size it has, as its anchors
+// say. A page given less room than that (a sheet shrunk to a small screen)
+// keeps its controls where they were placed and scrolls, so that every
+// control can be reached by the scroll bars or by moving the focus.
+class ZelSizingPropPage : public wxScrolledWindow, public ZelSizingTypes {
 public:
     using ControlInfo = ZelSizingControlInfo;
 
@@ -149,9 +171,13 @@ public:
     // this first, then anchor their controls.
     virtual bool OnInitDialog();
     // The page became the sheet's active page: runs the initialisation the
-    // first time, then re-lays out the sheet and the page.
+    // first time (at the sheet's opening page size), then re-lays out the
+    // sheet and the page.
     virtual bool OnSetActive();
     bool HasInitialisedPage() const { return bPageInitialised; }
+    // The client size the page was initialised at; (0, 0) before.
+    wxSize GetOpeningClientSize() const;
+    const ControlInfo::Header& GetSizingHeader() const { return SzHeader; }
 
 protected:
     ControlInfo* AddSzControl(wxWindow& ctrl, Mode e_x, Mode e_y) { return SzHeader.AddSzControl(&ctrl, e_x, e_y); }
@@ -171,6 +197,14 @@ protected:
 
 private:
     void OnSizeEvent(wxSizeEvent& event);
+    // OnInitDialog with the page at the sheet's opening page size, then
+    // back at the size it has.
+    void InitialiseAtOpeningSize();
+    // The scrolled area: what the page's shown controls take.
+    void UpdateScrolledArea();
+    // The room the page's controls are laid out in, and that layout.
+    wxSize LayoutRoom();
+    void LayOut();
 
     ZelSizingPropSheet* pSheet = nullptr;
     wxString sCaption;
@@ -219,6 +253,11 @@ public:
     ZelSizingPropPage* GetActivePage() const;
     // The page the sheet opens on, when chosen after the sheet was built.
     void SetStartPage(UINT u_page) { uSelectPage = u_page; }
+    // The client size of the pages when the sheet has the size its controls
+    // ask for (even where the screen's work area made the sheet open
+    // smaller): the size every page's controls are placed for. Known once
+    // the sheet is initialised; wxDefaultSize before.
+    wxSize GetPageOpeningSize() const { return szPageOpening; }
 
     bool RestoreWindowPosition(const std::string& s_section, bool b_keepShowState = false);
     bool RestoreWindowPosition(UINT u_sectionId, bool b_keepShowState = false);
@@ -281,6 +320,10 @@ private:
     void OnWizardButton(wxCommandEvent& event);
 
     UINT uSelectPage = 0;
+    // The book's size when the sheet is laid out at the size its controls
+    // ask for, and the pages' client size that gives.
+    wxSize szBookNatural = wxDefaultSize;
+    wxSize szPageOpening = wxDefaultSize;
     bool bWizard = false;
     bool bButtonsByPages = false;
     bool bLaidOut = false;
@@ -288,4 +331,6 @@ private:
     // brings the sheet back.
     ZelSizingPosition InitialPlacement;
     bool bInitialPlacementValid = false;
+    // Set while the sheet is being brought inside the screen's work area.
+    bool bWorkAreaFit = false;
 };

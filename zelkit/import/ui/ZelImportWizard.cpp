@@ -516,14 +516,16 @@ ZelImportColMap::ZelImportColMap(wxWindow* p_book, const std::string& s_fieldHea
         {szSample, LVCFMT_LEFT, false, ZelEditListRules::editListBox, -1},
     };
     Bind(wxEVT_ZEL_NOTIFY, &ZelImportColMap::OnListNotify, this, WxId(IDC_LIST));
+    // Placed (and the instruction wrapped) as the page is made: the sheet
+    // takes its size from its pages' controls.
+    PlaceDlgUnits(*pInstruction, 7, 7, 236, 20);
+    pInstruction->Wrap(pInstruction->GetSize().x);
+    PlaceDlgUnits(*pList, 7, 30, 236, 113);
 }
 
 bool ZelImportColMap::OnInitDialog()
 {
     ZelImportStep::OnInitDialog();
-    PlaceDlgUnits(*pInstruction, 7, 7, 236, 20);
-    pInstruction->Wrap(pInstruction->GetSize().x);
-    PlaceDlgUnits(*pList, 7, 30, 236, 113);
     const wxSize sz = GetClientSize();
     const wxPoint pt = pList->GetPosition();
     const int i_margin = pInstruction->GetPosition().x;
@@ -691,11 +693,8 @@ ZelImportStep1::ZelImportStep1(wxWindow* p_book) : ZelImportStep(p_book, "Text I
     pPreview->SetEditHandler([this](ZelImportPreview::Edit e_edit, UINT u_pos, UINT u_to) {
         OnBreakEdited(e_edit, u_pos, u_to);
     });
-}
-
-bool ZelImportStep1::OnInitDialog()
-{
-    ZelImportStep::OnInitDialog();
+    // Placed (and the help wrapped) as the page is made: the sheet takes
+    // its size from its pages' controls.
     PlaceDlgUnits(*pResult, 7, 7, 230, 10);
     PlaceDlgUnits(*pDelimited, 14, 20, 100, 12);
     PlaceDlgUnits(*pFixed, 14, 34, 100, 12);
@@ -706,6 +705,11 @@ bool ZelImportStep1::OnInitDialog()
     PlaceDlgUnits(*pPreview, 7, 64, 222, 74);
     PlaceDlgUnits(*pVScroll, 229, 64, 8, 74);
     PlaceDlgUnits(*pHScroll, 7, 138, 222, 8);
+}
+
+bool ZelImportStep1::OnInitDialog()
+{
+    ZelImportStep::OnInitDialog();
     // The sheet may open wider or taller than the page's own layout (its
     // other page, its buttons): the preview takes the room there is, as
     // the column page's list does.
