@@ -431,6 +431,13 @@ bool ZelSizingPropPage::OnSetActive()
     return true;
 }
 
+void ZelSizingPropPage::Init(ZelSizingPropSheet& sheet)
+{
+    pSheet = &sheet;
+    if (!bPageInitialised && !(szDesign.x > 0 && szDesign.y > 0))
+        szDesign = GetDesignSize();
+}
+
 wxSize ZelSizingPropPage::GetDesignSize() const
 {
     if (szDesign.x > 0 && szDesign.y > 0)

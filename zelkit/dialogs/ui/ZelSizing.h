@@ -162,7 +162,8 @@ public:
     ZelSizingPropPage(wxWindow* p_book, const wxString& s_caption, wxWindowID i_id = wxID_ANY);
     ~ZelSizingPropPage() override;
 
-    void Init(ZelSizingPropSheet& sheet) { pSheet = &sheet; }
+    // The page joins the sheet: made as it is, it has its design.
+    void Init(ZelSizingPropSheet& sheet);
     void UnInit() { pSheet = nullptr; }
     bool IsInitialized() const { return pSheet != nullptr; }
     ZelSizingPropSheet* GetSheet() const { return pSheet; }
@@ -184,8 +185,9 @@ public:
     // The client size the page was initialised at; (0, 0) before.
     wxSize GetOpeningClientSize() const;
     // The client size the page's controls are placed for (see above): read
-    // from the controls until the page initialises, fixed from then on, as
-    // the anchors move the controls. (0, 0) for a page without controls.
+    // from the controls as the page joins its sheet, before the page's data
+    // may show or hide any of them, and fixed from then on, as the anchors
+    // move the controls. (0, 0) for a page without controls.
     wxSize GetDesignSize() const;
     const ControlInfo::Header& GetSizingHeader() const { return SzHeader; }
 
@@ -222,7 +224,7 @@ private:
     ZelSizingPropSheet* pSheet = nullptr;
     wxString sCaption;
     bool bPageInitialised = false;
-    // The design size, once the page has initialised.
+    // The design size, once the page has joined its sheet.
     wxSize szDesign = wxDefaultSize;
 };
 
