@@ -153,8 +153,14 @@ bool ParticipantRosterPPage::OnInitDialog()
                             static_cast<wxWindow*>(pSaveRole)})
             AddSzControl(*p, modeFixed, modeMove);
     }
-    for (wxWindow* p : v_limit)
-        AddSzControl(*p, modeFixed, modeMove);
+    // The limit alone keeps to the page's centre at any size; beside the
+    // styles list it keeps its place under the role.
+    for (wxWindow* p : v_limit) {
+        if (bPrefs)
+            AddSzControl(*p, modeMoveHalf, modeMoveHalf);
+        else
+            AddSzControl(*p, modeFixed, modeMove);
+    }
     AddSzControl(*pDescription, modeStretch, modeMove);
     bReady = true;
     if (!bPrefs) {

@@ -33,9 +33,9 @@ rvx_add_test(NAME sheets_buttons_end_cell_edits_tests
 rvx_add_test(NAME sheets_unkeepable_characters_tests
   SOURCES tests/UnkeepableCharactersWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
   LIBS rotavex_app rotavex_sheets WX WM)
-# Every resizable sheet and wizard shown larger than it opens, under a
-# window manager: each page lays its controls out for the size it is shown
-# at.
+# Every resizable sheet and wizard at the size it opens at and shown
+# larger, under a window manager: each page lays its controls out from its
+# own design for the room it has.
 rvx_add_test(NAME sheets_sheet_sizes_tests
   SOURCES tests/SheetSizesWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
   LIBS rotavex_app rotavex_sheets WX WM)

@@ -1,15 +1,24 @@
-// Every resizable sheet and wizard shown larger than it opens, in the
-// program under a window manager: each page lays out its anchored controls
-// for the size the sheet has when the page is shown, whatever size the
-// sheet opened at, as its anchoring says (grow, move or stay).
+// Every resizable sheet and wizard at the size it opens at and shown larger,
+// in the program under a window manager: each page lays out its anchored
+// controls for the room it has, measured from the page's own design, as its
+// anchoring says (grow, move or stay), whatever size the sheet opened at.
+// A control that grows keeps the margins its design gives it to the page's
+// right and bottom edges, one that moves keeps its distance to them.
 //
-// Each sheet is first opened at its own size and every page is looked at,
-// which gives every control's rectangle at the opening size. Then it is
-// shown larger before its pages are seen: the group and venue sheets, which
-// keep their size for the run, are made larger, cancelled and opened again,
-// as the user would; the others are made larger as they open. Every page
-// must then hold each control where its anchors put it for the page's
-// growth, and again after one more resize made while the last page shows.
+// A page's design is read from the page as the sheet initialises, before
+// any page is laid out: the size the page declares (the wizards' pages), or
+// else the room its shown controls take with the margin they keep at the
+// left repeated at the right and the bottom. The sheets open wider than
+// most of their pages' designs (their tabs, their largest page), so the
+// opening size itself already shows whether a page fills its room.
+//
+// Each sheet is first opened at its own size and every page is looked at.
+// Then it is shown larger before its pages are seen: the group and venue
+// sheets, which keep their size for the run, are made larger, cancelled and
+// opened again, as the user would; the others are made larger as they
+// open. Every page must then hold each control where its anchors put it for
+// the room it has, and again after one more resize made while the last page
+// shows.
 //
 // With ROTAVEX_SHOW_SECONDS set, each page stays on screen that long once
 // checked, for screenshots (ROTAVEX_SHOW_ONLY names one sheet: "group",
@@ -18,10 +27,19 @@
 #include "sheets/GroupPSheet.h"
 #include "sheets/tests/ProgramSheets.h"
 
+#include <climits>
 #include <functional>
 #include <map>
 #include <sstream>
 #include <wx/button.h>
+#include <wx/eventfilter.h>
+
+// Rectangles and sizes as a failed check shows them.
+void PrintTo(const wxRect& rc, std::ostream* p_out)
+{
+    *p_out << "(" << rc.x << ", " << rc.y << ", " << rc.width << " x " << rc.height << ")";
+}
+void PrintTo(const wxSize& sz, std::ostream* p_out) { *p_out << sz.x << " x " << sz.y; }
 
 namespace {
 
@@ -64,39 +82,110 @@ PageShot Shoot(const ZelSizingPropPage& page)
     return shot;
 }
 
-// Where the anchors put a control that was at rc when the page had its
-// opening size, for a growth of the page: each edge moves by its share of
-// the growth, a control without anchors stays.
-wxRect Anchored(const wxRect& rc, const ZelSizingControlInfo* p_info, const wxSize& growth)
+// A page's design as the page was made: the size it declares, else what its
+// shown controls take with their left margin at the right and the bottom.
+wxSize DesignOf(const ZelSizingPropPage& page)
 {
-    if (p_info == nullptr)
-        return rc;
-    const int i_left = rc.x + p_info->uX1 * growth.x / 100;
-    const int i_right = rc.x + rc.width + p_info->uX2 * growth.x / 100;
-    const int i_top = rc.y + p_info->uY1 * growth.y / 100;
-    const int i_bottom = rc.y + rc.height + p_info->uY2 * growth.y / 100;
+    if (page.GetMinSize().x > 0 && page.GetMinSize().y > 0)
+        return page.GetMinSize();
+    int i_left = INT_MAX;
+    wxSize sz_extent(0, 0);
+    for (const wxWindow* p_child : page.GetChildren()) {
+        if (p_child->IsTopLevel() || !p_child->IsShown())
+            continue;
+        const wxRect rc = OnPage(page, *p_child);
+        i_left = std::min(i_left, rc.x);
+        sz_extent.IncTo(wxSize(rc.GetRight() + 1, rc.GetBottom() + 1));
+    }
+    return i_left == INT_MAX ? wxSize(0, 0) : sz_extent + wxSize(i_left, i_left);
+}
+
+// Takes the design of each page of every sizing sheet as the sheet
+// initialises, before its first page is laid out.
+class DesignsAsMade : public wxEventFilter {
+public:
+    DesignsAsMade() { wxEvtHandler::AddFilter(this); }
+    ~DesignsAsMade() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_INIT_DIALOG) {
+            if (auto* p_sheet = dynamic_cast<ZelSizingPropSheet*>(event.GetEventObject())) {
+                for (int i = 0; i < p_sheet->GetPageCount(); ++i) {
+                    const ZelSizingPropPage* p_page = p_sheet->GetPage(i);
+                    if (p_page != nullptr && !p_page->HasInitialisedPage())
+                        mDesigns[p_page] = DesignOf(*p_page);
+                }
+            }
+        }
+        return Event_Skip;
+    }
+    // The page's design; a page added to a wizard after it opened declares
+    // its size.
+    wxSize Of(const ZelSizingPropPage& page) const
+    {
+        auto it = mDesigns.find(&page);
+        return it != mDesigns.end() ? it->second : page.GetMinSize();
+    }
+    std::map<const ZelSizingPropPage*, wxSize> mDesigns;
+};
+
+// Where the anchors put a control that had the rectangle rc at the page's
+// design size, for a growth of the page from it: each edge moves by its
+// share of the growth.
+wxRect Anchored(const wxRect& rc, const ZelSizingControlInfo& info, const wxSize& growth)
+{
+    const int i_left = rc.x + info.uX1 * growth.x / 100;
+    const int i_right = rc.x + rc.width + info.uX2 * growth.x / 100;
+    const int i_top = rc.y + info.uY1 * growth.y / 100;
+    const int i_bottom = rc.y + rc.height + info.uY2 * growth.y / 100;
     return wxRect(i_left, i_top, i_right - i_left, i_bottom - i_top);
 }
 
-// The page shows each control where its anchors put it for the page's
-// growth since the opening shot; the number of anchored controls.
-int ExpectFollows(const PageShot& opening, const ZelSizingPropPage& page, const std::string& s_where)
+// The page lays out its anchored controls for the room it has, measured
+// from its design: each one where its anchors put it for the page's growth
+// from the design (its right and bottom margins those of the design for a
+// control that grows or moves with that edge); the others where they were
+// at the opening size (p_opening; not checked without). The number of
+// anchored controls.
+int ExpectLaidOutForItsRoom(const ZelSizingPropPage& page, const wxSize& sz_design, const PageShot* p_opening,
+                            const std::string& s_where)
 {
     SCOPED_TRACE(s_where);
-    const wxSize growth = page.GetClientSize() - opening.szClient;
-    EXPECT_GT(growth.x, 0) << "the page is wider than at the opening size";
-    EXPECT_GT(growth.y, 0) << "the page is taller than at the opening size";
-    EXPECT_EQ(page.GetChildren().size(), opening.vRects.size());
-    if (page.GetChildren().size() != opening.vRects.size())
-        return 0;
+    const wxSize sz_room = page.GetClientSize();
+    EXPECT_GT(sz_design.x, 0);
+    EXPECT_GT(sz_design.y, 0);
+    EXPECT_EQ(page.GetOpeningClientSize(), sz_design) << "the page initialises at its design size";
+    EXPECT_GE(sz_room.x, sz_design.x) << "the sheet has the room of each of its pages' designs";
+    EXPECT_GE(sz_room.y, sz_design.y);
+    EXPECT_LE(page.GetVirtualSize().x, sz_room.x) << "a page with the room it needs does not scroll";
+    EXPECT_LE(page.GetVirtualSize().y, sz_room.y);
+    const wxSize growth = sz_room - sz_design;
+    if (p_opening != nullptr) {
+        EXPECT_EQ(page.GetChildren().size(), p_opening->vRects.size());
+        if (page.GetChildren().size() != p_opening->vRects.size())
+            return 0;
+    }
     std::size_t i = 0;
     int n_anchored = 0;
     for (const wxWindow* p_child : page.GetChildren()) {
+        const wxRect rc = OnPage(page, *p_child);
         const ZelSizingControlInfo* p_info = page.GetSizingHeader().FindRecord(const_cast<wxWindow*>(p_child));
-        n_anchored += p_info != nullptr ? 1 : 0;
-        EXPECT_EQ(OnPage(page, *p_child), Anchored(opening.vRects[i], p_info, growth))
-            << Describe(*p_child) << (p_info != nullptr ? " (anchored)" : " (stays)") << ", growth " << growth.x
-            << " x " << growth.y;
+        if (p_info != nullptr) {
+            ++n_anchored;
+            // Where the page put the control at its design size.
+            const ZelRect& rc_placed = p_info->GetInitialRect();
+            const wxRect rc_design(rc_placed.left, rc_placed.top, rc_placed.Width(), rc_placed.Height());
+            const wxRect rc_expected = Anchored(rc_design, *p_info, growth);
+            EXPECT_EQ(rc, rc_expected) << Describe(*p_child) << " (anchored " << int(p_info->uX1) << "/"
+                                       << int(p_info->uX2) << ", " << int(p_info->uY1) << "/" << int(p_info->uY2)
+                                       << "): right and bottom margins " << sz_room.x - rc.GetRight() - 1 << ", "
+                                       << sz_room.y - rc.GetBottom() - 1 << " in a room of " << sz_room.x << " x "
+                                       << sz_room.y << "; the design gives "
+                                       << sz_room.x - rc_expected.GetRight() - 1 << ", "
+                                       << sz_room.y - rc_expected.GetBottom() - 1;
+        } else if (p_opening != nullptr) {
+            EXPECT_EQ(rc, p_opening->vRects[i]) << Describe(*p_child) << " (stays)";
+        }
         ++i;
     }
     return n_anchored;
@@ -126,7 +215,11 @@ protected:
     {
         RunSheet(e_sheet, [&](ZelSizingPropSheet& sheet) {
             szOpened = sheet.GetClientSize();
-            WalkPages(sheet, [&](int i_page, ZelSizingPropPage& page) { mOpening[i_page] = Shoot(page); });
+            WalkPages(sheet, [&](int i_page, ZelSizingPropPage& page) {
+                mOpening[i_page] = Shoot(page);
+                nAnchored += ExpectLaidOutForItsRoom(page, Designs.Of(page), nullptr,
+                                                     Where(e_sheet, i_page, page, "at the opening size"));
+            });
             f_then(sheet);
             PressInLoop(sheet, wxID_CANCEL);
         });
@@ -145,12 +238,20 @@ protected:
             WaitUntil([&] { return page.GetClientSize() - it->second.szClient == sheet.GetClientSize() - szOpened; },
                       kWaitMs);
             ShowAWhile(SheetName(e_sheet));
-            nAnchored += ExpectFollows(it->second, page,
-                                       std::string(SheetName(e_sheet)) + ", page " + std::to_string(i_page) + " \""
-                                           + page.GetCaption().utf8_string() + "\", " + p_when);
+            const std::string s_where = Where(e_sheet, i_page, page, p_when);
+            EXPECT_GT(page.GetClientSize().x, it->second.szClient.x) << s_where << ": wider than at the opening size";
+            EXPECT_GT(page.GetClientSize().y, it->second.szClient.y) << s_where << ": taller than at the opening size";
+            nAnchored += ExpectLaidOutForItsRoom(page, Designs.Of(page), &it->second, s_where);
         };
     }
 
+    static std::string Where(Sheet e_sheet, int i_page, const ZelSizingPropPage& page, const char* p_when)
+    {
+        return std::string(SheetName(e_sheet)) + ", page " + std::to_string(i_page) + " \""
+               + page.GetCaption().utf8_string() + "\", " + p_when;
+    }
+
+    DesignsAsMade Designs;
     std::map<int, PageShot> mOpening;
     wxSize szOpened;
     int nPages = 0;

@@ -7,13 +7,25 @@
 #include <cctype>
 #include <gtest/gtest.h>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <vector>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/display.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+
+// Rectangles and sizes as a failed check shows them.
+void PrintTo(const wxRect& rc, std::ostream* p_out)
+{
+    *p_out << "(" << rc.x << ", " << rc.y << ", " << rc.width << " x " << rc.height << ")";
+}
+void PrintTo(const wxSize& sz, std::ostream* p_out) { *p_out << sz.x << " x " << sz.y; }
+void PrintTo(const wxPoint& pt, std::ostream* p_out) { *p_out << "(" << pt.x << ", " << pt.y << ")"; }
 
 namespace {
 
@@ -226,10 +238,10 @@ bool SettlesTo(const std::function<bool()>& f_holds)
     return f_holds();
 }
 
-// A page first shown after the sheet was made larger initialises at the
-// size the sheet's pages opened at (its text box sized from the client
-// size then), and is then laid out for the size it has: its text box keeps
-// its margin at the right, as on the page shown from the start.
+// A page first shown after the sheet was made larger initialises at its
+// design size (its text box sized from the client size then), and is then
+// laid out for the size it has: its text box keeps its margin at the right,
+// as on the page shown from the start.
 TEST(SizingWx, APageFirstShownInALargerSheetFollowsItsAnchors)
 {
     ZelSizingPropSheet sheet(nullptr, "Sheet");
@@ -239,7 +251,8 @@ TEST(SizingWx, APageFirstShownInALargerSheetFollowsItsAnchors)
     sheet.AddPage(p_two);
     sheet.Show();
     const wxSize sz_opening = sheet.GetPageOpeningSize();
-    ASSERT_EQ(p_one->GetOpeningClientSize(), sz_opening);
+    const wxSize sz_design = p_two->GetDesignSize();
+    ASSERT_EQ(p_one->GetOpeningClientSize(), p_one->GetDesignSize());
     EXPECT_EQ(p_one->pText->GetSize().x, sz_opening.x - 14);
 
     Resize(sheet, sheet.GetClientSize() + wxSize(60, 20));
@@ -248,12 +261,118 @@ TEST(SizingWx, APageFirstShownInALargerSheetFollowsItsAnchors)
     sheet.GetBookCtrl()->SetSelection(1);
     ASSERT_TRUE(SettlesTo([&] { return p_two->GetClientSize().x >= sz_opening.x + 60; }));
     ASSERT_TRUE(p_two->HasInitialisedPage());
-    EXPECT_EQ(p_two->GetOpeningClientSize(), sz_opening) << "the page initialises at the pages' opening size";
+    EXPECT_EQ(p_two->GetOpeningClientSize(), sz_design) << "the page initialises at its design size";
     EXPECT_EQ(p_two->pText->GetSize().x, p_two->GetClientSize().x - 14) << "and follows the growth since";
     EXPECT_EQ(p_two->pButton->GetPosition().x,
-              p_two->ConvertDialogToPixels(wxPoint(100, 0)).x + p_two->GetClientSize().x - sz_opening.x);
+              p_two->ConvertDialogToPixels(wxPoint(100, 0)).x + p_two->GetClientSize().x - sz_design.x);
     EXPECT_EQ(p_two->pButton->GetPosition(), p_one->pButton->GetPosition()) << "as on the page shown from the start";
     EXPECT_EQ(p_two->GetVirtualSize(), p_two->GetClientSize()) << "it has the room it needs: nothing scrolls";
+    sheet.Destroy();
+}
+
+// A page designed at a size in dialog units: a label that stays, a text box
+// that grows both ways and a button that moves with the bottom right
+// corner, each 7 dialog units in from the design's edges; and a radio button
+// hidden from the start in the top left corner, as a page keeps one to end
+// a group of radio buttons. A page that declares its design (the size of
+// its template, as its minimum size) places its controls in less than it.
+class DesignPage : public ZelSizingPropPage {
+public:
+    DesignPage(wxWindow* p_book, const wxString& s_caption, wxSize sz_controls, wxSize sz_declared = wxDefaultSize)
+        : ZelSizingPropPage(p_book, s_caption)
+    {
+        if (sz_declared.IsFullySpecified())
+            SetMinSize(ConvertDialogToPixels(sz_declared));
+        pHidden = new wxRadioButton(this, 100, "");
+        pHidden->SetSize(pHidden->GetBestSize());
+        pHidden->Hide();
+        pLabel = new wxStaticText(this, 101, "Text:");
+        PlaceDlgUnits(*pLabel, 7, 7, 40, 9);
+        pText = new wxTextCtrl(this, 102, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
+        PlaceDlgUnits(*pText, 7, 18, sz_controls.x - 14, sz_controls.y - 43);
+        pButton = new wxButton(this, 103, "Go");
+        PlaceDlgUnits(*pButton, sz_controls.x - 57, sz_controls.y - 21, 50, 14);
+    }
+    bool OnInitDialog() override
+    {
+        ZelSizingPropPage::OnInitDialog();
+        AddSzControl(*pText, modeStretch, modeStretch);
+        AddSzControl(*pButton, modeMove, modeMove);
+        return true;
+    }
+    wxRadioButton* pHidden;
+    wxStaticText* pLabel;
+    wxTextCtrl* pText;
+    wxButton* pButton;
+};
+
+// Each page of a sheet lays its controls out from its own design, whatever
+// room the sheet gives it: the sheet opens with the room of its largest
+// page, and on a smaller page the text box still ends its design's margin
+// from the page's right and bottom edges, the button keeps its distance to
+// them and the label stays; the same on a page that declares a design
+// larger than its controls take, and again when the sheet is made larger.
+TEST(SizingWx, EachPageLaysOutForItsRoomFromItsOwnDesign)
+{
+    ZelSizingPropSheet sheet(nullptr, "Sheet");
+    wxBookCtrlBase* p_book = sheet.GetBookCtrl();
+    DesignPage* a_pages[] = {new DesignPage(p_book, "Small", wxSize(120, 80)),
+                             new DesignPage(p_book, "Large", wxSize(300, 200)),
+                             new DesignPage(p_book, "Declared", wxSize(120, 80), wxSize(220, 150))};
+    // Each page's design and its controls' places in it, as the page was
+    // made: the declared size, else the controls' extent with the margin
+    // they keep at the left.
+    struct Made {
+        wxSize szDesign;
+        wxRect rcLabel, rcText, rcButton;
+    };
+    std::vector<Made> v_made;
+    for (DesignPage* p_page : a_pages) {
+        sheet.AddPage(p_page);
+        const wxRect rc_button = p_page->pButton->GetRect();
+        const int i_margin = p_page->pLabel->GetPosition().x;
+        const wxSize sz_design = p_page->GetMinSize().IsFullySpecified()
+                                     ? p_page->GetMinSize()
+                                     : wxSize(rc_button.GetRight() + 1 + i_margin, rc_button.GetBottom() + 1 + i_margin);
+        v_made.push_back({sz_design, p_page->pLabel->GetRect(), p_page->pText->GetRect(), rc_button});
+        EXPECT_EQ(p_page->GetDesignSize(), sz_design) << p_page->GetCaption() << ": a hidden control is no part of it";
+    }
+    sheet.Show();
+
+    const auto f_expectLaidOut = [&](const char* p_when) {
+        for (std::size_t i = 0; i < std::size(a_pages); ++i) {
+            DesignPage& page = *a_pages[i];
+            const Made& made = v_made[i];
+            SCOPED_TRACE(page.GetCaption() + ", " + p_when);
+            p_book->SetSelection(i);
+            ASSERT_TRUE(SettlesTo([&] {
+                return page.HasInitialisedPage() && page.GetSize() == p_book->GetCurrentPage()->GetSize()
+                       && page.GetClientSize() == a_pages[0]->GetClientSize();
+            }));
+            const wxSize sz_room = page.GetClientSize();
+            EXPECT_GE(sz_room.x, made.szDesign.x) << "every page has the room of its design";
+            EXPECT_GE(sz_room.y, made.szDesign.y);
+            EXPECT_EQ(page.GetOpeningClientSize(), made.szDesign) << "the page initialises at its design size";
+            const wxRect rc_text = page.pText->GetRect();
+            EXPECT_EQ(rc_text.GetTopLeft(), made.rcText.GetTopLeft());
+            EXPECT_EQ(sz_room.x - rc_text.GetRight(), made.szDesign.x - made.rcText.GetRight())
+                << "the text box ends the design's margin from the right edge";
+            EXPECT_EQ(sz_room.y - rc_text.GetBottom(), made.szDesign.y - made.rcText.GetBottom())
+                << "and from the bottom edge";
+            const wxRect rc_button = page.pButton->GetRect();
+            EXPECT_EQ(rc_button.GetSize(), made.rcButton.GetSize());
+            EXPECT_EQ(wxSize(sz_room.x - rc_button.GetRight(), sz_room.y - rc_button.GetBottom()),
+                      wxSize(made.szDesign.x - made.rcButton.GetRight(), made.szDesign.y - made.rcButton.GetBottom()))
+                << "the button keeps its distance to the right and bottom edges";
+            EXPECT_EQ(page.pLabel->GetRect(), made.rcLabel) << "the label stays";
+            EXPECT_LE(page.GetVirtualSize().x, sz_room.x) << "nothing scrolls";
+            EXPECT_LE(page.GetVirtualSize().y, sz_room.y);
+        }
+    };
+    f_expectLaidOut("at the opening size");
+    EXPECT_GT(a_pages[0]->GetClientSize().x, v_made[0].szDesign.x) << "the small page has more room than its design";
+    Resize(sheet, sheet.GetClientSize() + wxSize(70, 45));
+    f_expectLaidOut("made larger");
     sheet.Destroy();
 }
 

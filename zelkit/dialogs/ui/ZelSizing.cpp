@@ -5,6 +5,7 @@
 #include "zelkit/dialogs/ZelProfile.h"
 
 #include <algorithm>
+#include <climits>
 #include <dlfcn.h>
 #include <wx/app.h>
 #include <wx/bookctrl.h>
@@ -422,7 +423,7 @@ bool ZelSizingPropPage::OnSetActive()
 {
     if (!bPageInitialised) {
         bPageInitialised = true;
-        InitialiseAtOpeningSize();
+        InitialiseAtDesignSize();
     }
     if (pSheet != nullptr && pSheet->ReorganizeControls())
         pSheet->Refresh();
@@ -430,17 +431,64 @@ bool ZelSizingPropPage::OnSetActive()
     return true;
 }
 
-void ZelSizingPropPage::InitialiseAtOpeningSize()
+void ZelSizingPropPage::Init(ZelSizingPropSheet& sheet)
 {
-    // The page's controls were placed for the sheet's opening page size, and
-    // the page initialises there (a derived page may size its controls from
-    // the client size then); the layout for the size the page has follows.
-    const wxSize sz_opening = pSheet != nullptr ? pSheet->GetPageOpeningSize() : wxDefaultSize;
+    pSheet = &sheet;
+    if (!bPageInitialised && !(szDesign.x > 0 && szDesign.y > 0))
+        szDesign = GetDesignSize();
+}
+
+wxSize ZelSizingPropPage::GetDesignSize() const
+{
+    if (szDesign.x > 0 && szDesign.y > 0)
+        return szDesign;
+    // A template's size, where the page declares one.
+    const wxSize sz_declared = GetMinSize();
+    if (sz_declared.x > 0 && sz_declared.y > 0)
+        return sz_declared;
+    // Else what its controls take, with the margin they keep at the left.
+    // A control the page hides from the start (a radio button that ends a
+    // group, say) is no part of the design.
+    int i_left = INT_MAX;
+    wxSize sz_extent(0, 0);
+    for (const wxWindow* p_child : GetChildren()) {
+        if (p_child->IsTopLevel() || !p_child->IsShown())
+            continue;
+        wxRect rc = p_child->GetRect();
+        rc.SetPosition(CalcUnscrolledPosition(rc.GetPosition()));
+        i_left = std::min(i_left, rc.x);
+        sz_extent.IncTo(wxSize(rc.GetRight() + 1, rc.GetBottom() + 1));
+    }
+    if (i_left == INT_MAX)
+        return wxSize(0, 0);
+    const int i_margin = std::max(0, i_left);
+    return sz_extent + wxSize(i_margin, i_margin);
+}
+
+wxSize ZelSizingPropPage::DoGetBestClientSize() const
+{
+    const wxSize sz_design = GetDesignSize();
+    if (sz_design.x <= 0 || sz_design.y <= 0)
+        return wxScrolledWindow::DoGetBestClientSize();
+    return sz_design;
+}
+
+void ZelSizingPropPage::InitialiseAtDesignSize()
+{
+    // The page's controls were placed for its design, and the page
+    // initialises at that size (a derived page may size its controls from
+    // the client size then); the layout for the room the page has follows.
+    // A page without controls has no design of its own: it takes the size
+    // the sheet's pages open at.
+    wxSize sz_design = GetDesignSize();
+    if ((sz_design.x <= 0 || sz_design.y <= 0) && pSheet != nullptr)
+        sz_design = pSheet->GetPageOpeningSize();
+    szDesign = sz_design;
     const wxSize sz_window = GetSize();
-    const bool b_resize = sz_opening.x > 0 && sz_opening.y > 0 && sz_opening != GetClientSize();
+    const bool b_resize = sz_design.x > 0 && sz_design.y > 0 && sz_design != GetClientSize();
     Scroll(0, 0);
     if (b_resize)
-        SetClientSize(sz_opening);
+        SetClientSize(sz_design);
     OnInitDialog();
     if (b_resize)
         SetSize(sz_window);

@@ -141,11 +141,17 @@ private:
     bool bWorkAreaFit = false;
 };
 
-// A page's controls are placed for the size the sheet's pages have when the
-// sheet opens at its own size (its opening page size); whatever size the
-// sheet has when the page is first shown, the page initialises at that
-// opening size and is then laid out for the size it has, as its anchors
-// say. A page given less room than that (a sheet shrunk to a small screen)
+// A page's controls are placed for the page's own design: the size of its
+// template, which the page declares as its minimum size, or else the room
+// its controls take with the margin they keep at the left repeated at the
+// right and the bottom. The sheet opens wide and tall enough for the
+// largest design among its pages (and for its tabs), so most pages get more
+// room than their design. Whatever size the sheet has when a page is first
+// shown, the page initialises at its design size and is then laid out for
+// the room it has, as its anchors say: a control that grows keeps the
+// margin its design gives it to the page's right and bottom edges, one that
+// moves keeps its distance to them, one that stays stays. A page given less
+// room than its design (a sheet shrunk to a small screen, large text)
 // keeps its controls where they were placed and scrolls, so that every
 // control can be reached by the scroll bars or by moving the focus.
 class ZelSizingPropPage : public wxScrolledWindow, public ZelSizingTypes {
@@ -156,7 +162,8 @@ public:
     ZelSizingPropPage(wxWindow* p_book, const wxString& s_caption, wxWindowID i_id = wxID_ANY);
     ~ZelSizingPropPage() override;
 
-    void Init(ZelSizingPropSheet& sheet) { pSheet = &sheet; }
+    // The page joins the sheet: made as it is, it has its design.
+    void Init(ZelSizingPropSheet& sheet);
     void UnInit() { pSheet = nullptr; }
     bool IsInitialized() const { return pSheet != nullptr; }
     ZelSizingPropSheet* GetSheet() const { return pSheet; }
@@ -171,12 +178,17 @@ public:
     // this first, then anchor their controls.
     virtual bool OnInitDialog();
     // The page became the sheet's active page: runs the initialisation the
-    // first time (at the sheet's opening page size), then re-lays out the
-    // sheet and the page.
+    // first time (at the page's design size), then re-lays out the sheet and
+    // the page.
     virtual bool OnSetActive();
     bool HasInitialisedPage() const { return bPageInitialised; }
     // The client size the page was initialised at; (0, 0) before.
     wxSize GetOpeningClientSize() const;
+    // The client size the page's controls are placed for (see above): read
+    // from the controls as the page joins its sheet, before the page's data
+    // may show or hide any of them, and fixed from then on, as the anchors
+    // move the controls. (0, 0) for a page without controls.
+    wxSize GetDesignSize() const;
     const ControlInfo::Header& GetSizingHeader() const { return SzHeader; }
 
 protected:
@@ -193,13 +205,16 @@ protected:
     void DeleteControl(wxWindow& ctrl) { SzHeader.DeleteControl(&ctrl); }
     void PlaceDlgUnits(wxWindow& ctrl, int i_x, int i_y, int i_cx, int i_cy);
 
+    // The sheet takes its pages' size from their designs.
+    wxSize DoGetBestClientSize() const override;
+
     ControlInfo::Header SzHeader;
 
 private:
     void OnSizeEvent(wxSizeEvent& event);
-    // OnInitDialog with the page at the sheet's opening page size, then
-    // back at the size it has.
-    void InitialiseAtOpeningSize();
+    // OnInitDialog with the page at its design size, then back at the size
+    // it has.
+    void InitialiseAtDesignSize();
     // The scrolled area: what the page's shown controls take.
     void UpdateScrolledArea();
     // The room the page's controls are laid out in, and that layout.
@@ -209,6 +224,8 @@ private:
     ZelSizingPropSheet* pSheet = nullptr;
     wxString sCaption;
     bool bPageInitialised = false;
+    // The design size, once the page has joined its sheet.
+    wxSize szDesign = wxDefaultSize;
 };
 
 // A property sheet whose pages grow with it. In wizard mode (set before the
@@ -255,8 +272,9 @@ public:
     void SetStartPage(UINT u_page) { uSelectPage = u_page; }
     // The client size of the pages when the sheet has the size its controls
     // ask for (even where the screen's work area made the sheet open
-    // smaller): the size every page's controls are placed for. Known once
-    // the sheet is initialised; wxDefaultSize before.
+    // smaller): at least the largest of its pages' designs, wider where the
+    // tabs ask for more. Known once the sheet is initialised; wxDefaultSize
+    // before.
     wxSize GetPageOpeningSize() const { return szPageOpening; }
 
     bool RestoreWindowPosition(const std::string& s_section, bool b_keepShowState = false);
