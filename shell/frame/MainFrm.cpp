@@ -2,6 +2,7 @@
 
 #include "framework/Desktop.h"
 #include "framework/ui/WindowClass.h"
+#include "framework/ui/WxDropTargets.h"
 #include "framework/ui/WxIds.h"
 #include "model/General.h"
 #include "model/ShellPorts.h"
@@ -198,9 +199,15 @@ const Forwarding aForwardings[] = {
 };
 
 // Files dropped on the frame open one after the other once the drop is
-// over.
+// over. The files are only read: the drag's source is never told they
+// moved, which would have a file manager delete them.
 class CFrameDropTarget : public wxFileDropTarget {
 public:
+    wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult e_def) override { return OnDragOver(x, y, e_def); }
+    wxDragResult OnDragOver(wxCoord, wxCoord, wxDragResult e_def) override
+    {
+        return e_def == wxDragNone || e_def == wxDragError ? e_def : wxDragCopy;
+    }
     bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& a_files) override
     {
         std::vector<std::string> v_files;
@@ -237,6 +244,7 @@ CMainFrame::CMainFrame(CEventDocument& doc)
 CMainFrame::~CMainFrame()
 {
     DeleteViews();
+    pDropTarget.reset();
 }
 
 bool CMainFrame::Create()
@@ -245,7 +253,9 @@ bool CMainFrame::Create()
     if (!CreateToolBarAndStatus() || !CreatePanes())
         return false;
     BindCommands();
-    SetDropTarget(new CFrameDropTarget);
+    // Files dropped anywhere on the window, its bars and every pane that
+    // does not take them itself.
+    pDropTarget = std::make_unique<WxWholeWindowDropTarget>(*this, new CFrameDropTarget);
     UpdateTitle();
     return true;
 }

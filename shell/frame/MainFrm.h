@@ -13,6 +13,7 @@
 #include "shell/frame/FrameRules.h"
 #include "shell/frame/PaneView.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <wx/frame.h>
@@ -21,6 +22,7 @@ class CEventDocument;
 class wxSplitterEvent;
 class wxSplitterWindow;
 class wxView;
+class WxWholeWindowDropTarget;
 
 class CMainFrame : public wxFrame, public IPaneFinder {
 public:
@@ -124,4 +126,6 @@ private:
     // least client size it keeps.
     bool bMinimumSizeSet = false;
     wxSize szMinClient;
+    // Files dropped on the window.
+    std::unique_ptr<WxWholeWindowDropTarget> pDropTarget;
 };

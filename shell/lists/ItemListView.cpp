@@ -3,6 +3,7 @@
 #include "engine/BuildPorts.h"
 #include "engine/BuildReports.h"
 #include "framework/Encoding.h"
+#include "framework/ui/WxDropTargets.h"
 #include "framework/ui/WxIds.h"
 #include "framework/ui/WxText.h"
 #include "model/EventDoc.h"
@@ -64,10 +65,15 @@ WxMessageList g_messageList;
 WxSelectColumnsPort g_selectColumns;
 
 // Dropped text adds records; the effect is always copy, as the text is only
-// read (a move would make the dragging program delete it).
+// read (a move would make the dragging program delete it). Files dragged
+// from a file manager, which offer their paths as text too, are left to the
+// main window, which opens them.
 class ItemListDropTarget : public wxDropTarget {
 public:
-    explicit ItemListDropTarget(ItemListView* p_view) : wxDropTarget(new wxTextDataObject), pView(p_view) {}
+    explicit ItemListDropTarget(ItemListView* p_view)
+        : wxDropTarget(new WxTextDropData([this] { return !WxDragOffersFiles(*this); })), pView(p_view)
+    {
+    }
 
     wxDragResult OnEnter(wxCoord, wxCoord, wxDragResult e_def) override { return ItemListView::DropEffect(e_def); }
     wxDragResult OnDragOver(wxCoord, wxCoord, wxDragResult e_def) override
