@@ -78,16 +78,16 @@ protected:
         ASSERT_TRUE(RegisterTimetableView());
         ASSERT_TRUE(TheApp()->StartUp(sFair));
         ASSERT_TRUE(WaitUntil([this] { return Frame().IsShownOnScreen(); }));
-        Frame().SetSize(900, 620);
         // Beside the program's window, as another program's window would be.
         wxRect rc_frame = Frame().GetToolBar()->GetScreenRect();
-        for (wxWindow* p : {static_cast<wxWindow*>(Frame().GetMenuBar()), static_cast<wxWindow*>(Frame().GetStatusBar())})
-            rc_frame.Union(p->GetScreenRect());
+        rc_frame.Union(Frame().GetMenuBar()->GetScreenRect());
+        rc_frame.Union(Frame().GetStatusBar()->GetScreenRect());
         rc_frame.Union(wxRect(Frame().ClientToScreen(wxPoint(0, 0)), Frame().GetClientSize()));
         // With the window's borders and title.
         pSource = new DragSourceWindow(rc_frame.Inflate(40));
         ASSERT_TRUE(pSource->IsClear()) << "the screen has room for the drag source beside the program's window, at "
-                                        << rc_frame.x << "," << rc_frame.y << " " << rc_frame.width << "x" << rc_frame.height;
+                                        << rc_frame.x << "," << rc_frame.y << " " << rc_frame.width << "x"
+                                        << rc_frame.height;
         ASSERT_TRUE(WaitUntil([this] { return pSource->IsShownOnScreen(); }));
         Pump();
     }

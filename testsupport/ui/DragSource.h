@@ -108,9 +108,9 @@ public:
         pPad = new wxPanel(this, wxID_ANY, wxPoint(0, 0), GetClientSize());
         const wxRect rc_screen = wxDisplay(0u).GetGeometry();
         const wxSize sz = GetSize();
-        for (const wxPoint& pt : {wxPoint(rc_screen.GetRight() - sz.x - 10, rc_screen.GetBottom() - sz.y - 10),
-                                  wxPoint(rc_screen.GetRight() - sz.x - 10, 10), wxPoint(10, rc_screen.GetBottom() - sz.y - 10),
-                                  wxPoint(10, 10)})
+        const int i_right = rc_screen.GetRight() - sz.x - 10;
+        const int i_bottom = rc_screen.GetBottom() - sz.y - 10;
+        for (const wxPoint& pt : {wxPoint(i_right, i_bottom), wxPoint(i_right, 10), wxPoint(10, i_bottom), wxPoint(10, 10)})
             if (!wxRect(pt, sz).Intersects(rc_clear)) {
                 Move(pt);
                 bClear = true;
