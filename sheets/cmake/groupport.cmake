@@ -14,3 +14,12 @@ rvx_add_test(NAME sheets_unchanged_sheets_tests
 rvx_add_test(NAME sheets_enter_in_cells_tests
   SOURCES tests/EnterInCellsWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
   LIBS rotavex_app rotavex_sheets WX WM)
+# Where the keyboard goes as sheets, wizards, dialogs and the print preview
+# open and close over the main window, with real keys and clicks under a
+# window manager.
+rvx_add_test(NAME sheets_focus_tests
+  SOURCES tests/FocusWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
+  LIBS rotavex_app rotavex_sheets WX WM)
+add_dependencies(sheets_focus_tests sample_timetables)
+target_compile_definitions(sheets_focus_tests PRIVATE
+  ROTAVEX_SAMPLE_TIMETABLES="${CMAKE_BINARY_DIR}/share/rotavex/sample timetables")

@@ -719,11 +719,15 @@ void CMainFrame::PostCommand(UINT u_command)
     CallAfter([this, u_command] { RunCommand(u_command); });
 }
 
-void CMainFrame::Forward(const char* p_class, UINT u_command)
+void CMainFrame::Forward(const char* p_class, UINT u_command, bool b_focus)
 {
-    wxView* p_view = FindView(p_class, true);
+    wxView* p_view = FindView(p_class, b_focus);
     if (p_view == nullptr)
         return;
+    // Active without the keyboard: the pane that has it becomes the active
+    // view again as soon as it takes the keyboard back.
+    if (!b_focus)
+        SetActiveView(p_view);
     wxCommandEvent event(wxEVT_MENU, CommandWxId(u_command));
     event.SetEventObject(this);
     p_view->ProcessEventLocally(event);
@@ -760,7 +764,9 @@ void CMainFrame::BindCommands()
             wxEVT_MENU,
             [this, f](wxCommandEvent&) {
                 Pending.Previewed(f.uCommand);
-                Forward(f.pClass, f.uSent);
+                // An add takes the keyboard to its pane, where the new item
+                // shows; a print or a preview leaves it where it is.
+                Forward(f.pClass, f.uSent, f.eRule == Forwarding::e_view);
             },
             i_id);
         Bind(

@@ -96,9 +96,9 @@ private:
     void SetMinimumSize();
     void BindCommands();
 
-    // Sends the command to the view of the class, made active first;
-    // nothing when no pane has such a view.
-    void Forward(const char* p_class, UINT u_command);
+    // Sends the command to the view of the class, made active first (with
+    // the focus when b_focus is set); nothing when no pane has such a view.
+    void Forward(const char* p_class, UINT u_command, bool b_focus);
     bool HasView(const char* p_class);
     int PaneItemCount(const char* p_class);
     // Opens a help document; tells the user when the desktop cannot.

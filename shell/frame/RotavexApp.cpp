@@ -4,6 +4,7 @@
 #include "framework/PortSlot.h"
 #include "framework/Resources.h"
 #include "framework/Settings.h"
+#include "framework/ui/FocusKeeper.h"
 #include "framework/ui/WxFileDialog.h"
 #include "framework/ui/WxMessageBox.h"
 #include "model/General.h"
@@ -227,6 +228,7 @@ bool CRotavexApp::StartUp(const std::string& s_file)
         return false;
     }
     SetTopWindow(p_frame);
+    WxKeepFocus();
     pHistory->UseMenu(p_frame->GetRecentFilesMenu());
     pHistory->AddFilesToMenu(p_frame->GetRecentFilesMenu());
     InstallWindowPorts();

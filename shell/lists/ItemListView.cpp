@@ -24,19 +24,30 @@
 #include <wx/dnd.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
+#include <wx/statusbr.h>
 #include <wx/utils.h>
 
 // ------------------------------------------------------------------- ports
 
 namespace {
 
+// Set while a list takes the keyboard.
+bool g_bTakingFocus = false;
+
 class WxListStatus : public IListStatusPort {
 public:
     void SetMessageText(const std::string& s_text) override
     {
         auto* p_frame = wxTheApp != nullptr ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
-        if (p_frame != nullptr)
-            p_frame->SetStatusText(ToWx(s_text), 0);
+        if (p_frame == nullptr)
+            return;
+        // The keyboard coming back to a list (after a dialog or a build)
+        // leaves the word on the built timetable in the message bar; the
+        // frame takes it away once that timetable changes.
+        if (g_bTakingFocus && p_frame->GetStatusBar() != nullptr
+            && p_frame->GetStatusBar()->GetStatusText(0) == CEventDocument::BuiltMessage())
+            return;
+        p_frame->SetStatusText(ToWx(s_text), 0);
     }
 };
 
@@ -154,9 +165,11 @@ bool ItemListCtrl::TryBefore(wxEvent& event)
         Refresh();
         return ZelListViewCtrl::TryBefore(event);
     }
-    if (type == wxEVT_SET_FOCUS)
+    if (type == wxEVT_SET_FOCUS) {
+        g_bTakingFocus = true;
         pItemView->OnSetFocus();
-    else if (type == wxEVT_KILL_FOCUS)
+        g_bTakingFocus = false;
+    } else if (type == wxEVT_KILL_FOCUS)
         pItemView->OnKillFocus();
     return ZelListViewCtrl::TryBefore(event);
 }
