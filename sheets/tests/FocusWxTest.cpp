@@ -198,14 +198,15 @@ protected:
             << "the click gives the list the keyboard on the row";
     }
 
-    // The keyboard is back in the pane's list, on the row.
+    // The keyboard is back in the pane's list, on the row. The list marks
+    // its row as the focus really reaches it, a moment after it was given.
     void ExpectFocusOnRow(int i_pane_row, int i_pane_col, LPARAM l_key)
     {
         ZelListCtrl& list = List(i_pane_row, i_pane_col);
-        EXPECT_TRUE(WaitUntil([&] { return Frame().IsActive() && wxWindow::FindFocus() == &list; }, kWaitMs))
-            << "the keyboard is in the pane (" << i_pane_row << ", " << i_pane_col << "), not in pane ("
-            << FocusPane().first << ", " << FocusPane().second << ")";
-        EXPECT_EQ(FocusedKey(list), l_key) << "on the row that opened the window";
+        const auto f_back = [&] { return Frame().IsActive() && wxWindow::FindFocus() == &list && list.HasFocus(); };
+        EXPECT_TRUE(WaitUntil([&] { return f_back() && FocusedKey(list) == l_key; }, kWaitMs))
+            << "the keyboard is in the pane (" << i_pane_row << ", " << i_pane_col << "): it is in pane ("
+            << FocusPane().first << ", " << FocusPane().second << ")" << (f_back() ? ", on another row" : "");
     }
 
     // Runs the modal window of type T that f_open opens, with f_steps in
