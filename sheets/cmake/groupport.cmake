@@ -46,3 +46,12 @@ rvx_add_test(NAME sheets_small_screen_tests
   SOURCES tests/SmallScreenSheetsWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
   LIBS rotavex_app rotavex_sheets WX WM
   ENV ROTAVEX_TEST_SCREEN=1024x600x24 GDK_DPI_SCALE=1.5)
+# Where the keyboard goes as sheets, wizards, dialogs and the print preview
+# open and close over the main window, with real keys and clicks under a
+# window manager.
+rvx_add_test(NAME sheets_focus_tests
+  SOURCES tests/FocusWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
+  LIBS rotavex_app rotavex_sheets WX WM)
+add_dependencies(sheets_focus_tests sample_timetables)
+target_compile_definitions(sheets_focus_tests PRIVATE
+  ROTAVEX_SAMPLE_TIMETABLES="${CMAKE_BINARY_DIR}/share/rotavex/sample timetables")

@@ -272,6 +272,34 @@ void RosterCtrlDlg::Apply()
             p_bar->SetValue(i_position);
     }
     TransferDataToWindow();
+    KeepKeysOnAButton();
+}
+
+void RosterCtrlDlg::KeepKeysOnAButton()
+{
+    // A run that has ended shows OK, and Enter then closes the dialog with
+    // it, wherever the focus was during the run.
+    wxWindow* p_ok = FindWindow(P::IDC_OK);
+    const bool b_ok = p_ok != nullptr && p_ok->IsShown() && p_ok->IsEnabled();
+    const bool b_ok_new = b_ok && !bOkShown;
+    bOkShown = b_ok;
+    if (b_ok_new) {
+        p_ok->SetFocus();
+        return;
+    }
+    // A button that held the focus and is now disabled or hidden (Roster
+    // as a run starts) leaves the dialog without one: Escape and Enter
+    // would then go nowhere until Tab picked a control.
+    wxWindow* p_focus = wxWindow::FindFocus();
+    if (p_focus != nullptr && wxGetTopLevelParent(p_focus) == this && p_focus->IsShown() && p_focus->IsEnabled())
+        return;
+    for (const UINT u_id : {P::IDC_OK, P::IDC_ROSTER, P::IDC_CANCEL}) {
+        wxWindow* p_button = FindWindow(WxId(u_id));
+        if (p_button != nullptr && p_button->IsShown() && p_button->IsEnabled()) {
+            p_button->SetFocus();
+            return;
+        }
+    }
 }
 
 void RosterCtrlDlg::FitHeight()

@@ -53,6 +53,10 @@ private:
     void RunStep(const std::function<void()>& f_step);
     // The presenter's state onto the controls.
     void Apply();
+    // The focus on OK as it shows at the end of a run; otherwise on the
+    // first button shown and enabled of OK, Roster and Cancel, unless a
+    // control of the dialog that can take keys has it.
+    void KeepKeysOnAButton();
     // As tall as the controls shown take, at the template's width.
     void FitHeight();
     // The main frame frozen while a run goes.
@@ -64,6 +68,7 @@ private:
     std::map<UINT, std::string> Applied;
     std::exception_ptr pFailure;
     wxWindow* pFrozen = nullptr;
+    bool bOkShown = false;
 };
 
 // Opens the dialog modally over the main window. A failure of the run

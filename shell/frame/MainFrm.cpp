@@ -2,6 +2,7 @@
 
 #include "framework/Desktop.h"
 #include "framework/ui/WindowClass.h"
+#include "framework/ui/WxDropTargets.h"
 #include "framework/ui/WxIds.h"
 #include "model/General.h"
 #include "model/ShellPorts.h"
@@ -199,9 +200,15 @@ const Forwarding aForwardings[] = {
 };
 
 // Files dropped on the frame open one after the other once the drop is
-// over.
+// over. The files are only read: the drag's source is never told they
+// moved, which would have a file manager delete them.
 class CFrameDropTarget : public wxFileDropTarget {
 public:
+    wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult e_def) override { return OnDragOver(x, y, e_def); }
+    wxDragResult OnDragOver(wxCoord, wxCoord, wxDragResult e_def) override
+    {
+        return e_def == wxDragNone || e_def == wxDragError ? e_def : wxDragCopy;
+    }
     bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& a_files) override
     {
         std::vector<std::string> v_files;
@@ -238,6 +245,7 @@ CMainFrame::CMainFrame(CEventDocument& doc)
 CMainFrame::~CMainFrame()
 {
     DeleteViews();
+    pDropTarget.reset();
 }
 
 bool CMainFrame::Create()
@@ -246,7 +254,9 @@ bool CMainFrame::Create()
     if (!CreateToolBarAndStatus() || !CreatePanes())
         return false;
     BindCommands();
-    SetDropTarget(new CFrameDropTarget);
+    // Files dropped anywhere on the window, its bars and every pane that
+    // does not take them itself.
+    pDropTarget = std::make_unique<WxWholeWindowDropTarget>(*this, new CFrameDropTarget);
     UpdateTitle();
     return true;
 }
@@ -757,11 +767,15 @@ void CMainFrame::PostCommand(UINT u_command)
     CallAfter([this, u_command] { RunCommand(u_command); });
 }
 
-void CMainFrame::Forward(const char* p_class, UINT u_command)
+void CMainFrame::Forward(const char* p_class, UINT u_command, bool b_focus)
 {
-    wxView* p_view = FindView(p_class, true);
+    wxView* p_view = FindView(p_class, b_focus);
     if (p_view == nullptr)
         return;
+    // Active without the keyboard: the pane that has it becomes the active
+    // view again as soon as it takes the keyboard back.
+    if (!b_focus)
+        SetActiveView(p_view);
     wxCommandEvent event(wxEVT_MENU, CommandWxId(u_command));
     event.SetEventObject(this);
     p_view->ProcessEventLocally(event);
@@ -798,7 +812,9 @@ void CMainFrame::BindCommands()
             wxEVT_MENU,
             [this, f](wxCommandEvent&) {
                 Pending.Previewed(f.uCommand);
-                Forward(f.pClass, f.uSent);
+                // An add takes the keyboard to its pane, where the new item
+                // shows; a print or a preview leaves it where it is.
+                Forward(f.pClass, f.uSent, f.eRule == Forwarding::e_view);
             },
             i_id);
         Bind(

@@ -13,6 +13,7 @@
 #include "shell/frame/FrameRules.h"
 #include "shell/frame/PaneView.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <wx/frame.h>
@@ -21,6 +22,7 @@ class CEventDocument;
 class wxSplitterEvent;
 class wxSplitterWindow;
 class wxView;
+class WxWholeWindowDropTarget;
 
 class CMainFrame : public wxFrame, public IPaneFinder {
 public:
@@ -99,9 +101,9 @@ private:
     void KeepInsideWorkArea();
     void BindCommands();
 
-    // Sends the command to the view of the class, made active first;
-    // nothing when no pane has such a view.
-    void Forward(const char* p_class, UINT u_command);
+    // Sends the command to the view of the class, made active first (with
+    // the focus when b_focus is set); nothing when no pane has such a view.
+    void Forward(const char* p_class, UINT u_command, bool b_focus);
     bool HasView(const char* p_class);
     int PaneItemCount(const char* p_class);
     // Opens a help document; tells the user when the desktop cannot.
@@ -136,4 +138,6 @@ private:
     int iRowMinWanted = 0;
     int iColumnMinWanted = 0;
     wxSize szOverhead;
+    // Files dropped on the window.
+    std::unique_ptr<WxWholeWindowDropTarget> pDropTarget;
 };

@@ -4,6 +4,7 @@
 #include "framework/PortSlot.h"
 #include "framework/Resources.h"
 #include "framework/Settings.h"
+#include "framework/ui/FocusKeeper.h"
 #include "framework/ui/WxFileDialog.h"
 #include "framework/ui/WxMessageBox.h"
 #include "model/General.h"
@@ -227,6 +228,7 @@ bool CRotavexApp::StartUp(const std::string& s_file)
         return false;
     }
     SetTopWindow(p_frame);
+    WxKeepFocus();
     pHistory->UseMenu(p_frame->GetRecentFilesMenu());
     pHistory->AddFilesToMenu(p_frame->GetRecentFilesMenu());
     InstallWindowPorts();
@@ -410,18 +412,11 @@ CRotavexApp::OpenResult CRotavexApp::OpenDocumentFile(const std::string& s_path)
 
 void CRotavexApp::OpenDroppedFiles(const std::vector<std::string>& v_paths)
 {
-    const std::string s_ext = AppSettings::GetDocString(AppSettings::e_filter_ext);
-    for (const std::string& s_path : v_paths) {
-        std::string s_fileExt = std::filesystem::path(s_path).extension().string();
-        for (char& c : s_fileExt)
-            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-        std::error_code error;
-        if (s_fileExt != s_ext || std::filesystem::is_directory(s_path, error)) {
-            ShowMessageId(IDS_NOT_AN_EVENT_FILE, s_path, MB_OK | MB_ICONEXCLAMATION);
-            continue;
-        }
+    // Each as File > Open opens it: the question whether to save a changed
+    // event first, then the load, which tells the user why a file that is
+    // not an event file (or a folder) cannot be opened.
+    for (const std::string& s_path : v_paths)
         OpenDocumentFile(s_path);
-    }
 }
 
 void CRotavexApp::OnFileNew()

@@ -115,8 +115,9 @@ public:
     // and leaves the event as it was, changed flag included; the file
     // joins the recent files.
     OpenResult OpenDocumentFile(const std::string& s_path);
-    // Files dropped on the frame: each event file opens in turn; anything
-    // else is refused with a message.
+    // Files dropped on the frame, one after the other, each as Open opens
+    // it (the question whether to save the changed event first); a file
+    // that is not an event file gets the message Open gives for it.
     void OpenDroppedFiles(const std::vector<std::string>& v_paths);
     // The question whether to save the event; false when the user cancels.
     BOOL SaveAllModified();

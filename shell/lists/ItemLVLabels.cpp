@@ -5,6 +5,7 @@
 #include "framework/ui/WindowClass.h"
 #include "framework/ui/WxText.h"
 #include "model/General.h"
+#include "output/ui/WxPreviewWindow.h"
 #include "output/ui/WxPrintCanvas.h"
 #include "shell/frame/CommandIds.h"
 #include "shell/frame/EventDocument.h"
@@ -147,7 +148,7 @@ BOOL ItemLVLabels::PrintJob(BOOL b_labels, BOOL b_preview)
         }
         auto* p_frame = new wxPreviewFrame(p_preview, p_top, "Print preview", wxDefaultPosition, wxSize(800, 900));
         p_frame->Initialize();
-        p_frame->Show();
+        ShowPreviewWindow(*p_frame);
         return TRUE;
     }
     wxPrinter printer(&dialog_data);

@@ -3,6 +3,7 @@
 #include "framework/ui/WxText.h"
 #include "model/EventDoc.h"
 #include "model/General.h"
+#include "output/ui/WxPreviewWindow.h"
 #include "shell/lists/ItemListView.h"
 #include "shell/dialogs/ProgressDlg.h"
 #include "shell/frame/RotavexApp.h"
@@ -158,7 +159,7 @@ BOOL RunListPrint(ItemListView& view, BOOL b_preview)
             p_frame->Close(true);
             return FALSE;
         }
-        p_frame->Show();
+        ShowPreviewWindow(*p_frame);
         return TRUE;
     }
     wxPrinter printer(&dialog_data);

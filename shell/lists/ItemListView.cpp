@@ -3,6 +3,7 @@
 #include "engine/BuildPorts.h"
 #include "engine/BuildReports.h"
 #include "framework/Encoding.h"
+#include "framework/ui/WxDropTargets.h"
 #include "framework/ui/WxIds.h"
 #include "framework/ui/WxText.h"
 #include "model/EventDoc.h"
@@ -24,19 +25,30 @@
 #include <wx/dnd.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
+#include <wx/statusbr.h>
 #include <wx/utils.h>
 
 // ------------------------------------------------------------------- ports
 
 namespace {
 
+// Set while a list takes the keyboard.
+bool g_bTakingFocus = false;
+
 class WxListStatus : public IListStatusPort {
 public:
     void SetMessageText(const std::string& s_text) override
     {
         auto* p_frame = wxTheApp != nullptr ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
-        if (p_frame != nullptr)
-            p_frame->SetStatusText(ToWx(s_text), 0);
+        if (p_frame == nullptr)
+            return;
+        // The keyboard coming back to a list (after a dialog or a build)
+        // leaves the word on the built timetable in the message bar; the
+        // frame takes it away once that timetable changes.
+        if (g_bTakingFocus && p_frame->GetStatusBar() != nullptr
+            && p_frame->GetStatusBar()->GetStatusText(0) == CEventDocument::BuiltMessage())
+            return;
+        p_frame->SetStatusText(ToWx(s_text), 0);
     }
 };
 
@@ -65,10 +77,15 @@ WxMessageList g_messageList;
 WxSelectColumnsPort g_selectColumns;
 
 // Dropped text adds records; the effect is always copy, as the text is only
-// read (a move would make the dragging program delete it).
+// read (a move would make the dragging program delete it). Files dragged
+// from a file manager, which offer their paths as text too, are left to the
+// main window, which opens them.
 class ItemListDropTarget : public wxDropTarget {
 public:
-    explicit ItemListDropTarget(ItemListView* p_view) : wxDropTarget(new wxTextDataObject), pView(p_view) {}
+    explicit ItemListDropTarget(ItemListView* p_view)
+        : wxDropTarget(new WxTextDropData([this] { return !WxDragOffersFiles(*this); })), pView(p_view)
+    {
+    }
 
     wxDragResult OnEnter(wxCoord, wxCoord, wxDragResult e_def) override { return ItemListView::DropEffect(e_def); }
     wxDragResult OnDragOver(wxCoord, wxCoord, wxDragResult e_def) override
@@ -149,9 +166,11 @@ bool ItemListCtrl::TryBefore(wxEvent& event)
         Refresh();
         return ZelListViewCtrl::TryBefore(event);
     }
-    if (type == wxEVT_SET_FOCUS)
+    if (type == wxEVT_SET_FOCUS) {
+        g_bTakingFocus = true;
         pItemView->OnSetFocus();
-    else if (type == wxEVT_KILL_FOCUS)
+        g_bTakingFocus = false;
+    } else if (type == wxEVT_KILL_FOCUS)
         pItemView->OnKillFocus();
     return ZelListViewCtrl::TryBefore(event);
 }

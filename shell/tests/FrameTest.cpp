@@ -503,15 +503,17 @@ TEST_F(FrameTest, BadFilesAreToldAndTheProgramGoesOnWithTheEventItHad)
     EXPECT_EQ(App().GetRecentFiles(), (std::vector<std::string>{Event("custom-days.eve")}));
     EXPECT_EQ(Doc().GetEventName(), "Festival weekend");
 
-    // Dropped files: anything but an event file is refused, an event file
-    // opens.
+    // Dropped files open in turn as Open opens them: what is not an event
+    // file gets Open's message, an event file opens.
     const std::string s_text = (fsFolder / "notes.txt").string();
     WriteFileAtomically(s_text, std::string("notes"));
     App().OpenDroppedFiles({s_text, fsFolder.string(), Event("calendar-small.eve")});
     ASSERT_EQ(Boxes.Boxes().size(), 3u);
     EXPECT_EQ(Boxes.Boxes()[1].sText,
-              "Cannot open '" + s_text + "'.\nIt is not an event file: event files end in .eve.");
+              "Cannot open the event file '" + s_text + "'.\nThe file is damaged or is not an event file.");
     EXPECT_EQ(Boxes.Boxes()[1].uStyle, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(Boxes.Boxes()[2].sText, "Cannot open the event file '" + fsFolder.string()
+                                          + "'.\nIt is not a regular file but a folder, a device or a pipe.");
     EXPECT_EQ(Doc().GetEventName(), "Summer school");
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/EventDoc.h"
 #include "output/ui/PrintTTOptionsDlg.h"
+#include "output/ui/WxPreviewWindow.h"
 #include "output/ui/WxPrintCanvas.h"
 #include "shell/lists/ItemListCore.h"
 #include "shell/lists/ItemListPrintout.h"
@@ -218,7 +219,7 @@ BOOL RunTimetablePrint(EventDoc& doc, ITTPrintRows* p_rows, BOOL b_preview)
         }
         auto* p_frame = new wxPreviewFrame(p_preview, p_top, "Print preview", wxDefaultPosition, wxSize(900, 1000));
         p_frame->Initialize();
-        p_frame->Show();
+        ShowPreviewWindow(*p_frame);
         return TRUE;
     }
     wxPrinter printer(&dialog_data);

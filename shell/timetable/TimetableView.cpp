@@ -17,6 +17,38 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(CRotavexView, wxView);
 
+namespace {
+
+// A day's page. The notebook gives the focus to the page it selects, from
+// wherever the focus was: as the view fills its tabs after every change to
+// the event, that would take the keyboard from the pane the user works in
+// (a list, on the row just edited) into the timetable.
+class DayPage : public wxPanel {
+public:
+    DayPage(wxWindow* p_parent, const wxRect& rc, const bool& b_filling)
+        : wxPanel(p_parent, wxID_ANY, rc.GetPosition(), rc.GetSize(), wxBORDER_NONE), bFilling(b_filling)
+    {
+    }
+    void SetFocus() override
+    {
+        if (!bFilling)
+            wxPanel::SetFocus();
+    }
+
+private:
+    const bool& bFilling;
+};
+
+bool IsWithin(const wxWindow* p_window, const wxWindow* p_ancestor)
+{
+    for (; p_window != nullptr; p_window = p_window->GetParent())
+        if (p_window == p_ancestor)
+            return true;
+    return false;
+}
+
+} // namespace
+
 CRotavexView::CRotavexView() : Core(*this) {}
 
 CRotavexView::~CRotavexView()
@@ -82,7 +114,12 @@ void CRotavexView::OnUpdate(wxView*, wxObject* p_hint)
         return;
     // A hint of another class says nothing the view knows of.
     const auto* p_viewHint = dynamic_cast<const CViewHint*>(p_hint);
+    // The keyboard stays in the timetable when its grid had it: the grid
+    // the update makes takes the place of the one it destroys.
+    const bool b_gridFocused = pGrid != nullptr && IsWithin(wxWindow::FindFocus(), pGrid);
     Core.OnUpdate(p_viewHint != nullptr ? &p_viewHint->Hint : nullptr);
+    if (b_gridFocused && pGrid != nullptr && !IsWithin(wxWindow::FindFocus(), pPane))
+        pGrid->SetFocus();
 }
 
 bool CRotavexView::TryBefore(wxEvent& event)
@@ -116,7 +153,7 @@ void CRotavexView::RemoveAllTabs()
 
 void CRotavexView::AddTab(const std::string& s_title)
 {
-    auto* p_page = new wxPanel(pTabs, wxID_ANY, rcPage.GetPosition(), rcPage.GetSize(), wxBORDER_NONE);
+    auto* p_page = new DayPage(pTabs, rcPage, bFilling);
     p_page->SetSizer(new wxBoxSizer(wxVERTICAL));
     p_page->Bind(wxEVT_ZEL_NOTIFY, &CRotavexView::OnGridNotify, this, DayGrid::iGridId);
     bFilling = true;

@@ -1,5 +1,6 @@
 #include "zelkit/controls/ui/ZelTimeslotCtrl.h"
 
+#include "framework/ui/WxDropTargets.h"
 #include "framework/ui/WxText.h"
 #include "zelkit/controls/ui/ZelControlWindow.h"
 #include "zelkit/windows/ui/ZelNotifyEvent.h"
@@ -606,7 +607,14 @@ DWORD ZelTimeslotCtrl::RunDrag(const std::string& s_text)
     return dwDragResult;
 }
 
-ZelTimeslotCtrlTarget::ZelTimeslotCtrlTarget(ZelTimeslotCtrl& ctrl) : wxDropTarget(new wxTextDataObject), Ctrl(ctrl) {}
+// A read-only control takes no drag, and an editable one none of files
+// (a file manager offers their paths as text too): either is left to the
+// window around the control.
+ZelTimeslotCtrlTarget::ZelTimeslotCtrlTarget(ZelTimeslotCtrl& ctrl)
+    : wxDropTarget(new WxTextDropData([this] { return !Ctrl.pGrid->IsReadOnly() && !WxDragOffersFiles(*this); })),
+      Ctrl(ctrl)
+{
+}
 
 wxDragResult ZelTimeslotCtrlTarget::ForeignEffect()
 {

@@ -1,0 +1,164 @@
+#include "framework/ui/FocusKeeper.h"
+
+#include <algorithm>
+#include <vector>
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/eventfilter.h>
+#include <wx/modalhook.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
+
+namespace {
+
+// A focused control, with its parents up to its top-level window, nearest
+// first.
+struct NotedFocus {
+    std::vector<wxWeakRef<wxWindow>> vChain;
+    wxWeakRef<wxWindow> pTopLevel;
+};
+
+NotedFocus NoteFocus(wxWindow* p_focus)
+{
+    NotedFocus noted;
+    wxWindow* p_top = p_focus != nullptr ? wxGetTopLevelParent(p_focus) : nullptr;
+    if (p_top == nullptr)
+        return noted;
+    noted.pTopLevel = p_top;
+    for (wxWindow* p = p_focus; p != nullptr && p != p_top; p = p->GetParent())
+        noted.vChain.emplace_back(p);
+    return noted;
+}
+
+bool IsWithin(const wxWindow* p_window, const wxWindow* p_ancestor)
+{
+    for (; p_window != nullptr; p_window = p_window->GetParent())
+        if (p_window == p_ancestor)
+            return true;
+    return false;
+}
+
+bool IsUsable(const wxWindow* p_window)
+{
+    return p_window != nullptr && !p_window->IsBeingDeleted() && p_window->IsShown() && p_window->IsEnabled();
+}
+
+void GiveBack(const NotedFocus& noted)
+{
+    wxWindow* p_top = noted.pTopLevel.get();
+    if (!IsUsable(p_top))
+        return;
+    for (wxWindow* p_window : wxTopLevelWindows) {
+        auto* p_other = wxDynamicCast(p_window, wxTopLevelWindow);
+        if (p_other != nullptr && p_other != p_top && p_other->IsShown() && p_other->IsActive())
+            return;
+    }
+    wxWindow* p_target = nullptr;
+    for (const wxWeakRef<wxWindow>& p : noted.vChain)
+        if (p.get() != nullptr && !p->IsBeingDeleted()) {
+            p_target = p.get();
+            break;
+        }
+    if (p_target == nullptr || !p_target->IsShownOnScreen() || !p_target->IsEnabled())
+        return;
+    if (IsWithin(wxWindow::FindFocus(), p_target))
+        return;
+    p_target->SetFocus();
+}
+
+class FocusKeeper : public wxModalDialogHook, public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType e_type = event.GetEventType();
+        if (e_type == wxEVT_SET_FOCUS)
+            OnFocus(wxDynamicCast(event.GetEventObject(), wxWindow));
+        else if (e_type == wxEVT_ACTIVATE && static_cast<wxActivateEvent&>(event).GetActive())
+            OnActivate(wxDynamicCast(event.GetEventObject(), wxWindow));
+        return Event_Skip;
+    }
+
+protected:
+    int Enter(wxDialog* p_dialog) override
+    {
+        // The window that last really took the focus: the toolkit names a
+        // window that was only told to take it (as a sheet's first page is,
+        // while the sheet is made) the focused one before the focus has
+        // moved at all.
+        wxWindow* p_focus = pLastFocus.get();
+        if (p_focus == nullptr || p_focus->IsBeingDeleted() || !p_focus->IsShownOnScreen())
+            p_focus = wxWindow::FindFocus();
+        NotedFocus noted = NoteFocus(p_focus);
+        if (noted.pTopLevel.get() == p_dialog)
+            noted = NotedFocus();
+        vModal.push_back(std::move(noted));
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override
+    {
+        if (vModal.empty())
+            return;
+        NotedFocus noted = std::move(vModal.back());
+        vModal.pop_back();
+        // After the handler that ran the window, and so after what it did
+        // with the window's answer.
+        if (wxTheApp != nullptr && noted.pTopLevel.get() != nullptr)
+            wxTheApp->CallAfter([noted] { GiveBack(noted); });
+    }
+
+private:
+    void OnFocus(wxWindow* p_window)
+    {
+        pLastFocus = p_window;
+        NotedFocus noted = NoteFocus(p_window);
+        if (noted.pTopLevel.get() == nullptr)
+            return;
+        // One entry a top-level window; those of windows gone go too.
+        const wxWindow* p_top = noted.pTopLevel.get();
+        const auto f_old = [p_top](const NotedFocus& n) {
+            return n.pTopLevel.get() == nullptr || n.pTopLevel.get() == p_top;
+        };
+        vLast.erase(std::remove_if(vLast.begin(), vLast.end(), f_old), vLast.end());
+        vLast.push_back(std::move(noted));
+    }
+    void OnActivate(wxWindow* p_top)
+    {
+        if (p_top == nullptr || wxTheApp == nullptr)
+            return;
+        // Once the toolkit has given the window its own focused widget.
+        const wxWeakRef<wxWindow> p_ref(p_top);
+        wxTheApp->CallAfter([this, p_ref] {
+            wxWindow* p = p_ref.get();
+            auto* p_window = wxDynamicCast(p, wxTopLevelWindow);
+            if (p_window == nullptr || !p_window->IsActive() || IsWithin(wxWindow::FindFocus(), p_window))
+                return;
+            for (const NotedFocus& noted : vLast)
+                if (noted.pTopLevel.get() == p_window) {
+                    GiveBack(noted);
+                    return;
+                }
+        });
+    }
+
+    // One entry per modal window up, the innermost last.
+    std::vector<NotedFocus> vModal;
+    // The control that last took the focus, in all and in each top-level
+    // window.
+    wxWeakRef<wxWindow> pLastFocus;
+    std::vector<NotedFocus> vLast;
+};
+
+} // namespace
+
+void WxKeepFocus()
+{
+    // Never destroyed: the toolkit's list of hooks may go before a static
+    // would at the program's end.
+    static FocusKeeper* p_keeper = [] {
+        auto* p = new FocusKeeper;
+        p->Register();
+        wxEvtHandler::AddFilter(p);
+        return p;
+    }();
+    (void)p_keeper;
+}

@@ -1,0 +1,29 @@
+// The keyboard given back to the control that had it, once a window that
+// took it away is gone.
+//
+// A sheet, wizard, dialog or message box takes the keyboard while it is up;
+// when it ends (OK, Cancel, Escape, the close button, Finish) the user goes
+// on where they were: in the control that had the focus when it opened, a
+// list on the row that opened a sheet. The toolkit gives the window below
+// back the widget it focused last, but what runs after the dialog (the
+// document's change routine refilling the panes) may have moved the focus
+// elsewhere or destroyed that widget in the meantime. So the start of every
+// modal window notes the focused control, and its end gives the focus back
+// to it once the handler that ran the window is over.
+//
+// A window that was disabled meanwhile (the main window, while a print
+// preview or a build is up) loses its focused widget altogether in the
+// toolkit, and comes back active with the keyboard nowhere. So a top-level
+// window that becomes active with no control focused gives the focus to the
+// control in it that had it last.
+//
+// A control that has gone is replaced by the nearest of its parents still
+// there, so the focus stays in the same pane. The focus stays where it is
+// when the window it belongs to is hidden or disabled by then (another
+// modal window is up, or the work after the dialog runs with the window
+// disabled), and when another window of the program has taken the keyboard
+// since (a print preview the dialog led to).
+#pragma once
+
+// Installed once for the program's life; later calls do nothing.
+void WxKeepFocus();

@@ -1,0 +1,59 @@
+// Drops on the program's windows as the desktop makes them.
+//
+// - A drop target that answers a drag with "none" still takes it under
+//   GTK: wx tells the toolkit the drag is taken whenever its source allows
+//   a move, so the window around the target never hears of it. A target
+//   that leaves a drag to the window around it declines it in the format
+//   test instead, which comes before wx asks the target anything: the data
+//   it reads (WxTextDropData) then supports no format of that drag.
+// - A file manager's drag offers the files' paths as text as well: a target
+//   that reads text declines a drag that offers files, which the main
+//   window opens.
+// - wx puts a window's drop target on its client area alone, and the menu
+//   bar, the toolbar and the status bar lie outside it.
+//   WxWholeWindowDropTarget puts one behind every part of a top-level
+//   window, where each drag ends up that no child takes.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <wx/dataobj.h>
+#include <wx/dnd.h>
+
+class wxTopLevelWindow;
+
+// Whether the drag now over the target offers files. Known only while the
+// target hears of the drag (and in the format tests made meanwhile);
+// false otherwise.
+bool WxDragOffersFiles(const wxDropTarget& target);
+
+// Text for a drop target that takes a drag only while f_takes says so (it
+// is asked as the drag enters and moves, and at the drop); every other drag
+// is left to the windows around the target.
+class WxTextDropData : public wxTextDataObject {
+public:
+    explicit WxTextDropData(std::function<bool()> f_takes) : fTakes(std::move(f_takes)) {}
+    bool IsSupportedFormat(const wxDataFormat& format, Direction dir = Get) const override;
+
+private:
+    std::function<bool()> fTakes;
+};
+
+// A drop target behind every part of a top-level window, menu bar, toolbar
+// and status bar included, and behind every child that leaves a drag to the
+// window around it. It goes with this object, which must go before the
+// window does.
+class WxWholeWindowDropTarget {
+public:
+    // p_target is this object's from here on.
+    WxWholeWindowDropTarget(wxTopLevelWindow& window, wxDropTarget* p_target);
+    ~WxWholeWindowDropTarget();
+    WxWholeWindowDropTarget(const WxWholeWindowDropTarget&) = delete;
+    WxWholeWindowDropTarget& operator=(const WxWholeWindowDropTarget&) = delete;
+
+    wxDropTarget& GetTarget() { return *pTarget; }
+
+private:
+    WXWidget pWidget;
+    std::unique_ptr<wxDropTarget> pTarget;
+};
