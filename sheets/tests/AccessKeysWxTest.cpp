@@ -20,12 +20,9 @@
 // on the Limits page ("limits tree") and Down ("limits event"), after Alt+S
 // on a new venue ("styles list") and after Escape in Define event's grid
 // ("grid escape"), for screenshots (ROTAVEX_SHOW_ONLY picks one).
+#include "sheets/tests/ProgramRun.h"
+
 #include "app/InstallSheets.h"
-#include "framework/MessageBox.h"
-#include "framework/ui/WxIds.h"
-#include "model/DocumentPorts.h"
-#include "model/EventDoc.h"
-#include "model/SchedRule.h"
 #include "sheets/AvailPages.h"
 #include "sheets/AvailRules.h"
 #include "sheets/DayPages.h"
@@ -41,47 +38,21 @@
 #include "sheets/TimeslotsPage.h"
 #include "sheets/VenuePSheet.h"
 #include "shell/frame/CommandIds.h"
-#include "shell/frame/EventDocument.h"
-#include "shell/frame/MainFrm.h"
-#include "shell/frame/PaneView.h"
-#include "shell/frame/RotavexApp.h"
-#include "shell/lists/GroupView.h"
-#include "shell/lists/ParticipantView.h"
-#include "shell/lists/VenueView.h"
-#include "testsupport/EventBuilder.h"
-#include "testsupport/EveryField.h"
-#include "testsupport/ProgramFolder.h"
 #include "testsupport/ui/KeyboardWalk.h"
-#include "testsupport/ui/ProgramRunEnd.h"
 #include "testsupport/ui/RotavexAppEnvironment.h"
-#include "testsupport/ui/SheetTestDriving.h"
-#include "testsupport/ui/WindowStacking.h"
 
-#include <cstdint>
-#include <filesystem>
-#include <functional>
 #include <string>
-#include <vector>
 #include <gtest/gtest.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-namespace fs = std::filesystem;
 using keywalk::kWaitMs;
-using keywalk::MakeActive;
-using testevent::EventBuilder;
+using programrun::PressKey;
 
 namespace {
 
 const auto* pEnvironment = ::testing::AddGlobalTestEnvironment(new RotavexAppEnvironment(&InstallSheets));
-
-// A key pressed and let go through the X server.
-void PressKey(int i_key, int i_modifiers = wxMOD_NONE)
-{
-    wxUIActionSimulator sim;
-    sim.Char(i_key, i_modifiers);
-}
 
 // Every check of the page a sheet or wizard shows.
 void WalkPage(ZelSizingPropSheet& sheet, const std::string& s_where)
@@ -95,7 +66,6 @@ std::string PageName(ZelSizingPropSheet& sheet) { return keywalk::Utf8(sheet.Get
 
 void WalkEveryPage(EditingPSheet& sheet, const std::string& s_sheet, int& n_pages)
 {
-    ASSERT_NO_FATAL_FAILURE(MakeActive(sheet));
     for (int i = 0; i < sheet.GetPageCount(); ++i) {
         ShowPage(sheet, i);
         const std::string s_page = keywalk::Utf8(sheet.GetPage(i)->GetCaption());
@@ -104,85 +74,13 @@ void WalkEveryPage(EditingPSheet& sheet, const std::string& s_sheet, int& n_page
     }
 }
 
-class AccessKeysWxTest : public ::testing::Test {
+// The program over the school event, each step waiting the keyboard walk's
+// time at most; each sheet is active as it opens, as for a user who opened
+// it, before its steps run.
+class AccessKeysWxTest : public programrun::SchoolProgramTest {
 protected:
-    void SetUp() override
-    {
-        fsFolder = MakeTestFolder("rvx-accesskeys");
-        {
-            EventBuilder event;
-            event.Name("Summer school")
-                .Days({"Sat", "Sun"})
-                .Slots(-1, {"09:00-10:00", "10:00-11:00"})
-                .TwentyFourHour()
-                .Style("Folk")
-                .Style("Jazz")
-                .Style("Rock")
-                .Facility("Piano")
-                .Facility("Stage")
-                .Venue("Hall", {"Jazz"}, {"Piano"})
-                .Venue("Annex")
-                .Venue("Studio")
-                .Participant("Ann Lee")
-                .Participant("Bob Ray")
-                .Group("Choir")
-                .Group("Band")
-                .Member("Choir", "Ann Lee")
-                .Member("Choir", "Bob Ray")
-                .Member("Band", "Bob Ray")
-                .Timetable()
-                .Place(0, "Hall", "09:00", "Choir", false)
-                .Place(1, "Annex", "09:00", "Band", true)
-                .VenueRule("Annex", SchedRule::e_selected_styles, {"Sat 09:00-10:00"},
-                           [&event](VenueRule& rule) { rule.GetStyles().Add(event.StyleKey("Jazz")); })
-                .DayRule(0, SchedRule::e_limit_participants, {"Hall 10:00-11:00"},
-                         [](DayRule& rule) { rule.GetLimit() = SchedLim(SchedLim::e_range, 0, 0, 5); });
-            EventDoc& doc = event.Doc();
-            const LONG l_role = doc.AddParticipantRole("Leader");
-            testevent::GiveEveryField(event.GetGroup("Choir"), testevent::KeysInReverseNameOrder(doc.GetStyles()),
-                                      testevent::KeysInReverseNameOrder(doc.GetFacilities()));
-            testevent::GiveEveryField(event.GetParticipant("Ann Lee"), l_role);
-            ASSERT_TRUE(doc.OnSaveDocument((fsFolder / "school.eve").string()));
-        }
-        ConfigureProgramSettings(fsFolder);
-        ASSERT_TRUE(RegisterVenueView());
-        ASSERT_TRUE(RegisterGroupView());
-        ASSERT_TRUE(RegisterParticipantView());
-        ASSERT_TRUE(TheApp()->StartUp((fsFolder / "school.eve").string()));
-        TheApp()->GetMainFrame()->SetSize(1200, 800);
-        ASSERT_NO_FATAL_FAILURE(MakeActive(Frame()));
-        ASSERT_FALSE(Doc().IsModified());
-        vBefore = Doc().WriteEventFile();
-    }
-    void TearDown() override { EndProgramRun({kVenueView, kGroupView, kParticipantView}, fsFolder); }
+    AccessKeysWxTest() : SchoolProgramTest("rvx-accesskeys", kWaitMs) {}
 
-    CMainFrame& Frame() { return *TheApp()->GetMainFrame(); }
-    EventDoc& Doc() { return TheApp()->GetDocument()->GetEvent(); }
-    VenueView* Venues() { return dynamic_cast<VenueView*>(Frame().GetPaneView(0, 0)); }
-    GroupView* Groups() { return dynamic_cast<GroupView*>(Frame().GetPaneView(1, 0)); }
-    ParticipantView* Participants() { return dynamic_cast<ParticipantView*>(Frame().GetPaneView(0, 1)); }
-
-    // The event as it was at the start, saved, and not modified.
-    void ExpectEventUnchanged()
-    {
-        EXPECT_FALSE(Doc().IsModified());
-        EXPECT_TRUE(Doc().WriteEventFile() == vBefore) << "the saved event is unchanged";
-    }
-
-    // Runs the sheet of type S that f_open opens, with f_steps in its
-    // loop, and waits until it has ended.
-    template <class S>
-    void RunSheet(const std::function<void()>& f_open, const std::function<void(S&)>& f_steps)
-    {
-        bool b_ran = false;
-        WhenShownPainted<S>([&](S& sheet) {
-            b_ran = true;
-            f_steps(sheet);
-        });
-        f_open();
-        ASSERT_TRUE(WaitUntil([&] { return b_ran && FindModal<S>() == nullptr; }, kWaitMs)) << "the sheet ends";
-        Pump();
-    }
     // The sheet of the item in the pane's first row.
     void OpenFirst(ItemListView& view)
     {
@@ -190,11 +88,6 @@ protected:
         view.Click(0, FALSE, TRUE);
         view.ChangeSelected();
     }
-
-    ScriptedMessageBox Boxes;
-    ScriptedClock Clock{CHighTime(2026, 12, 12, 9, 0, 0)};
-    fs::path fsFolder;
-    std::vector<std::uint8_t> vBefore;
 };
 
 TEST_F(AccessKeysWxTest, EveryPageOfEverySheetByTheKeyboard)
@@ -236,7 +129,6 @@ TEST_F(AccessKeysWxTest, EveryPageOfDefineEventByTheKeyboard)
     RunSheet<DefineEventPSheet>(
         [this] { Frame().RunCommand(EventDoc::ID_DEFINE_EVENT); },
         [&](DefineEventPSheet& sheet) {
-            ASSERT_NO_FATAL_FAILURE(MakeActive(sheet));
             ASSERT_NO_FATAL_FAILURE(WalkPage(sheet, "Define event, first page"));
             ++n_pages;
             const int i_own = Find<wxRadioButton>(*sheet.GetActivePage(), IDC_KIND_CUSTOM)->GetValue()
@@ -277,7 +169,6 @@ TEST_F(AccessKeysWxTest, TextTypedAfterALabelsKeyGoesToItsListNotToTheFieldLeft)
     std::string s_name;
     RunSheet<VenuePSheet>([this] { Frame().RunCommand(ID_ADD_VENUE); },
                           [&](VenuePSheet& sheet) {
-                              ASSERT_NO_FATAL_FAILURE(MakeActive(sheet));
                               auto* p_name = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
                               ASSERT_NE(p_name, nullptr) << "the sheet opens in its Name field";
                               wxUIActionSimulator keys;
@@ -311,7 +202,6 @@ TEST_F(AccessKeysWxTest, TheAvailabilityLabelReachesTheGridOrTheListOfDays)
     RunSheet<ParticipantChangePSheet>(
         [this] { OpenFirst(*Participants()); },
         [&](ParticipantChangePSheet& sheet) {
-            ASSERT_NO_FATAL_FAILURE(MakeActive(sheet));
             wxWindow& page = sheet.GetAvailPage();
             ASSERT_TRUE(ShowPage(sheet, &page));
             wxWindow* p_grid = page.FindWindow(IDC_AVAIL_GRID);
@@ -340,7 +230,6 @@ TEST_F(AccessKeysWxTest, TheLimitsTreeIsReachedAndSelectedByKeysAlone)
 {
     const auto f_check = [](EditingPSheet& sheet, wxWindow* p_page, const char* p_what) {
         SCOPED_TRACE(p_what);
-        ASSERT_NO_FATAL_FAILURE(MakeActive(sheet));
         ASSERT_TRUE(ShowPage(sheet, p_page));
         auto* p_tree = Find<ZelTreeCtrl>(*p_page, IDC_LIMITS_TREE);
         ASSERT_NE(p_tree, nullptr);
@@ -433,7 +322,6 @@ TEST_F(AccessKeysWxTest, EscapeInADefineEventGridUnselectsAndKeepsTheWizardAndIt
     RunSheet<DefineEventPSheet>(
         [this] { Frame().RunCommand(EventDoc::ID_DEFINE_EVENT); },
         [&](DefineEventPSheet& sheet) {
-            ASSERT_NO_FATAL_FAILURE(MakeActive(sheet));
             Press(sheet, ZelSizingPropSheet::ID_WIZNEXT);
             Press(sheet, ZelSizingPropSheet::ID_WIZNEXT);
             auto* p_page = dynamic_cast<TimeslotsPPage*>(sheet.GetActivePage());
@@ -466,7 +354,6 @@ TEST_F(AccessKeysWxTest, EscapeInAnAvailabilityGridUnselectsAndKeepsTheSheet)
 {
     RunSheet<GroupPSheet>([this] { OpenFirst(*Groups()); },
                           [&](GroupPSheet& sheet) {
-                              ASSERT_NO_FATAL_FAILURE(MakeActive(sheet));
                               ASSERT_TRUE(ShowPage(sheet, sheet.GetAvailPage()));
                               auto* p_grid = Find<ZelTimeslotCtrl>(*sheet.GetAvailPage(), IDC_AVAIL_GRID);
                               ASSERT_NE(p_grid, nullptr);
@@ -476,7 +363,6 @@ TEST_F(AccessKeysWxTest, EscapeInAnAvailabilityGridUnselectsAndKeepsTheSheet)
                           });
     RunSheet<ParticipantChangePSheet>([this] { OpenFirst(*Participants()); },
                                       [&](ParticipantChangePSheet& sheet) {
-                                          ASSERT_NO_FATAL_FAILURE(MakeActive(sheet));
                                           ASSERT_TRUE(ShowPage(sheet, &sheet.GetAvailPage()));
                                           auto* p_grid = Find<ZelTimeslotCtrl>(sheet.GetAvailPage(), IDC_AVAIL_GRID);
                                           ASSERT_NE(p_grid, nullptr);
@@ -493,7 +379,6 @@ TEST_F(AccessKeysWxTest, EscapeInTheRulesGridUnselectsAndKeepsTheSheet)
     RunSheet<SchedulingRulesPSheet>(
         [this] { Frame().RunCommand(EventDoc::ID_SCHEDULING_RULES); },
         [&](SchedulingRulesPSheet& sheet) {
-            ASSERT_NO_FATAL_FAILURE(MakeActive(sheet));
             VenueRulesPPage& page = sheet.GetVenuePage();
             ASSERT_TRUE(ShowPage(sheet, &page));
             auto* p_grid = Find<ZelTimeslotCtrl>(page, IDC_RULES_GRID);

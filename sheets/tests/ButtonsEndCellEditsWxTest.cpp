@@ -25,7 +25,6 @@
 #include "testsupport/ui/RotavexAppEnvironment.h"
 #include "zelkit/import/ui/ZelImportWizard.h"
 
-#include <fstream>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -80,7 +79,7 @@ std::string StoredRuleText(const EventDoc& doc, bool b_dayRule, int i_row, int i
     return ::testing::AssertionFailure() << "Back, Next, Finish enabled: " << a_now[0] << a_now[1] << a_now[2];
 }
 
-using ButtonsEndCellEditsWxTest = CellEditsProgramTest;
+using ButtonsEndCellEditsWxTest = SchoolProgramTest;
 
 // The scheduling rules, each shape in a sheet of its own: a list box and
 // an edit box of both pages, the new rule of the report, each button.
@@ -215,8 +214,7 @@ TEST_F(ButtonsEndCellEditsWxTest, OneClickOnOkStoresTheStyleOrRoleBeingTyped)
                                       EXPECT_TRUE(sheet.IsModal());
                                       ASSERT_NO_FATAL_FAILURE(EnterValue(*p_list, i_row, i_col, "Tenor"));
                                   }
-                                  ClickOn(*sheet.FindWindow(wxID_OK));
-                                  b_endedOnce = WaitUntil([&] { return !sheet.IsModal(); }, kWaitMs);
+                                  b_endedOnce = ClickToEnd(sheet, wxID_OK);
                               });
         EXPECT_TRUE(b_endedOnce) << "one click on OK ends the sheet";
         if (b_members)
@@ -226,18 +224,13 @@ TEST_F(ButtonsEndCellEditsWxTest, OneClickOnOkStoresTheStyleOrRoleBeingTyped)
     }
 
     NoteTheEvent();
-    SelectOnly(*Venues(), VenueKey("Hall"));
-    RunSheet<VenuePSheet>([this] { Venues()->ChangeSelected(); },
-                          [&](VenuePSheet& sheet) {
-                              VenueDetailsPPage& details = sheet.GetDetailsPage();
-                              ASSERT_TRUE(ShowPage(sheet, &details));
-                              ZelEditListCtrl& facilities = details.GetList(StyleFacilityRules::e_facilities);
-                              const int i_stage = facilities.Find(1, "Stage", -1);
-                              ASSERT_GE(i_stage, 0);
-                              ASSERT_NO_FATAL_FAILURE(EnterValue(facilities, i_stage, 1, "Tent"));
-                              ClickOn(*sheet.FindWindow(wxID_CANCEL));
-                              EXPECT_TRUE(WaitUntil([&] { return !sheet.IsModal(); }, kWaitMs));
-                          });
+    RunVenueDetails("Hall", [&](VenuePSheet& sheet, VenueDetailsPPage& details) {
+        ZelEditListCtrl& facilities = details.GetList(StyleFacilityRules::e_facilities);
+        const int i_stage = facilities.Find(1, "Stage", -1);
+        ASSERT_GE(i_stage, 0);
+        ASSERT_NO_FATAL_FAILURE(EnterValue(facilities, i_stage, 1, "Tent"));
+        EXPECT_TRUE(ClickToEnd(sheet, wxID_CANCEL));
+    });
     EXPECT_LT(Doc().GetFacilities().FindByName("Tent"), 0) << "Cancel drops the rename";
     ExpectEventUnchanged();
     EXPECT_TRUE(Boxes.Boxes().empty());
@@ -315,8 +308,7 @@ TEST_F(ButtonsEndCellEditsWxTest, DefineEventsNextAndBackTakeTheDayBeingNamed)
 
             ClickOn(next);
             ASSERT_TRUE(WaitUntil([&] { return sheet.GetActivePage() != p_page; }, kWaitMs));
-            ClickOn(*sheet.FindWindow(ZelSizingPropSheet::ID_WIZFINISH));
-            EXPECT_TRUE(WaitUntil([&] { return !sheet.IsModal(); }, kWaitMs));
+            EXPECT_TRUE(ClickToEnd(sheet, ZelSizingPropSheet::ID_WIZFINISH));
         });
     const CustomDays& days = Doc().GetEventDef().GetCustomDays();
     ASSERT_EQ(days.GetNumDays(), 2);
@@ -332,17 +324,10 @@ TEST_F(ButtonsEndCellEditsWxTest, DefineEventsNextAndBackTakeTheDayBeingNamed)
 // imports nothing.
 TEST_F(ButtonsEndCellEditsWxTest, TheImportWizardsButtonsMatchTheStepAfterAFieldIsPicked)
 {
-    const fs::path fs_file = fsFolder / "people.csv";
-    std::ofstream(fs_file, std::ios::binary) << "Name,Email,Town\r\n"
-                                                "Cal Dunn,cal@example.org,Oslo\r\n"
-                                                "Dee Frost,dee@example.org,Bergen\r\n";
+    const fs::path fs_file = SavePeopleFile();
     // The file chosen for each of the two imports.
     for (int i = 0; i < 2; ++i)
-        Files.AnswerWith([&](FileDialogRequest& request) {
-            request.Click(IDC_IMPORT_PARTICIPANTS);
-            request.sPath = fs_file.string();
-            return TRUE;
-        });
+        ChooseToImport(fs_file);
     const auto col_map = [](ZelImportWizard& wizard) {
         return dynamic_cast<ZelEditListCtrl*>(wizard.FindWindow(WxId(ZelImportColMap::IDC_LIST)));
     };
@@ -372,8 +357,7 @@ TEST_F(ButtonsEndCellEditsWxTest, TheImportWizardsButtonsMatchTheStepAfterAField
                                   EXPECT_TRUE(wizard.IsModal()) << "Finish, disabled by the field taken, did nothing";
                                   EXPECT_TRUE(WizardButtons(wizard, true, false, false));
                                   ASSERT_NO_FATAL_FAILURE(EnterValue(*p_list, 1, 1, "Email"));
-                                  ClickOn(*wizard.FindWindow(wxID_CANCEL));
-                                  EXPECT_TRUE(WaitUntil([&] { return !wizard.IsModal(); }, kWaitMs));
+                                  EXPECT_TRUE(ClickToEnd(wizard, wxID_CANCEL));
                               });
     EXPECT_LT(Doc().GetParticipants().FindByName("Cal Dunn"), 0);
     ExpectEventUnchanged();
@@ -399,8 +383,7 @@ TEST_F(ButtonsEndCellEditsWxTest, TheImportWizardsButtonsMatchTheStepAfterAField
             EXPECT_EQ(p_list->GetItemText(1, 1), "Email");
             EXPECT_TRUE(WizardButtons(wizard, true, false, true)) << "the map's buttons";
             ASSERT_NO_FATAL_FAILURE(EnterValue(*p_list, 0, 1, "Name"));
-            ClickOn(*wizard.FindWindow(ZelSizingPropSheet::ID_WIZFINISH));
-            EXPECT_TRUE(WaitUntil([&] { return !wizard.IsModal(); }, kWaitMs));
+            EXPECT_TRUE(ClickToEnd(wizard, ZelSizingPropSheet::ID_WIZFINISH));
         });
     const int i_cal = Doc().GetParticipants().FindByName("Cal Dunn");
     ASSERT_GE(i_cal, 0) << "Finish imported with the fields shown";

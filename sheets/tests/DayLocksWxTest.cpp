@@ -4,24 +4,13 @@
 // Ctrl+click 1 July on the calendar, Next, Finish, all with the mouse
 // through the X server. Each date keeps its own locks, in the timetable and
 // in the saved file; 1 July has none.
+#include "sheets/tests/ProgramRun.h"
+
 #include "app/InstallSheets.h"
-#include "framework/MessageBox.h"
-#include "framework/ui/WindowClass.h"
-#include "model/DocumentPorts.h"
-#include "model/EventDoc.h"
 #include "sheets/DayPages.h"
 #include "sheets/DefineEventSheet.h"
 #include "sheets/TimeslotsPage.h"
-#include "shell/frame/EventDocument.h"
-#include "shell/frame/MainFrm.h"
-#include "shell/frame/PaneView.h"
-#include "shell/frame/RotavexApp.h"
-#include "shell/timetable/TimetableView.h"
-#include "testsupport/ProgramFolder.h"
-#include "testsupport/ui/ProgramRunEnd.h"
 #include "testsupport/ui/RotavexAppEnvironment.h"
-#include "testsupport/ui/WindowStacking.h"
-#include "testsupport/ui/WxLoopDriving.h"
 #include "zelkit/controls/ui/ZelMonthCalCtrl.h"
 
 #include <filesystem>
@@ -34,14 +23,11 @@
 #include <wx/uiaction.h>
 
 namespace fs = std::filesystem;
+using programrun::kWaitMs;
 
 namespace {
 
 const auto* pEnvironment = ::testing::AddGlobalTestEnvironment(new RotavexAppEnvironment(&InstallSheets));
-
-// Each step waits this long at most for what it set going: only a stuck run
-// reaches it, however busy the machine.
-constexpr int kWaitMs = 20000;
 
 // "Venue hh:mm Group" for every lock, by the day's date ("07-06").
 std::map<std::string, std::vector<std::string>> LocksByDate(const EventDoc& doc)
@@ -68,16 +54,6 @@ std::map<std::string, std::vector<std::string>> LocksByDate(const EventDoc& doc)
     return locks;
 }
 
-// The window takes the keyboard and the pointer's clicks.
-void MakeActive(wxTopLevelWindow& window)
-{
-    Pump();
-    wxUIActionSimulator sim;
-    sim.MouseMove(window.GetScreenRect().GetTopLeft() + wxPoint(window.GetSize().x / 2, 4));
-    window.Raise();
-    ASSERT_TRUE(WaitUntil([&] { return window.IsActive(); }, kWaitMs)) << "the window takes the keyboard";
-}
-
 // A left click at a point of the window, Ctrl held with b_ctrl.
 void ClickAt(wxWindow& window, const wxPoint& pt_client, bool b_ctrl = false)
 {
@@ -101,26 +77,18 @@ void ClickButton(DefineEventPSheet& sheet, int i_id, const std::function<bool()>
     ASSERT_TRUE(WaitUntil(f_done, kWaitMs)) << p_what;
 }
 
-class DayLocksWxTest : public ::testing::Test {
+class DayLocksWxTest : public programrun::ProgramRunTest {
 protected:
+    DayLocksWxTest() : ProgramRunTest("rvx-day-locks", programrun::Panes::eTimetable) {}
     void SetUp() override
     {
-        fsFolder = MakeTestFolder("rvx-day-locks");
         fs::copy_file(fs::path(ROTAVEX_EVENTS_DIR) / "roster-styles.eve", fsFolder / "camp.eve");
-        ConfigureProgramSettings(fsFolder);
-        ASSERT_TRUE(RegisterTimetableView());
-        ASSERT_TRUE(TheApp()->StartUp((fsFolder / "camp.eve").string()));
-        TheApp()->GetMainFrame()->SetSize(1200, 800);
-        ASSERT_NO_FATAL_FAILURE(MakeActive(*TheApp()->GetMainFrame()));
+        // The program's window takes the keyboard and the pointer's clicks.
+        ASSERT_NO_FATAL_FAILURE(StartProgram("camp.eve"));
         ASSERT_EQ(Doc().GetEventName(), "Music camp");
     }
-    void TearDown() override { EndProgramRun({kTimetableView}, fsFolder); }
 
-    EventDoc& Doc() { return TheApp()->GetDocument()->GetEvent(); }
-
-    ScriptedMessageBox Boxes;
     ScriptedClock Clock{CHighTime(2026, 12, 12, 9, 0, 0)};
-    fs::path fsFolder;
 };
 
 TEST_F(DayLocksWxTest, ADateCtrlClickedBeforeTheOthersLeavesEveryLockOnItsDate)

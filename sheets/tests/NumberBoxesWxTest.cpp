@@ -4,13 +4,10 @@
 // toolkit's bell, as the server hears it, and the box keeps what it had; a
 // paste holding one is refused whole, with the bell; digits are taken,
 // typed or pasted. A refused character never vanishes without a sign.
+#include "sheets/tests/ProgramRun.h"
+
 #include "app/InstallSheets.h"
-#include "framework/FileDialog.h"
-#include "framework/MessageBox.h"
 #include "framework/ui/WxIds.h"
-#include "model/DocumentPorts.h"
-#include "model/EventDoc.h"
-#include "model/SchedRule.h"
 #include "engine/BuildReports.h"
 #include "sheets/AllocRules.h"
 #include "sheets/DayPages.h"
@@ -22,25 +19,12 @@
 #include "sheets/SchedulingRulesPSheet.h"
 #include "sheets/TimeslotsPage.h"
 #include "shell/dialogs/BuildDialogs.h"
-#include "shell/frame/EventDocument.h"
-#include "shell/frame/MainFrm.h"
-#include "shell/frame/PaneView.h"
-#include "shell/frame/RotavexApp.h"
-#include "shell/lists/GroupView.h"
-#include "shell/lists/ParticipantView.h"
-#include "shell/lists/VenueView.h"
-#include "testsupport/EventBuilder.h"
-#include "testsupport/ProgramFolder.h"
-#include "testsupport/ui/ProgramRunEnd.h"
 #include "testsupport/ui/RotavexAppEnvironment.h"
-#include "testsupport/ui/SheetTestDriving.h"
-#include "testsupport/ui/WindowStacking.h"
 #include "testsupport/ui/XBell.h"
 #include "zelkit/controls/ui/ZelLabelStockDlg.h"
 #include "zelkit/controls/ui/ZelTimeslotDialogs.h"
 
-#include <filesystem>
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -49,28 +33,13 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-namespace fs = std::filesystem;
-using testevent::EventBuilder;
+using programrun::kWaitMs;
 
 namespace {
 
 const auto* pEnvironment = ::testing::AddGlobalTestEnvironment(new RotavexAppEnvironment(&InstallSheets));
 
-// Each step waits for what it set going this long at most: only a stuck
-// run reaches it, however busy the machine.
-constexpr int kWaitMs = 20000;
-
 constexpr int kValueCol = 4;
-
-// The sheet is the window the keys go to.
-void MakeActive(wxTopLevelWindow& window)
-{
-    Pump();
-    wxUIActionSimulator sim;
-    sim.MouseMove(window.GetScreenRect().GetTopLeft() + wxPoint(window.GetSize().x / 2, 4));
-    window.Raise();
-    ASSERT_TRUE(WaitUntil([&] { return window.IsActive(); }, kWaitMs)) << "the window takes the keyboard";
-}
 
 void PutOnClipboard(const char* p_text)
 {
@@ -143,18 +112,15 @@ void ExpectNumbersOnly(wxTextCtrl& box, xinput::BellWatch& bells, const std::str
     box.ChangeValue(s_start);
 }
 
-class NumberBoxesWxTest : public ::testing::Test {
+class NumberBoxesWxTest : public programrun::ProgramRunTest {
 protected:
+    NumberBoxesWxTest() : ProgramRunTest("rvx-numberboxes", programrun::Panes::eLists) {}
     void SetUp() override
     {
         ASSERT_TRUE(Bells.IsAvailable()) << "the X server reports bells";
-        fsFolder = MakeTestFolder("rvx-numberboxes");
         {
-            EventBuilder event;
-            event.Name("Summer school")
-                .Days({"Sat", "Sun"})
-                .Slots(-1, {"09:00-10:00", "10:00-11:00"})
-                .TwentyFourHour()
+            testevent::EventBuilder event;
+            programrun::SchoolDays(event)
                 .Style("Folk")
                 .Venue("Hall")
                 .Venue("Annex")
@@ -165,35 +131,11 @@ protected:
                          [](DayRule& rule) { rule.GetLimit() = SchedLim(SchedLim::e_range, 0, 0, 5); });
             ASSERT_TRUE(event.Doc().OnSaveDocument((fsFolder / "school.eve").string()));
         }
-        ConfigureProgramSettings(fsFolder);
-        ASSERT_TRUE(RegisterVenueView());
-        ASSERT_TRUE(RegisterGroupView());
-        ASSERT_TRUE(RegisterParticipantView());
-        ASSERT_TRUE(TheApp()->StartUp((fsFolder / "school.eve").string()));
-        TheApp()->GetMainFrame()->SetSize(1200, 800);
-        ASSERT_NO_FATAL_FAILURE(MakeActive(Frame()));
+        ASSERT_NO_FATAL_FAILURE(StartProgram("school.eve"));
         vBefore = Doc().WriteEventFile();
     }
-    void TearDown() override { EndProgramRun({kVenueView, kGroupView, kParticipantView}, fsFolder); }
 
-    CMainFrame& Frame() { return *TheApp()->GetMainFrame(); }
-    EventDoc& Doc() { return TheApp()->GetDocument()->GetEvent(); }
     void ExpectEventUnchanged() { EXPECT_TRUE(Doc().WriteEventFile() == vBefore) << "the event is unchanged"; }
-
-    // Runs the window of type S that f_open opens, with f_steps in its
-    // loop, and waits until it has ended.
-    template <class S>
-    void RunWindow(const std::function<void()>& f_open, const std::function<void(S&)>& f_steps)
-    {
-        bool b_ran = false;
-        WhenShownPainted<S>([&](S& window) {
-            b_ran = true;
-            f_steps(window);
-        });
-        f_open();
-        ASSERT_TRUE(WaitUntil([&] { return b_ran && FindModal<S>() == nullptr; }, kWaitMs)) << "the window ends";
-        Pump();
-    }
 
     // The box of the page, after f_prepare (a radio or a tree item that
     // enables it).
@@ -205,10 +147,7 @@ protected:
     }
 
     xinput::BellWatch Bells;
-    ScriptedMessageBox Boxes;
     ScriptedClock Clock{CHighTime(2026, 12, 12, 9, 0, 0)};
-    ScriptedFileDialogs Files;
-    fs::path fsFolder;
     std::vector<std::uint8_t> vBefore;
 };
 
@@ -218,8 +157,7 @@ protected:
 // participants, whose pages are the group and participant sheets' own.
 TEST_F(NumberBoxesWxTest, PreferencesRefuseWhatIsNoDigit)
 {
-    RunWindow<PrefPSheet>([this] { Frame().RunCommand(EventDoc::ID_PREFERENCES); }, [this](PrefPSheet& sheet) {
-        ASSERT_NO_FATAL_FAILURE(MakeActive(sheet));
+    RunSheet<PrefPSheet>([this] { Frame().RunCommand(EventDoc::ID_PREFERENCES); }, [this](PrefPSheet& sheet) {
         wxBookCtrlBase& book = *sheet.GetBookCtrl();
         const auto page = [&](int i) -> wxWindow& { return *book.GetPage(static_cast<size_t>(i)); };
 
@@ -258,7 +196,7 @@ TEST_F(NumberBoxesWxTest, PreferencesRefuseWhatIsNoDigit)
         ASSERT_NO_FATAL_FAILURE(ExpectBox(page(5), IDC_ROSTER_MIN_VALUE, "Participant Rostering, minimum"));
         ASSERT_NO_FATAL_FAILURE(ExpectBox(page(5), IDC_ROSTER_MAX_VALUE, "Participant Rostering, maximum"));
         PressInLoop(sheet, wxID_CANCEL);
-    });
+    }, "the window");
     ExpectEventUnchanged();
     EXPECT_TRUE(Boxes.Boxes().empty());
 }
@@ -266,10 +204,9 @@ TEST_F(NumberBoxesWxTest, PreferencesRefuseWhatIsNoDigit)
 // A day rule's participant limit, typed in its cell.
 TEST_F(NumberBoxesWxTest, ARuleCellRefusesWhatIsNoDigit)
 {
-    RunWindow<SchedulingRulesPSheet>(
+    RunSheet<SchedulingRulesPSheet>(
         [this] { Frame().RunCommand(EventDoc::ID_SCHEDULING_RULES); },
         [this](SchedulingRulesPSheet& sheet) {
-            ASSERT_NO_FATAL_FAILURE(MakeActive(sheet));
             DayRulesPPage& days = sheet.GetDayPage();
             ASSERT_TRUE(ShowPage(sheet, &days));
             EditListCtrl& list = days.GetList();
@@ -284,36 +221,37 @@ TEST_F(NumberBoxesWxTest, ARuleCellRefusesWhatIsNoDigit)
             ASSERT_TRUE(WaitUntil([&] { return !list.IsEditing(); }, kWaitMs));
             EXPECT_EQ(list.GetItemText(0, kValueCol), "5");
             PressInLoop(sheet, wxID_CANCEL);
-        });
+        },
+        "the window");
     ExpectEventUnchanged();
 }
 
 // Define event's timeslot length, and the build options' travel minutes.
 TEST_F(NumberBoxesWxTest, TimeslotLengthAndBuildMinutesRefuseWhatIsNoDigit)
 {
-    RunWindow<DefineEventPSheet>([this] { Frame().RunCommand(EventDoc::ID_DEFINE_EVENT); },
-                                 [this](DefineEventPSheet& sheet) {
-                                     ASSERT_NO_FATAL_FAILURE(MakeActive(sheet));
-                                     Press(sheet, ZelSizingPropSheet::ID_WIZNEXT);
-                                     Press(sheet, ZelSizingPropSheet::ID_WIZNEXT);
-                                     auto* p_page = dynamic_cast<TimeslotsPPage*>(sheet.GetActivePage());
-                                     ASSERT_NE(p_page, nullptr) << "on the timeslots page";
-                                     // The length is the simple form's.
-                                     Tick(*p_page, IDC_TS_ADVANCED, false);
-                                     ASSERT_NO_FATAL_FAILURE(
-                                         ExpectBox(*p_page, IDC_TS_LENGTH, "Define event, timeslot length"));
-                                     PressInLoop(sheet, wxID_CANCEL);
-                                 });
+    RunSheet<DefineEventPSheet>(
+        [this] { Frame().RunCommand(EventDoc::ID_DEFINE_EVENT); },
+        [this](DefineEventPSheet& sheet) {
+            Press(sheet, ZelSizingPropSheet::ID_WIZNEXT);
+            Press(sheet, ZelSizingPropSheet::ID_WIZNEXT);
+            auto* p_page = dynamic_cast<TimeslotsPPage*>(sheet.GetActivePage());
+            ASSERT_NE(p_page, nullptr) << "on the timeslots page";
+            // The length is the simple form's.
+            Tick(*p_page, IDC_TS_ADVANCED, false);
+            ASSERT_NO_FATAL_FAILURE(ExpectBox(*p_page, IDC_TS_LENGTH, "Define event, timeslot length"));
+            PressInLoop(sheet, wxID_CANCEL);
+        },
+        "the window");
     ExpectEventUnchanged();
 
-    RunWindow<BuildOptionsDlg>([this] { Frame().RunCommand(EventDoc::ID_BUILD_TIMETABLE); },
-                               [this](BuildOptionsDlg& dialog) {
-                                   ASSERT_NO_FATAL_FAILURE(MakeActive(dialog));
-                                   Tick(dialog, WxId(IDC_BUILD_ALLOW_TRAVEL), true);
-                                   ASSERT_NO_FATAL_FAILURE(
-                                       ExpectBox(dialog, WxId(IDC_BUILD_TRAVEL_MINUTES), "Build options, minutes"));
-                                   PressInLoop(dialog, wxID_CANCEL);
-                               });
+    RunSheet<BuildOptionsDlg>(
+        [this] { Frame().RunCommand(EventDoc::ID_BUILD_TIMETABLE); },
+        [this](BuildOptionsDlg& dialog) {
+            Tick(dialog, WxId(IDC_BUILD_ALLOW_TRAVEL), true);
+            ASSERT_NO_FATAL_FAILURE(ExpectBox(dialog, WxId(IDC_BUILD_TRAVEL_MINUTES), "Build options, minutes"));
+            PressInLoop(dialog, wxID_CANCEL);
+        },
+        "the window");
     EXPECT_TRUE(Boxes.Boxes().empty());
 }
 

@@ -8,36 +8,17 @@
 // wizard).
 #pragma once
 
+#include "sheets/tests/ProgramRun.h"
+
 #include "app/InstallSheets.h"
-#include "framework/FileDialog.h"
-#include "framework/MessageBox.h"
-#include "model/EventDoc.h"
-#include "model/SchedRule.h"
 #include "shell/frame/CommandIds.h"
-#include "shell/frame/EventDocument.h"
-#include "shell/frame/FrameRules.h"
-#include "shell/frame/MainFrm.h"
-#include "shell/frame/PaneView.h"
-#include "shell/frame/RotavexApp.h"
-#include "shell/lists/GroupView.h"
-#include "shell/lists/ParticipantView.h"
-#include "shell/lists/VenueView.h"
-#include "testsupport/EventBuilder.h"
-#include "testsupport/EveryField.h"
-#include "testsupport/ProgramFolder.h"
-#include "testsupport/ui/ProgramRunEnd.h"
 #include "testsupport/ui/RotavexAppEnvironment.h"
-#include "testsupport/ui/SheetTestDriving.h"
-#include "testsupport/ui/WindowStacking.h"
 #include "zelkit/dialogs/ui/ZelSizing.h"
 
-#include <filesystem>
-#include <fstream>
+#include <cctype>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
-#include <vector>
-#include <wx/uiaction.h>
 
 namespace programsheets {
 
@@ -70,74 +51,24 @@ inline std::string SheetParamName(const ::testing::TestParamInfo<Sheet>& info)
     return s_name;
 }
 
-// Each step waits this long at most for what it set going: only a stuck
-// run reaches it, however busy the machine.
-constexpr int kWaitMs = 20000;
+using programrun::kWaitMs;
 
-class ProgramSheetsTest : public ::testing::TestWithParam<Sheet> {
+class ProgramSheetsTest : public programrun::ProgramRunTest, public ::testing::WithParamInterface<Sheet> {
 protected:
+    ProgramSheetsTest() : ProgramRunTest("rvx-programsheets", programrun::Panes::eLists) {}
     void SetUp() override
     {
-        fsFolder = MakeTestFolder("rvx-programsheets");
-        {
-            testevent::EventBuilder event;
-            event.Name("Summer school")
-                .Days({"Sat", "Sun"})
-                .Slots(-1, {"09:00-10:00", "10:00-11:00"})
-                .TwentyFourHour()
-                .Style("Folk")
-                .Style("Jazz")
-                .Facility("Piano")
-                .Venue("Hall", {"Jazz"}, {"Piano"})
-                .Venue("Annex")
-                .Participant("Ann Lee")
-                .Participant("Bob Ray")
-                .Group("Choir")
-                .Group("Band")
-                .Member("Choir", "Ann Lee")
-                .Member("Band", "Bob Ray")
-                .Timetable()
-                .Place(0, "Hall", "09:00", "Choir", false)
-                .Place(1, "Annex", "09:00", "Band", true)
-                .VenueRule("Annex", SchedRule::e_selected_styles, {"Sat 09:00-10:00"},
-                           [&event](VenueRule& rule) { rule.GetStyles().Add(event.StyleKey("Jazz")); })
-                .DayRule(0, SchedRule::e_limit_participants, {"Hall 10:00-11:00"},
-                         [](DayRule& rule) { rule.GetLimit() = SchedLim(SchedLim::e_range, 0, 0, 5); });
-            EventDoc& doc = event.Doc();
-            const LONG l_role = doc.AddParticipantRole("Leader");
-            testevent::GiveEveryField(event.GetGroup("Choir"), testevent::KeysInReverseNameOrder(doc.GetStyles()),
-                                      testevent::KeysInReverseNameOrder(doc.GetFacilities()));
-            testevent::GiveEveryField(event.GetParticipant("Ann Lee"), l_role);
-            ASSERT_TRUE(doc.OnSaveDocument((fsFolder / "school.eve").string()));
-        }
-        std::ofstream(fsFolder / "people.csv", std::ios::binary) << "Name,Email,Town\r\n"
-                                                                    "Cal Dunn,cal@example.org,Oslo\r\n"
-                                                                    "Dee Frost,dee@example.org,Bergen\r\n";
-        ConfigureProgramSettings(fsFolder);
-        ASSERT_TRUE(RegisterVenueView());
-        ASSERT_TRUE(RegisterGroupView());
-        ASSERT_TRUE(RegisterParticipantView());
-        ASSERT_TRUE(TheApp()->StartUp((fsFolder / "school.eve").string()));
-        Pump();
+        ASSERT_NO_FATAL_FAILURE(programrun::SaveSchoolEvent(fsFolder / "school.eve", false));
+        SavePeopleFile();
+        ASSERT_NO_FATAL_FAILURE(StartProgram("school.eve", programrun::Windows::eAsOpened));
     }
-    void TearDown() override { EndProgramRun({kVenueView, kGroupView, kParticipantView}, fsFolder); }
-
-    CMainFrame& Frame() { return *TheApp()->GetMainFrame(); }
-    EventDoc& Doc() { return TheApp()->GetDocument()->GetEvent(); }
 
     // Opens the sheet as the user does (the item with every field, for the
     // item sheets), runs f_steps from its loop and waits until it has ended.
     void RunSheet(Sheet e_sheet, const std::function<void(ZelSizingPropSheet&)>& f_steps)
     {
-        bool b_ran = false;
-        WhenShownPainted<ZelSizingPropSheet>([&](ZelSizingPropSheet& sheet) {
-            b_ran = true;
-            f_steps(sheet);
-        });
-        Open(e_sheet);
-        ASSERT_TRUE(WaitUntil([&] { return b_ran && FindModal<ZelSizingPropSheet>() == nullptr; }, kWaitMs))
-            << "the " << SheetName(e_sheet) << " sheet ends";
-        Pump();
+        ProgramRunTest::RunSheet<ZelSizingPropSheet>([&] { Open(e_sheet); }, f_steps,
+                                                     std::string("the ") + SheetName(e_sheet) + " sheet");
     }
 
     // Shows each page in turn as the user would: every tab from the first,
@@ -175,51 +106,26 @@ protected:
         }
     }
 
-    // The sheet becomes the window the keyboard works in, as for a user
-    // who opened it. Without a window manager the keys go to the window
-    // under the pointer.
-    static void MakeActive(wxTopLevelWindow& sheet)
-    {
-        Pump();
-        wxUIActionSimulator sim;
-        sim.MouseMove(sheet.GetScreenRect().GetTopLeft() + wxPoint(sheet.GetSize().x / 2, 4));
-        sheet.Raise();
-        ASSERT_TRUE(WaitUntil([&] { return sheet.IsActive(); }, kWaitMs)) << "the sheet takes the keyboard";
-    }
-
-    ScriptedMessageBox Boxes;
-    ScriptedFileDialogs Files;
-    std::filesystem::path fsFolder;
-
 private:
-    static void SelectOnly(ItemListView& view, LONG l_key)
-    {
-        const int i_row = view.GetList().FindItemData(l_key);
-        ASSERT_GE(i_row, 0) << "no row for key " << l_key;
-        view.Click(-1, FALSE, FALSE);
-        view.Click(i_row, FALSE, TRUE);
-        Pump();
-    }
-
     void Open(Sheet e_sheet)
     {
         switch (e_sheet) {
         case Sheet::eGroup: {
-            auto* p_view = dynamic_cast<GroupView*>(Frame().GetPaneView(1, 0));
+            GroupView* p_view = Groups();
             ASSERT_NE(p_view, nullptr);
             SelectOnly(*p_view, Doc().GetGroups().GetAt(Doc().GetGroups().FindByName("Choir")).GetKey());
             p_view->ChangeSelected();
             break;
         }
         case Sheet::eVenue: {
-            auto* p_view = dynamic_cast<VenueView*>(Frame().GetPaneView(0, 0));
+            VenueView* p_view = Venues();
             ASSERT_NE(p_view, nullptr);
             SelectOnly(*p_view, Doc().GetVenues()[Doc().GetVenues().FindByName("Hall")].GetKey());
             p_view->ChangeSelected();
             break;
         }
         case Sheet::eParticipant: {
-            auto* p_view = dynamic_cast<ParticipantView*>(Frame().GetPaneView(0, 1));
+            ParticipantView* p_view = Participants();
             ASSERT_NE(p_view, nullptr);
             const int i_ann = Doc().GetParticipants().FindByName("Ann Maria Lee");
             ASSERT_GE(i_ann, 0);
@@ -230,16 +136,10 @@ private:
         case Sheet::ePreferences: Frame().RunCommand(EventDoc::ID_PREFERENCES); break;
         case Sheet::eRules: Frame().RunCommand(EventDoc::ID_SCHEDULING_RULES); break;
         case Sheet::eDefineEvent: Frame().RunCommand(EventDoc::ID_DEFINE_EVENT); break;
-        case Sheet::eImport: {
-            const std::string s_file = (fsFolder / "people.csv").string();
-            Files.AnswerWith([s_file](FileDialogRequest& request) {
-                request.Click(IDC_IMPORT_PARTICIPANTS);
-                request.sPath = s_file;
-                return TRUE;
-            });
+        case Sheet::eImport:
+            ChooseToImport(fsFolder / "people.csv");
             Frame().RunCommand(ID_IMPORT_FILE);
             break;
-        }
         }
     }
 };

@@ -13,13 +13,9 @@
 // scheduling rules, and Define event's custom days, timeslots and calendar;
 // the print options' sample, a page drawn in ink on paper; and the links
 // of the About box.
-#include "framework/FileDialog.h"
-#include "framework/MessageBox.h"
-#include "framework/ui/WxIds.h"
+#include "sheets/tests/ProgramRun.h"
+
 #include "framework/ui/WxText.h"
-#include "model/DocumentPorts.h"
-#include "model/EventDoc.h"
-#include "model/SchedRule.h"
 #include "model/PrintOptions.h"
 #include "output/ui/PrintTTOptionsDlg.h"
 #include "app/InstallSheets.h"
@@ -33,63 +29,25 @@
 #include "sheets/SchedulingRulesPSheet.h"
 #include "sheets/StyleFacilityRules.h"
 #include "sheets/TimeslotsPage.h"
-#include "shell/frame/MainFrm.h"
 #include "shell/frame/SmallDialogs.h"
 #include "shell/frame/StaticLink.h"
-#include "shell/frame/PaneView.h"
-#include "shell/frame/RotavexApp.h"
-#include "shell/lists/GroupView.h"
-#include "shell/lists/ParticipantView.h"
-#include "shell/lists/VenueView.h"
 #include "shell/timetable/DayGrid.h"
-#include "shell/timetable/TimetableView.h"
-#include "testsupport/EventBuilder.h"
-#include "testsupport/EveryField.h"
-#include "testsupport/ProgramFolder.h"
-#include "testsupport/ui/ProgramRunEnd.h"
 #include "testsupport/ui/RotavexAppEnvironment.h"
-#include "testsupport/ui/SheetTestDriving.h"
 #include "testsupport/ui/ShownContrast.h"
-#include "testsupport/ui/WindowStacking.h"
 #include "zelkit/controls/ui/ZelMonthCalCtrl.h"
 #include "zelkit/controls/ui/ZelTimeslotCtrl.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <string>
+#include <vector>
 #include <gtest/gtest.h>
 #include <wx/button.h>
-#include <wx/uiaction.h>
 
-namespace fs = std::filesystem;
-using testevent::EventBuilder;
+using programrun::kWaitMs;
 
 namespace {
 
 const auto* pEnvironment = ::testing::AddGlobalTestEnvironment(new RotavexAppEnvironment(&InstallSheets));
-
-// Each step waits for what it set going this long at most: only a stuck
-// run reaches it, however busy the machine.
-constexpr int kWaitMs = 20000;
-
-std::string Theme()
-{
-    const char* p_theme = std::getenv("GTK_THEME");
-    return p_theme ? p_theme : "(the desktop's)";
-}
-
-// The window takes the keyboard, as the user's click on it gives it.
-void MakeActive(wxTopLevelWindow& window)
-{
-    Pump();
-    wxUIActionSimulator sim;
-    sim.MouseMove(window.GetScreenRect().GetTopLeft() + wxPoint(window.GetSize().x / 2, 4));
-    window.Raise();
-    ASSERT_TRUE(WaitUntil([&] { return window.IsActive(); }, kWaitMs)) << "the window takes the keyboard";
-}
 
 void Focus(wxWindow& window)
 {
@@ -98,42 +56,12 @@ void Focus(wxWindow& window)
     Pump();
 }
 
-// What the window shows now, once it has painted everything: the display
-// is read until two readings agree and show more than one colour (a window
-// the window manager has yet to map reads as one colour).
-wxImage Painted(wxWindow& window)
-{
-    wxImage image;
-    const auto one_colour = [](const wxImage& i) {
-        const unsigned char* p = i.GetData();
-        const std::size_t n = static_cast<std::size_t>(i.GetWidth()) * i.GetHeight() * 3;
-        for (std::size_t u = 3; u < n; ++u)
-            if (p[u] != p[u % 3])
-                return false;
-        return true;
-    };
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            window.Refresh();
-            window.Update();
-            Pump();
-            const wxImage before = image;
-            image = CaptureOnScreen(window);
-            return image.IsOk() && !one_colour(image) && before.IsOk() && before.GetSize() == image.GetSize()
-                   && std::equal(before.GetData(), before.GetData() + image.GetWidth() * image.GetHeight() * 3,
-                                 image.GetData());
-        },
-        kWaitMs))
-        << "the display can be read back";
-    return image;
-}
-
 void ExpectReadable(const wxImage& image, wxRect rc, const std::string& s_what)
 {
     rc.Intersect(wxRect(image.GetSize()));
     ASSERT_TRUE(rc.width >= 20 && rc.height >= 6) << s_what << " shows";
     const ShownContrast shown = ContrastIn(image, rc);
-    EXPECT_GE(shown.dRatio, dZelTextContrast) << s_what << " under " << Theme() << ": " << shown.Describe();
+    EXPECT_GE(shown.dRatio, dZelTextContrast) << s_what << " under " << ThemeName() << ": " << shown.Describe();
 }
 
 // The text of a row's cell, clear of the focus frame around the row.
@@ -190,7 +118,7 @@ void ExpectDividerShows(ZelTimeslotCtrl& grid, const wxImage& image, const std::
     const COLORREF c_line = PixelAt(image, rc.right, y);
     const COLORREF c_area = PixelAt(image, rc.right - 4, y);
     EXPECT_GE(ZelContrastRatio(c_line, c_area), dZelLineContrast)
-        << s_what << " under " << Theme() << ": " << ShownContrast::Hex(c_line) << " on "
+        << s_what << " under " << ThemeName() << ": " << ShownContrast::Hex(c_line) << " on "
         << ShownContrast::Hex(c_area);
 }
 
@@ -203,13 +131,13 @@ int ColourDistance(COLORREF c_1, COLORREF c_2)
                                       + d(ZelGetBValue(c_1), ZelGetBValue(c_2))));
 }
 
-class ThemeContrastWxTest : public ::testing::Test {
+class ThemeContrastWxTest : public programrun::ProgramRunTest {
 protected:
+    ThemeContrastWxTest() : ProgramRunTest("rvx-themecontrast", programrun::Panes::eListsAndTimetable) {}
     void SetUp() override
     {
-        fsFolder = MakeTestFolder("rvx-themecontrast");
         {
-            EventBuilder event;
+            testevent::EventBuilder event;
             event.Name("Music camp")
                 .Days({"Sat", "Sun"})
                 .Slots(-1, {"09:00-10:00", "10:00-11:00", "11:00-12:00"})
@@ -243,35 +171,16 @@ protected:
                                       testevent::KeysInReverseNameOrder(doc.GetFacilities()));
             ASSERT_TRUE(doc.OnSaveDocument((fsFolder / "camp.eve").string()));
         }
-        ConfigureProgramSettings(fsFolder);
-        ASSERT_TRUE(RegisterVenueView());
-        ASSERT_TRUE(RegisterGroupView());
-        ASSERT_TRUE(RegisterParticipantView());
-        ASSERT_TRUE(RegisterTimetableView());
-        ASSERT_TRUE(TheApp()->StartUp((fsFolder / "camp.eve").string()));
-        TheApp()->GetMainFrame()->SetSize(1200, 800);
-        ASSERT_NO_FATAL_FAILURE(MakeActive(Frame()));
-    }
-    void TearDown() override
-    {
-        EndProgramRun({kVenueView, kGroupView, kParticipantView, kTimetableView}, fsFolder);
+        ASSERT_NO_FATAL_FAILURE(StartProgram("camp.eve"));
     }
 
-    CMainFrame& Frame() { return *TheApp()->GetMainFrame(); }
-    EventDoc& Doc() { return TheApp()->GetDocument()->GetEvent(); }
-    ItemListView& Pane(int i_row, int i_col) { return *dynamic_cast<ItemListView*>(Frame().GetPaneView(i_row, i_col)); }
-    GroupView& Groups() { return *dynamic_cast<GroupView*>(Frame().GetPaneView(1, 0)); }
-    ItemListView& Participants() { return Pane(0, 1); }
     DayGrid& Grid() { return *dynamic_cast<CRotavexView*>(Frame().GetPaneView(1, 1))->GetDayGrid(); }
 
     // The item's row, selected alone as a click selects it.
-    static int SelectOnly(ItemListView& view, LONG l_key)
+    static int SelectRow(ItemListView& view, LONG l_key)
     {
         const int i_row = view.GetList().FindItemData(l_key);
-        EXPECT_GE(i_row, 0) << "no row for key " << l_key;
-        view.Click(-1, FALSE, FALSE);
-        view.Click(i_row, FALSE, TRUE);
-        Pump();
+        SelectOnly(view, l_key);
         return i_row;
     }
     LONG GroupKey(const char* p_name) { return Doc().GetGroups().GetAt(Doc().GetGroups().FindByName(p_name)).GetKey(); }
@@ -281,25 +190,6 @@ protected:
     }
     // The set of the venue in the day grid.
     int SetOf(const char* p_venue) { return Doc().GetVenues().FindByName(p_venue); }
-
-    // Runs the sheet of type S that f_open opens, with f_steps in its loop,
-    // and waits until it has ended.
-    template <class S>
-    void RunSheet(const std::function<void()>& f_open, const std::function<void(S&)>& f_steps)
-    {
-        bool b_ran = false;
-        WhenShownPainted<S>([&](S& sheet) {
-            b_ran = true;
-            f_steps(sheet);
-        });
-        f_open();
-        ASSERT_TRUE(WaitUntil([&] { return b_ran && FindModal<S>() == nullptr; }, kWaitMs)) << "the sheet ends";
-        Pump();
-    }
-
-    ScriptedMessageBox Boxes;
-    ScriptedFileDialogs Files;
-    fs::path fsFolder;
 };
 
 // Ben Cole clicked, then Choir A: each pane's selected row reads, the one
@@ -307,12 +197,12 @@ protected:
 // selection without the focus; and the other way round.
 TEST_F(ThemeContrastWxTest, ASelectedRowReadsInThePaneWithAndWithoutTheFocus)
 {
-    const int i_ben = SelectOnly(Participants(), ParticipantKey("Ben Cole"));
-    const int i_choir = SelectOnly(Groups(), GroupKey("Choir A"));
+    const int i_ben = SelectRow(*Participants(), ParticipantKey("Ben Cole"));
+    const int i_choir = SelectRow(*Groups(), GroupKey("Choir A"));
     ASSERT_GE(i_ben, 0);
     ASSERT_GE(i_choir, 0);
-    ZelListCtrl& people = *Participants().GetListCtrl();
-    ZelListCtrl& groups = *Groups().GetListCtrl();
+    ZelListCtrl& people = *Participants()->GetListCtrl();
+    ZelListCtrl& groups = *Groups()->GetListCtrl();
     const int i_otherPerson = i_ben == 0 ? 1 : 0;
     const int i_otherGroup = i_choir == 0 ? 1 : 0;
     for (ZelListCtrl* p_focus : {&groups, &people}) {
@@ -368,11 +258,10 @@ TEST_F(ThemeContrastWxTest, TheDayGridsPlacementsReadAndItsLinesShow)
 // availability grid, whose unavailable times are red.
 TEST_F(ThemeContrastWxTest, TheGroupSheetsListsAndAvailabilityRead)
 {
-    SelectOnly(Groups(), GroupKey("Choir A"));
+    SelectOnly(*Groups(), GroupKey("Choir A"));
     RunSheet<GroupPSheet>(
-        [this] { Groups().ChangeSelected(); },
+        [this] { Groups()->ChangeSelected(); },
         [this](GroupPSheet& sheet) {
-            ASSERT_NO_FATAL_FAILURE(MakeActive(sheet));
             wxWindow* p_ok = sheet.FindWindow(wxID_OK);
             ASSERT_NE(p_ok, nullptr);
 
@@ -418,7 +307,6 @@ TEST_F(ThemeContrastWxTest, TheRulesListAndTheRulesTimesRead)
     RunSheet<SchedulingRulesPSheet>(
         [this] { Frame().RunCommand(EventDoc::ID_SCHEDULING_RULES); },
         [this](SchedulingRulesPSheet& sheet) {
-            ASSERT_NO_FATAL_FAILURE(MakeActive(sheet));
             VenueRulesPPage& venues = sheet.GetVenuePage();
             ASSERT_TRUE(ShowPage(sheet, &venues));
             EditListCtrl& list = venues.GetList();
@@ -463,7 +351,6 @@ TEST_F(ThemeContrastWxTest, DefineEventsDaysTimeslotsAndCalendarRead)
     RunSheet<DefineEventPSheet>(
         [this] { Frame().RunCommand(EventDoc::ID_DEFINE_EVENT); },
         [this](DefineEventPSheet& sheet) {
-            ASSERT_NO_FATAL_FAILURE(MakeActive(sheet));
             Press(sheet, ZelSizingPropSheet::ID_WIZNEXT);
             CustomDaysPPage* p_days = sheet.GetFirstPage().GetCustomPage();
             ASSERT_NE(p_days, nullptr);
@@ -493,7 +380,7 @@ TEST_F(ThemeContrastWxTest, DefineEventsDaysTimeslotsAndCalendarRead)
             core.GetSlotRect(0, 0, 1, rc_sel);
             const ShownContrast frame =
                 ContrastIn(image, wxRect(rc_sel.left, rc_sel.top + 4, 10, rc_sel.Height() / 4 - 6));
-            EXPECT_GE(frame.dRatio, dZelLineContrast) << "the selected slot's frame under " << Theme() << ": "
+            EXPECT_GE(frame.dRatio, dZelLineContrast) << "the selected slot's frame under " << ThemeName() << ": "
                                                       << frame.Describe();
             ExpectDividerShows(grid, image, "the timeslots' divider");
             PressInLoop(sheet, wxID_CANCEL);
@@ -504,7 +391,6 @@ TEST_F(ThemeContrastWxTest, DefineEventsDaysTimeslotsAndCalendarRead)
     RunSheet<DefineEventPSheet>(
         [this] { Frame().RunCommand(EventDoc::ID_DEFINE_EVENT); },
         [this](DefineEventPSheet& sheet) {
-            ASSERT_NO_FATAL_FAILURE(MakeActive(sheet));
             Choose(sheet, IDC_KIND_CALENDAR);
             Press(sheet, ZelSizingPropSheet::ID_WIZNEXT);
             CalendarDaysPPage* p_page = sheet.GetFirstPage().GetCalendarPage();
@@ -547,7 +433,7 @@ TEST_F(ThemeContrastWxTest, ThePrintOptionsSampleReadsAsAPage)
     ASSERT_TRUE(image.IsOk());
     const ShownContrast shown = ContrastIn(image, wxRect(image.GetSize()).Deflate(2));
     EXPECT_EQ(shown.cBack, ZelRGB(255, 255, 255)) << "the paper";
-    EXPECT_GE(shown.dRatio, dZelTextContrast) << "the sample under " << Theme() << ": " << shown.Describe();
+    EXPECT_GE(shown.dRatio, dZelTextContrast) << "the sample under " << ThemeName() << ": " << shown.Describe();
 }
 
 // The About box's links, blue before they are opened and purple after,

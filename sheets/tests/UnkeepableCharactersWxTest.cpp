@@ -39,7 +39,7 @@ void CopyToClipboard(const std::string& s_utf8)
     wxTheClipboard->Close();
 }
 
-using UnkeepableCharactersWxTest = CellEditsProgramTest;
+using UnkeepableCharactersWxTest = SchoolProgramTest;
 
 // In the open edit box of the cell: the Cyrillic "Суббота" typed, then
 // "Хор" pasted, each refused with one message naming its first letter, the
@@ -125,23 +125,17 @@ TEST_F(UnkeepableCharactersWxTest, ACellRefusesTheCharacterOnceAndTheEditGoesOn)
                                     CustomDaysPPage* p_page = sheet.GetFirstPage().GetCustomPage();
                                     ASSERT_TRUE(WaitUntil([&] { return sheet.GetActivePage() == p_page; }, kWaitMs));
                                     ASSERT_NO_FATAL_FAILURE(RefuseInCell(boxes, *p_page->GetList(), 0, 1, "Day"));
-                                    ClickOn(*sheet.FindWindow(wxID_CANCEL));
-                                    EXPECT_TRUE(WaitUntil([&] { return !sheet.IsModal(); }, kWaitMs));
+                                    EXPECT_TRUE(ClickToEnd(sheet, wxID_CANCEL));
                                 });
     ExpectEventUnchanged();
 
-    SelectOnly(*Venues(), VenueKey("Hall"));
-    RunSheet<VenuePSheet>([this] { Venues()->ChangeSelected(); },
-                          [&](VenuePSheet& sheet) {
-                              VenueDetailsPPage& details = sheet.GetDetailsPage();
-                              ASSERT_TRUE(ShowPage(sheet, &details));
-                              ZelEditListCtrl& styles = details.GetList(StyleFacilityRules::e_styles);
-                              const int i_jazz = styles.Find(1, "Jazz", -1);
-                              ASSERT_GE(i_jazz, 0);
-                              ASSERT_NO_FATAL_FAILURE(RefuseInCell(boxes, styles, i_jazz, 1, "Latin"));
-                              ClickOn(*sheet.FindWindow(wxID_CANCEL));
-                              EXPECT_TRUE(WaitUntil([&] { return !sheet.IsModal(); }, kWaitMs));
-                          });
+    RunVenueDetails("Hall", [&](VenuePSheet& sheet, VenueDetailsPPage& details) {
+        ZelEditListCtrl& styles = details.GetList(StyleFacilityRules::e_styles);
+        const int i_jazz = styles.Find(1, "Jazz", -1);
+        ASSERT_GE(i_jazz, 0);
+        ASSERT_NO_FATAL_FAILURE(RefuseInCell(boxes, styles, i_jazz, 1, "Latin"));
+        EXPECT_TRUE(ClickToEnd(sheet, wxID_CANCEL));
+    });
     ExpectEventUnchanged();
 
     SelectOnly(*Groups(), Doc().GetGroups().GetAt(Doc().GetGroups().FindByName("Choir")).GetKey());
@@ -158,8 +152,7 @@ TEST_F(UnkeepableCharactersWxTest, ACellRefusesTheCharacterOnceAndTheEditGoesOn)
             const int i_bob = members.Find(GroupMembersRules::e_col_name, "Bob Ray", -1);
             ASSERT_GE(i_bob, 0);
             ASSERT_NO_FATAL_FAILURE(RefuseInCell(boxes, members, i_bob, GroupMembersRules::e_col_role, "Bass"));
-            ClickOn(*sheet.FindWindow(wxID_CANCEL));
-            EXPECT_TRUE(WaitUntil([&] { return !sheet.IsModal(); }, kWaitMs));
+            EXPECT_TRUE(ClickToEnd(sheet, wxID_CANCEL));
         });
     ExpectEventUnchanged();
 
@@ -169,8 +162,7 @@ TEST_F(UnkeepableCharactersWxTest, ACellRefusesTheCharacterOnceAndTheEditGoesOn)
                                         ASSERT_TRUE(ShowPage(sheet, &days));
                                         ASSERT_NO_FATAL_FAILURE(
                                             RefuseInNumberCell(boxes, bells, days.GetList(), 0, kValueCol, "8"));
-                                        ClickOn(*sheet.FindWindow(wxID_CANCEL));
-                                        EXPECT_TRUE(WaitUntil([&] { return !sheet.IsModal(); }, kWaitMs));
+                                        EXPECT_TRUE(ClickToEnd(sheet, wxID_CANCEL));
                                     });
     ExpectEventUnchanged();
     EXPECT_EQ(boxes.vTexts.size(), 8u);
@@ -225,8 +217,7 @@ TEST_F(UnkeepableCharactersWxTest, EnterAfterTheMessageEndsTheEditWithTheNameKep
             EXPECT_EQ(sheet.GetActivePage(), p_page);
             ClickOn(*sheet.FindWindow(ZelSizingPropSheet::ID_WIZNEXT));
             ASSERT_TRUE(WaitUntil([&] { return sheet.GetActivePage() != p_page; }, kWaitMs));
-            ClickOn(*sheet.FindWindow(ZelSizingPropSheet::ID_WIZFINISH));
-            EXPECT_TRUE(WaitUntil([&] { return !sheet.IsModal(); }, kWaitMs));
+            EXPECT_TRUE(ClickToEnd(sheet, ZelSizingPropSheet::ID_WIZFINISH));
         });
     const CustomDays& days = Doc().GetEventDef().GetCustomDays();
     ASSERT_EQ(days.GetNumDays(), 2);

@@ -23,6 +23,7 @@
 #include "testsupport/ui/AccessKeys.h"
 #include "testsupport/ui/WindowStacking.h"
 #include "testsupport/ui/WxLoopDriving.h"
+#include "testsupport/ui/XInput.h"
 #include "zelkit/controls/ui/ZelTimeslotCtrl.h"
 #include "zelkit/controls/ui/ZelTreeCtrl.h"
 #include "zelkit/lists/ui/ZelListCtrl.h"
@@ -60,17 +61,8 @@ struct KeyedControl {
 
 inline std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
 
-// Makes the window the one the keys go to: without a window manager the X
-// server gives the keys to the window under the pointer, with one the
-// window raised is activated.
-inline void MakeActive(wxTopLevelWindow& window)
-{
-    Pump();
-    wxUIActionSimulator sim;
-    sim.MouseMove(window.GetScreenRect().GetTopLeft() + wxPoint(window.GetSize().x / 2, 4));
-    window.Raise();
-    ASSERT_TRUE(WaitUntil([&] { return window.IsActive(); }, kWaitMs)) << "the window takes the keyboard";
-}
+// Makes the window the one the keys go to.
+inline void MakeActive(wxTopLevelWindow& window) { xinput::MakeActive(window, kWaitMs); }
 
 // What a control is, for a failure's message.
 inline std::string Describe(const wxWindow* p_window)

@@ -7,15 +7,25 @@
 // A text's strokes are drawn in its colour where they cover whole pixels,
 // so the pixel that stands furthest from the background has the text's
 // colour; the contrast of the two is what a reader meets.
+//
+// Painted reads a window back once it has painted everything, for the
+// tests that run under each of the desktop's themes (ThemeName).
 #pragma once
 
+#include "testsupport/ui/WindowStacking.h"
+#include "testsupport/ui/WxLoopDriving.h"
 #include "zelkit/windows/ZelColour.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <wx/gdicmn.h>
 #include <wx/image.h>
+#include <wx/window.h>
 
 struct ShownContrast {
     COLORREF cBack = 0;
@@ -70,4 +80,41 @@ inline ShownContrast ContrastIn(const wxImage& image, wxRect rc_box)
         }
     }
     return shown;
+}
+
+// The theme the test runs under, for failure messages.
+inline std::string ThemeName()
+{
+    const char* p_theme = std::getenv("GTK_THEME");
+    return p_theme ? p_theme : "(the desktop's)";
+}
+
+// What the window shows now, once it has painted everything: the display
+// is read until two readings agree and show more than one colour (a window
+// the window manager has yet to map reads as one colour), for at most i_ms.
+inline wxImage Painted(wxWindow& window, int i_ms = 20000)
+{
+    wxImage image;
+    const auto one_colour = [](const wxImage& i) {
+        const unsigned char* p = i.GetData();
+        const std::size_t n = static_cast<std::size_t>(i.GetWidth()) * i.GetHeight() * 3;
+        for (std::size_t u = 3; u < n; ++u)
+            if (p[u] != p[u % 3])
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            window.Refresh();
+            window.Update();
+            Pump();
+            const wxImage before = image;
+            image = CaptureOnScreen(window);
+            return image.IsOk() && !one_colour(image) && before.IsOk() && before.GetSize() == image.GetSize()
+                   && std::equal(before.GetData(), before.GetData() + image.GetWidth() * image.GetHeight() * 3,
+                                 image.GetData());
+        },
+        i_ms))
+        << "the display can be read back";
+    return image;
 }

@@ -1,4 +1,5 @@
-// Real input through the X server for display tests: the wheel turned down
+// Real input through the X server for display tests: the window the keys
+// go to made active as the user's pointer makes it, the wheel turned down
 // (X button 5) sent over the server's test extension (wxUIActionSimulator
 // has no wheel), characters the keyboard map has no key for typed as the
 // desktop's tools type them (a spare key is given the character for the
@@ -10,6 +11,7 @@
 // WindowStacking.h, so that the tests need none of its headers.
 #pragma once
 
+#include "testsupport/ui/WindowStacking.h"
 #include "testsupport/ui/WxLoopDriving.h"
 
 #include <chrono>
@@ -19,6 +21,8 @@
 #include <vector>
 #include <thread>
 #include <wx/app.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
 
 namespace xinput {
 
@@ -31,6 +35,18 @@ inline void Settle(int i_ms = 150)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     Pump();
+}
+
+// Makes the window the one the keys go to, waiting at most i_ms for it:
+// without a window manager the X server gives the keys to the window under
+// the pointer, with one the window raised is activated.
+inline void MakeActive(wxTopLevelWindow& window, int i_ms)
+{
+    Pump();
+    wxUIActionSimulator sim;
+    sim.MouseMove(window.GetScreenRect().GetTopLeft() + wxPoint(window.GetSize().x / 2, 4));
+    window.Raise();
+    ASSERT_TRUE(WaitUntil([&] { return window.IsActive(); }, i_ms)) << "the window takes the keyboard";
 }
 
 // The mouse wheel through the X server's test extension: X reports each

@@ -37,12 +37,6 @@ constexpr int IDC_CAL = 1181;
 // Every step waits this long at most for what it set going.
 constexpr int kWaitMs = 20000;
 
-std::string Theme()
-{
-    const char* p_theme = std::getenv("GTK_THEME");
-    return p_theme ? p_theme : "(the desktop's)";
-}
-
 // The slots' item data: what the owner shows each as, in the colours the
 // program's pages answer with.
 enum SlotLook : long {
@@ -163,36 +157,6 @@ public:
     bool bOwnerSelection = true;
 };
 
-// What the window shows now, once it has painted everything: the display
-// is read until two readings agree and show more than one colour (a window
-// the window manager has yet to map reads as one colour).
-wxImage Painted(wxWindow& window)
-{
-    wxImage image;
-    const auto one_colour = [](const wxImage& i) {
-        const unsigned char* p = i.GetData();
-        const std::size_t n = static_cast<std::size_t>(i.GetWidth()) * i.GetHeight() * 3;
-        for (std::size_t u = 3; u < n; ++u)
-            if (p[u] != p[u % 3])
-                return false;
-        return true;
-    };
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            window.Refresh();
-            window.Update();
-            Pump();
-            const wxImage before = image;
-            image = CaptureOnScreen(window);
-            return image.IsOk() && !one_colour(image) && before.IsOk() && before.GetSize() == image.GetSize()
-                   && std::equal(before.GetData(), before.GetData() + image.GetWidth() * image.GetHeight() * 3,
-                                 image.GetData());
-        },
-        kWaitMs))
-        << "the display can be read back";
-    return image;
-}
-
 // Gives the window the keyboard focus and waits until it has it.
 void Focus(ThemeFrame& frame, wxWindow& window)
 {
@@ -213,7 +177,7 @@ wxRect TextBox(ZelListCtrl& list, int i_row, int i_left, int i_width)
 void ExpectReadable(const wxImage& image, const wxRect& rc, const char* p_what)
 {
     const ShownContrast shown = ContrastIn(image, rc);
-    EXPECT_GE(shown.dRatio, dZelTextContrast) << p_what << " under " << Theme() << ": " << shown.Describe();
+    EXPECT_GE(shown.dRatio, dZelTextContrast) << p_what << " under " << ThemeName() << ": " << shown.Describe();
 }
 
 // Both lists with and without the keyboard focus: the selected row's text
@@ -306,7 +270,7 @@ TEST(ThemeContrastWx, TimeslotGridTextReadsAndItsLinesShow)
     const COLORREF c_line = PixelAt(image, x_line, y);
     const COLORREF c_area = PixelAt(image, x_line - 4, y);
     EXPECT_GE(ZelContrastRatio(c_line, c_area), dZelLineContrast)
-        << "the divider under " << Theme() << ": " << ShownContrast::Hex(c_line) << " on "
+        << "the divider under " << ThemeName() << ": " << ShownContrast::Hex(c_line) << " on "
         << ShownContrast::Hex(c_area);
 
     // The selection's frame against the slot it frames, where the grid
@@ -322,7 +286,7 @@ TEST(ThemeContrastWx, TimeslotGridTextReadsAndItsLinesShow)
         ContrastIn(framed, wxRect(rc_sel.left, rc_sel.top + 4, 10, rc_sel.Height() / 4 - 6));
     EXPECT_EQ(frame_shown.cBack, ContrastIn(image, wxRect(rc_sel.left + 3, rc_sel.top + 3, 10, 4)).cBack)
         << "measured against the slot's colour";
-    EXPECT_GE(frame_shown.dRatio, dZelLineContrast) << "the selection's frame under " << Theme() << ": "
+    EXPECT_GE(frame_shown.dRatio, dZelLineContrast) << "the selection's frame under " << ThemeName() << ": "
                                                      << frame_shown.Describe();
     p_frame->Destroy();
     Pump();
@@ -388,7 +352,7 @@ TEST(ThemeContrastWx, ImportPreviewReadsAndItsBreaksShow)
     const COLORREF c_break = PixelAt(image, x_break, i_line / 2);
     const COLORREF c_beside = PixelAt(image, x_break - i_char / 2, i_line + i_line / 2);
     EXPECT_GE(ZelContrastRatio(c_break, c_beside), dZelLineContrast)
-        << "a column break under " << Theme() << ": " << ShownContrast::Hex(c_break) << " on "
+        << "a column break under " << ThemeName() << ": " << ShownContrast::Hex(c_break) << " on "
         << ShownContrast::Hex(c_beside);
     p_frame->Destroy();
     Pump();
