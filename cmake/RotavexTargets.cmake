@@ -20,6 +20,18 @@ endfunction()
 # that size, GDK_DPI_SCALE=1.5 makes the desktop's text that much larger.
 function(rvx_add_test)
   cmake_parse_arguments(T "WX;WM" "NAME" "SOURCES;LIBS;ENV" ${ARGN})
+  # The shared fixtures a test names among its sources come from the one
+  # library that holds them compiled (testsupport/CMakeLists.txt).
+  set(shared_fixtures ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
+      ${PROJECT_SOURCE_DIR}/testsupport/EventFileFixtures.cpp)
+  foreach(fixture ${shared_fixtures})
+    if(fixture IN_LIST T_SOURCES)
+      list(REMOVE_ITEM T_SOURCES ${fixture})
+      if(NOT rvx_test_events IN_LIST T_LIBS)
+        list(PREPEND T_LIBS rvx_test_events)
+      endif()
+    endif()
+  endforeach()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   if(T_WX)
