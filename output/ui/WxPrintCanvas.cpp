@@ -166,8 +166,11 @@ void WxPrintCanvas::GetTextExtent(const std::string& s_text, LONG& i_cx, LONG& i
 
 void WxPrintCanvas::TextOut(LONG i_x, LONG i_y, const std::string& s_text)
 {
-    if (pDc != nullptr)
-        pDc->DrawText(Lines(s_text), i_x, i_y);
+    if (pDc == nullptr)
+        return;
+    const wxString s = Lines(s_text);
+    pDc->DrawText(s, i_x, i_y);
+    Underline(s, wxRect(i_x, i_y, 1, 1), wxALIGN_LEFT | wxALIGN_TOP);
 }
 
 void WxPrintCanvas::DrawText(const std::string& s_text, const ZelRect& rc, UINT u_flags)
@@ -184,27 +187,76 @@ void WxPrintCanvas::DrawText(const std::string& s_text, const ZelRect& rc, UINT 
         s = wxControl::Ellipsize(s, *pDc, wxELLIPSIZE_MIDDLE, rc_wx.width, wxELLIPSIZE_FLAGS_NONE);
     if (u_flags & DT_NOCLIP) {
         pDc->DrawLabel(s, rc_wx, i_align);
+        Underline(s, rc_wx, i_align);
         return;
     }
     wxDCClipper clip(*pDc, rc_wx);
     pDc->DrawLabel(s, rc_wx, i_align);
+    Underline(s, rc_wx, i_align);
+}
+
+// The canvas draws underlines itself rather than asking the font for them:
+// on the print preview's scaled context the toolkit drew a font's underline
+// as a thick bar a line too low, over the text below it.
+void WxPrintCanvas::Underline(const wxString& s_text, const wxRect& rc_wx, int i_align)
+{
+    if (!bUnderline || s_text.empty())
+        return;
+    const wxArrayString lines = wxSplit(s_text, '\n', '\0');
+    wxCoord i_lineHeight = 0, i_descent = 0, i_unused = 0;
+    pDc->GetTextExtent("Ay", &i_unused, &i_lineHeight, &i_descent);
+    const int i_blockHeight = i_lineHeight * static_cast<int>(lines.size());
+    int i_top = rc_wx.y;
+    if (i_align & wxALIGN_BOTTOM)
+        i_top = rc_wx.GetBottom() + 1 - i_blockHeight;
+    else if (i_align & wxALIGN_CENTER_VERTICAL)
+        i_top = rc_wx.y + (rc_wx.height - i_blockHeight) / 2;
+    // A stroke about a fifteenth of the line's height, a little under the
+    // baseline: as a typeface's own underline sits. At least a pixel of
+    // the context, so a small preview still shows it solid.
+    double d_scaleX = 1, d_scaleY = 1;
+    pDc->GetUserScale(&d_scaleX, &d_scaleY);
+    const int i_pixel = d_scaleY > 0 ? static_cast<int>(std::ceil(1 / d_scaleY)) : 1;
+    const int i_thickness = std::max({1, static_cast<int>(i_lineHeight / 15), i_pixel});
+    const int i_gap = std::max(1, static_cast<int>(i_descent / 3));
+    const wxBrush old_brush = pDc->GetBrush();
+    const wxPen old_pen = pDc->GetPen();
+    pDc->SetBrush(wxBrush(pDc->GetTextForeground()));
+    pDc->SetPen(*wxTRANSPARENT_PEN);
+    for (const wxString& s_line : lines) {
+        wxCoord i_width = 0, i_height = 0;
+        pDc->GetTextExtent(s_line, &i_width, &i_height);
+        if (i_width > 0) {
+            int i_left = rc_wx.x;
+            if (i_align & wxALIGN_RIGHT)
+                i_left = rc_wx.GetRight() + 1 - i_width;
+            else if (i_align & wxALIGN_CENTER_HORIZONTAL)
+                i_left = rc_wx.x + (rc_wx.width - i_width) / 2;
+            const int i_baseline = i_top + i_lineHeight - i_descent;
+            pDc->DrawRectangle(i_left, i_baseline + i_gap, i_width, i_thickness);
+        }
+        i_top += i_lineHeight;
+    }
+    pDc->SetPen(old_pen);
+    pDc->SetBrush(old_brush);
 }
 
 BOOL WxPrintCanvas::SelectFace(const PrintFont& font, bool b_bold, bool b_underline)
 {
     if (pDc == nullptr) {
         Font = font;
+        bUnderline = b_underline;
         return TRUE;
     }
     const wxFont wx_font(wxFontInfo(font.iPoints * dFontScale)
                              .Family(font.eFamily == PrintFont::eRoman ? wxFONTFAMILY_ROMAN : wxFONTFAMILY_SWISS)
                              .Italic(font.bItalic)
-                             .Bold(b_bold)
-                             .Underlined(b_underline));
+                             .Bold(b_bold));
     if (!wx_font.IsOk())
         return FALSE;
     pDc->SetFont(wx_font);
     Font = font;
+    bUnderline = b_underline;
     return TRUE;
 }
 

@@ -2,7 +2,8 @@
 // program draws through: logical units as the context gives them, fonts by
 // family, size and slant (their point sizes scaled by a factor where the
 // context needs it), lines of a given width, text in rectangles (clipped
-// unless asked not to, tabs expanded, a path shortened in its middle).
+// unless asked not to, tabs expanded, a path shortened in its middle),
+// underlined by the canvas itself.
 //
 // MapPrintout sets a printout's context up for it: the canvas's origin at
 // the corner of the part of the page inside the margins, its page that
@@ -55,11 +56,15 @@ protected:
     BOOL SelectFace(const PrintFont& font, bool b_bold, bool b_underline);
 
 private:
+    // Underlines the text drawn in rc_wx as DrawLabel lays it out there.
+    void Underline(const wxString& s_text, const wxRect& rc_wx, int i_align);
+
     wxDC* pDc = nullptr;
     wxSize szPage;
     int iDpi = 96;
     double dFontScale = 1.0;
     PrintFont Font;
+    bool bUnderline = false;
     CSize szPaperOffset;
 };
 

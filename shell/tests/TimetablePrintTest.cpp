@@ -4,8 +4,9 @@
 // group, venue and participant drawn on bitmaps of A4 and Letter pages at
 // 300 pixels per inch, the preview opened from the pane's command, and a
 // print into a PDF file through the toolkit's printer; every page keeps its
-// margins blank, and a title wider than the page is read back whole from
-// the PDF file.
+// margins blank, a title wider than the page is read back whole from the
+// PDF file, and the footer's underline keeps to its own line in the preview
+// at every zoom.
 //
 // With ROTAVEX_SHOT_DIR set, the pages are saved there as PNG images (and
 // the PDF as timetable.pdf); with ROTAVEX_SHOW_SECONDS set, the dialog and
@@ -253,6 +254,18 @@ public:
         return DarkIn(wxRect(0, 0, i_left, Height())) + DarkIn(wxRect(0, 0, Width(), i_top))
                + DarkIn(wxRect(Width() - i_right, 0, i_right, Height()))
                + DarkIn(wxRect(0, Height() - i_bottom, Width(), i_bottom));
+    }
+
+    // The longest unbroken run along row y of pixels drawn on at all (a
+    // thin stroke on a scaled page is smoothed into grey).
+    int LongestInkedRun(int y) const
+    {
+        int n_longest = 0, n_run = 0;
+        for (int x = 0; x < Width(); ++x) {
+            n_run = Image.GetRed(x, y) < 224 ? n_run + 1 : 0;
+            n_longest = std::max(n_longest, n_run);
+        }
+        return n_longest;
     }
 
 private:
@@ -993,5 +1006,84 @@ TEST_F(TimetablePrintTest, UnwritableChild)
     }
 }
 
-} // namespace
+// A printout that keeps the last page it drew on a bitmap: the preview's
+// page as the preview shows it.
+class PagePicturePrintout : public TimetablePrintout {
+public:
+    using TimetablePrintout::TimetablePrintout;
+    bool OnPrintPage(int i_page) override
+    {
+        const bool b_drawn = TimetablePrintout::OnPrintPage(i_page);
+        if (auto* p_memory = dynamic_cast<wxMemoryDC*>(GetDC()))
+            Picture = p_memory->GetSelectedBitmap().ConvertToImage();
+        return b_drawn;
+    }
+    wxImage Picture;
+};
 
+// The footer of a timetable that is not valid says so in underlined italics
+// above the file's name: the underline stays a thin stroke under its own
+// text, on the printed page and in the preview at every zoom. The toolkit
+// drew a font's underline on the preview's scaled page as a thick bar over
+// the file's name.
+TEST_F(TimetablePrintTest, TheInvalidTimetablesUnderlineStaysUnderItsText)
+{
+    Doc().GetPrintOptions().ePrintBy = PrintOptions::eDays;
+    AllRows rows(Doc());
+    // The page printed and previewed, for the timetable as it is and for
+    // it not valid.
+    const auto print = [&](const std::string& s_file) {
+        TimetablePrintout printout(Doc(), &rows);
+        int n_pages = 0;
+        return PrintPageImage(printout, wxSize(2480, 3508), s_file, n_pages);
+    };
+    const auto preview = [&](int i_zoom) {
+        auto* p_shown = new PagePicturePrintout(Doc(), &rows);
+        wxPrintDialogData dialog_data(TheApp()->GetPrintData());
+        auto* p_preview = new wxPrintPreview(p_shown, nullptr, &dialog_data);
+        auto* p_frame = new wxPreviewFrame(p_preview, &Frame(), "Print preview");
+        p_frame->Initialize();
+        p_preview->SetZoom(i_zoom);
+        EXPECT_TRUE(p_preview->RenderPage(1));
+        const wxImage picture = p_shown->Picture;
+        if (const char* p_dir = std::getenv("ROTAVEX_SHOT_DIR"))
+            picture.SaveFile(wxString::Format("%s/tt-preview-%d-%d.png", p_dir, i_zoom, Doc().GetTimetable()->IsValid()),
+                             wxBITMAP_TYPE_PNG);
+        p_frame->Close(true);
+        Pump();
+        return PageImage(picture);
+    };
+    for (const int i_zoom : {0, 100, 70, 50, 30}) {
+        const std::string s_case = i_zoom == 0 ? "printed" : "zoom " + std::to_string(i_zoom);
+        ASSERT_TRUE(Doc().GetTimetable()->IsValid());
+        const PageImage built = i_zoom == 0 ? print("tt-built.png") : preview(i_zoom);
+        const CHighTime dt_built = Doc().GetTimetable()->GetCreationDate();
+        Doc().GetTimetable()->Invalidate();
+        const PageImage invalid = i_zoom == 0 ? print("tt-invalid.png") : preview(i_zoom);
+        Doc().GetTimetable()->SetValid(TRUE);
+        Doc().GetTimetable()->SetCreationDate(dt_built);
+        ASSERT_GT(built.Width(), 0) << s_case;
+        ASSERT_EQ(built.Width(), invalid.Width()) << s_case;
+        // The file's name is the lowest line of the built timetable's page;
+        // the invalid one's has no more ink there.
+        int y_last = built.Height() - 1;
+        while (y_last > 0 && built.DarkIn(wxRect(0, y_last, built.Width(), 1)) == 0)
+            --y_last;
+        int y_fileTop = y_last;
+        while (y_fileTop > 0 && built.DarkIn(wxRect(0, y_fileTop - 1, built.Width(), 1)) > 0)
+            --y_fileTop;
+        const wxRect rc_file(0, y_fileTop, built.Width(), y_last - y_fileTop + 1);
+        ASSERT_GT(built.DarkIn(rc_file), 0) << s_case;
+        EXPECT_LE(invalid.DarkIn(rc_file), built.DarkIn(rc_file) * 11 / 10 + 2) << s_case << ": ink over the file's name";
+        // The text above it is underlined: a stroke longer than any letter.
+        if (i_zoom == 0 || i_zoom >= 50) {
+            int n_strokes = 0;
+            for (int y = y_fileTop - rc_file.height * 3; y < y_fileTop; ++y)
+                n_strokes += invalid.LongestInkedRun(y) >= invalid.Width() / 20 ? 1 : 0;
+            EXPECT_GE(n_strokes, 1) << s_case << ": the text is underlined";
+            EXPECT_LE(n_strokes, 5) << s_case << ": a bar, not an underline";
+        }
+    }
+}
+
+} // namespace
