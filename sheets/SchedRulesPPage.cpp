@@ -278,7 +278,10 @@ void SchedRulesPPage::OnNew()
 {
     if (Pending.IsPending())
         return;
-    pList->AbortEdit();
+    // A tool clicked while a cell is edited takes the edit first, as Enter
+    // would (the tools never take the focus from the editor).
+    if (!pList->EndEdit())
+        return;
     const int i_row = pCore->AddRule();
     InsertRow(i_row);
     if (i_row == 0)
@@ -295,7 +298,8 @@ void SchedRulesPPage::OnDelete()
 {
     if (Pending.IsPending())
         return;
-    pList->AbortEdit();
+    if (!pList->EndEdit())
+        return;
     const int i_row = GetSelectedRule();
     if (i_row < 0)
         return;
@@ -311,7 +315,8 @@ void SchedRulesPPage::OnMove(bool b_up)
 {
     if (Pending.IsPending())
         return;
-    pList->AbortEdit();
+    if (!pList->EndEdit())
+        return;
     const int i_row = GetSelectedRule();
     if (i_row < 0 || !pCore->MoveRule(i_row, b_up ? TRUE : FALSE))
         return;

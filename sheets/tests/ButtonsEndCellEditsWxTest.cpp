@@ -6,7 +6,8 @@
 // with its message) and then act once, on what the user saw: one click on
 // OK closes the sheet with the edit stored; a wizard's buttons match the
 // step it shows. Cancel and the window's close key drop the edit as Escape
-// would, and leave the event byte for byte.
+// would, and leave the event byte for byte. The rules page's own tools
+// (New, Move) take the edit first too.
 #include "sheets/tests/CellEditsProgram.h"
 
 #include "app/InstallSheets.h"
@@ -26,6 +27,8 @@
 #include "zelkit/import/ui/ZelImportWizard.h"
 
 #include <memory>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 namespace fs = std::filesystem;
 using namespace celledits;
@@ -162,6 +165,57 @@ TEST_F(ButtonsEndCellEditsWxTest, TheRulesSheetsButtonsTakeOrDropTheOpenCellEdit
             ExpectEventUnchanged();
         }
     }
+    EXPECT_TRUE(Boxes.Boxes().empty());
+}
+
+// A click on a tool of the page's toolbar, through the X server. The bar
+// holds its tools side by side, each as wide as the others.
+void ClickOnTool(ExPropertyPage& page, int i_owner, int i_command)
+{
+    for (const auto& def : page.GetToolBars()) {
+        if (def.iOwnerId != i_owner)
+            continue;
+        wxToolBar& bar = *def.pToolBar;
+        const int i_pos = bar.GetToolPos(WxId(static_cast<UINT>(i_command)));
+        ASSERT_NE(i_pos, wxNOT_FOUND) << i_command;
+        const wxRect rc = bar.GetScreenRect();
+        const int n_tools = static_cast<int>(bar.GetToolsCount());
+        wxUIActionSimulator sim;
+        sim.MouseMove(rc.GetPosition() + wxPoint(rc.width * (2 * i_pos + 1) / (2 * n_tools), rc.height / 2));
+        sim.MouseClick();
+        return;
+    }
+    ADD_FAILURE() << "no toolbar for " << i_owner;
+}
+
+// The rules page's own tools clicked while a cell is edited take the edit
+// first, as the sheet's buttons do: New keeps the value typed into the rule
+// before it, Move up keeps the day picked for the new rule and moves it.
+TEST_F(ButtonsEndCellEditsWxTest, TheRulesToolsTakeTheOpenCellEditFirst)
+{
+    RunSheet<SchedulingRulesPSheet>(
+        [this] { Frame().RunCommand(EventDoc::ID_SCHEDULING_RULES); },
+        [&](SchedulingRulesPSheet& sheet) {
+            SchedRulesPPage& page = sheet.GetDayPage();
+            ASSERT_TRUE(ShowPage(sheet, &page));
+            EditListCtrl& list = page.GetList();
+            ASSERT_EQ(list.GetItemCount(), 1);
+            ASSERT_NO_FATAL_FAILURE(EnterValue(list, 0, kValueCol, "7"));
+            ClickOnTool(page, IDC_RULES_LIST, ID_PAGE_NEW);
+            ASSERT_TRUE(WaitUntil([&] { return list.IsEditing() && list.GetEditRow() == 1; }, kWaitMs))
+                << "New opens the new rule's cell";
+            EXPECT_EQ(list.GetItemText(0, kValueCol), "7") << "the value typed before New";
+            ASSERT_NO_FATAL_FAILURE(PickWithKeys(list, "Sun"));
+            ClickOnTool(page, IDC_RULES_LIST, ID_PAGE_MOVE_UP);
+            ASSERT_TRUE(WaitUntil([&] { return list.GetItemText(0, kOwnCol) == "Sun"; }, kWaitMs))
+                << "Move up moves the new rule with its day";
+            EXPECT_FALSE(list.IsEditing());
+            EXPECT_EQ(list.GetItemText(1, kValueCol), "7");
+            EXPECT_TRUE(ClickToEnd(sheet, wxID_OK));
+        });
+    ASSERT_EQ(Doc().GetSchedulingRules().GetNumDayRules(), 2);
+    EXPECT_EQ(StoredRuleText(Doc(), true, 0, kOwnCol), "Sun");
+    EXPECT_EQ(StoredRuleText(Doc(), true, 1, kValueCol), "7");
     EXPECT_TRUE(Boxes.Boxes().empty());
 }
 
