@@ -328,9 +328,15 @@ void RosterCtrlPresenter::StopAndJoin()
         pFailure = pRun->GetFailure();
     pRun.reset();
     Doc.SetBusy(FALSE);
-    // No change routine here: this runs as the dialog goes, where nothing
-    // may throw. The event is marked changed; the views catch up at the
-    // next change.
-    if (b_modified)
+    // The change routine as at the end of every run that changed members,
+    // so that the unlocked placements the new members sit in go. This runs
+    // as the dialog goes, where nothing may leave: should the routine fail,
+    // the event is still marked changed.
+    if (b_modified) {
+        try {
+            ChangeGroups();
+        } catch (...) {
+        }
         Doc.SetModifiedFlag(true);
+    }
 }

@@ -696,6 +696,40 @@ TEST(PresenterFilled, ARosterOverAFilledTimetableLeavesNobodyInTwoPlaces)
     EXPECT_EQ(testcheck::TimetableChecker(window).CheckClashes(), std::vector<std::string>{});
 }
 
+// The dialog goes before it has handled the end of a run over a filled
+// timetable (as when a failure ends it): the members the run gave stay, and
+// the change routine that follows every run that changed members still
+// keeps the locks only, so nobody is in two places at once.
+TEST(PresenterFilled, GoingBeforeTheRunsEndLeavesNobodyInTwoPlaces)
+{
+    const ScriptedMessageBox boxes;
+    sampleevents::ResetKeyCounters();
+    EventDoc doc;
+    doc.ReadEventFile(FilledEvent());
+    doc.SetModifiedFlag(false);
+    const int n_locked = Placements(doc, true);
+    std::mutex lock;
+    std::condition_variable cv;
+    bool b_ended = false;
+    auto p_presenter = std::make_unique<RosterCtrlPresenter>(doc, [&](const RosterPost& post) {
+        std::lock_guard guard(lock);
+        if (post.iCode == ROSTER_POST_FINISHED || post.iCode == ROSTER_POST_CANCELLED)
+            b_ended = true;
+        cv.notify_all();
+    });
+    p_presenter->OnInitDialog("Cancel", "&View errors");
+    p_presenter->OnRoster();
+    {
+        std::unique_lock guard(lock);
+        ASSERT_TRUE(cv.wait_for(guard, std::chrono::seconds(60), [&] { return b_ended; }));
+    }
+    ASSERT_TRUE(p_presenter->IsRunning()) << "the end is not handled yet";
+    p_presenter.reset();
+    ASSERT_TRUE(doc.IsModified()) << "the run rostered members";
+    EXPECT_EQ(testcheck::TimetableChecker(doc).CheckClashes(), std::vector<std::string>{});
+    EXPECT_EQ(Placements(doc, false), n_locked) << "only the locks stay";
+}
+
 // The dialog goes while a long run is going: the run is stopped and its
 // worker joined at once, and the event is marked changed.
 TEST(PresenterEnd, GoingDuringARunStopsAndJoinsTheWorker)
