@@ -1053,7 +1053,8 @@ TEST_F(TimetablePrintTest, TheInvalidTimetablesUnderlineStaysUnderItsText)
         Pump();
         return PageImage(picture);
     };
-    for (const int i_zoom : {0, 100, 70, 50, 30}) {
+    // (Below half size the file's name is too faint to count its ink.)
+    for (const int i_zoom : {0, 100, 70, 50}) {
         const std::string s_case = i_zoom == 0 ? "printed" : "zoom " + std::to_string(i_zoom);
         ASSERT_TRUE(Doc().GetTimetable()->IsValid());
         const PageImage built = i_zoom == 0 ? print("tt-built.png") : preview(i_zoom);
@@ -1065,24 +1066,25 @@ TEST_F(TimetablePrintTest, TheInvalidTimetablesUnderlineStaysUnderItsText)
         ASSERT_GT(built.Width(), 0) << s_case;
         ASSERT_EQ(built.Width(), invalid.Width()) << s_case;
         // The file's name is the lowest line of the built timetable's page;
-        // the invalid one's has no more ink there.
+        // the invalid one's has no more ink there. Only the middle third
+        // of the page is compared, under the centre text: the time printed
+        // at the left end of the line above changes from page to page.
+        const auto middle_row = [&built](int y) { return wxRect(built.Width() / 3, y, built.Width() / 3, 1); };
         int y_last = built.Height() - 1;
-        while (y_last > 0 && built.DarkIn(wxRect(0, y_last, built.Width(), 1)) == 0)
+        while (y_last > 0 && built.DarkIn(middle_row(y_last)) == 0)
             --y_last;
         int y_fileTop = y_last;
-        while (y_fileTop > 0 && built.DarkIn(wxRect(0, y_fileTop - 1, built.Width(), 1)) > 0)
+        while (y_fileTop > 0 && built.DarkIn(middle_row(y_fileTop - 1)) > 0)
             --y_fileTop;
-        const wxRect rc_file(0, y_fileTop, built.Width(), y_last - y_fileTop + 1);
+        const wxRect rc_file(built.Width() / 3, y_fileTop, built.Width() / 3, y_last - y_fileTop + 1);
         ASSERT_GT(built.DarkIn(rc_file), 0) << s_case;
         EXPECT_LE(invalid.DarkIn(rc_file), built.DarkIn(rc_file) * 11 / 10 + 2) << s_case << ": ink over the file's name";
         // The text above it is underlined: a stroke longer than any letter.
-        if (i_zoom == 0 || i_zoom >= 50) {
-            int n_strokes = 0;
-            for (int y = y_fileTop - rc_file.height * 3; y < y_fileTop; ++y)
-                n_strokes += invalid.LongestInkedRun(y) >= invalid.Width() / 20 ? 1 : 0;
-            EXPECT_GE(n_strokes, 1) << s_case << ": the text is underlined";
-            EXPECT_LE(n_strokes, 5) << s_case << ": a bar, not an underline";
-        }
+        int n_strokes = 0;
+        for (int y = y_fileTop - rc_file.height * 3; y < y_fileTop; ++y)
+            n_strokes += invalid.LongestInkedRun(y) >= invalid.Width() / 20 ? 1 : 0;
+        EXPECT_GE(n_strokes, 1) << s_case << ": the text is underlined";
+        EXPECT_LE(n_strokes, 5) << s_case << ": a bar, not an underline";
     }
 }
 
