@@ -55,7 +55,11 @@ using programrun::kWaitMs;
 
 class ProgramSheetsTest : public programrun::ProgramRunTest, public ::testing::WithParamInterface<Sheet> {
 protected:
-    ProgramSheetsTest() : ProgramRunTest("rvx-programsheets", programrun::Panes::eLists) {}
+    // The item lists, and the timetable where a test needs it too.
+    explicit ProgramSheetsTest(programrun::Panes e_panes = programrun::Panes::eLists)
+        : ProgramRunTest("rvx-programsheets", e_panes)
+    {
+    }
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(programrun::SaveSchoolEvent(fsFolder / "school.eve", false));

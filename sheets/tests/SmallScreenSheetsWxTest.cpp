@@ -4,7 +4,9 @@
 // the screen. Each sheet opens inside the screen's work area, its buttons
 // on screen, and every control of every page can be reached: the page
 // scrolls to it (as its scroll bars do), and a control that takes the focus
-// is scrolled into view when it gets it (as Tab does).
+// is scrolled into view when it gets it (as Tab does). Each also keeps its
+// buttons inside its window when it opens after the timetable's print
+// preview.
 //
 // With ROTAVEX_SHOW_SECONDS set, each page stays on screen that long as it
 // is first shown, for screenshots (ROTAVEX_SHOW_ONLY names one sheet:
@@ -12,8 +14,12 @@
 // "Define event", "import").
 #include "sheets/tests/ProgramSheets.h"
 
+#include "output/ui/PrintTTOptionsDlg.h"
+#include "shell/timetable/TimetablePrintout.h"
+
 #include <sstream>
 #include <wx/button.h>
+#include <wx/prntbase.h>
 #include <wx/stattext.h>
 
 namespace {
@@ -78,6 +84,10 @@ TEST_P(SmallScreenSheetsWxTest, OpensInsideTheScreenWithEveryControlWithinReach)
         for (wxWindow* p_child : sheet.GetChildren()) {
             if (p_child->IsShown() && wxDynamicCast(p_child, wxButton) != nullptr) {
                 EXPECT_TRUE(rc_work.Contains(p_child->GetScreenRect())) << "the sheet's button " << Describe(*p_child);
+                EXPECT_TRUE(ClientOnScreen(sheet).Contains(p_child->GetScreenRect()))
+                    << "the sheet's button " << Describe(*p_child) << " at y " << p_child->GetScreenRect().y << ", "
+                    << p_child->GetScreenRect().height << " high, in the sheet's window from y "
+                    << ClientOnScreen(sheet).y << ", " << ClientOnScreen(sheet).height << " high";
             }
         }
         WalkPages(sheet, [&](int i_page, ZelSizingPropPage& page) {
@@ -130,5 +140,65 @@ TEST_P(SmallScreenSheetsWxTest, OpensInsideTheScreenWithEveryControlWithinReach)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, SmallScreenSheetsWxTest, ::testing::ValuesIn(aEverySheet), SheetParamName);
+
+// The same after the timetable's print preview was shown and closed: the
+// sheet still comes inside the screen with its own buttons inside its
+// window. (There the toolkit shrank the sheet inside its own resizing, and
+// the controls stayed placed for the opening size: the buttons were cut
+// off at the window's lower edge.)
+class SheetsAfterPreviewWxTest : public ProgramSheetsTest {
+protected:
+    SheetsAfterPreviewWxTest() : ProgramSheetsTest(programrun::Panes::eListsAndTimetable) {}
+};
+
+TEST_P(SheetsAfterPreviewWxTest, TheSheetsButtonsStayInsideItsWindow)
+{
+    SetTTOptionsRunner([](PrintTTOptionsDlg&) { return wxID_OK; });
+    Frame().RunCommand(ID_PREVIEW_TIMETABLE);
+    wxPreviewFrame* p_preview = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (wxWindow* p : wxTopLevelWindows)
+                if ((p_preview = dynamic_cast<wxPreviewFrame*>(p)) != nullptr && p_preview->IsShown())
+                    return true;
+            return false;
+        },
+        kWaitMs))
+        << "the preview opens";
+    WaitUntil([&] { return FrameOnScreen(*p_preview).height > p_preview->GetClientSize().y; }, 2000);
+    p_preview->Close(true);
+    Pump();
+    SetTTOptionsRunner({});
+
+    const Sheet e_sheet = GetParam();
+    RunSheet(e_sheet, [&](ZelSizingPropSheet& sheet) {
+        ASSERT_NO_FATAL_FAILURE(MakeActive(sheet));
+        const auto f_outside = [&sheet]() -> wxWindow* {
+            for (wxWindow* p_child : sheet.GetChildren()) {
+                if (p_child->IsShown() && wxDynamicCast(p_child, wxButton) != nullptr
+                    && !ClientOnScreen(sheet).Contains(p_child->GetScreenRect()))
+                    return p_child;
+            }
+            return nullptr;
+        };
+        // The frame comes round the sheet a moment after it shows.
+        WaitUntil([&] { return FrameOnScreen(sheet).height > sheet.GetClientSize().y && f_outside() == nullptr; },
+                  2000);
+        const wxRect rc_frame = FrameOnScreen(sheet);
+        EXPECT_TRUE(ZelWorkArea(sheet).Contains(rc_frame))
+            << SheetName(e_sheet) << " at " << rc_frame.x << ", " << rc_frame.y << ", " << rc_frame.width << " x "
+            << rc_frame.height << " in the work area " << ZelWorkArea(sheet).width << " x "
+            << ZelWorkArea(sheet).height;
+        if (wxWindow* p_button = f_outside()) {
+            ADD_FAILURE() << SheetName(e_sheet) << ": the button " << Describe(*p_button) << " at y "
+                          << p_button->GetScreenRect().y << ", " << p_button->GetScreenRect().height
+                          << " high, lies outside the sheet's window from y " << ClientOnScreen(sheet).y << ", "
+                          << ClientOnScreen(sheet).height << " high";
+        }
+        PressInLoop(sheet, wxID_CANCEL);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, SheetsAfterPreviewWxTest, ::testing::ValuesIn(aEverySheet), SheetParamName);
 
 } // namespace

@@ -144,7 +144,9 @@ int ScrollBarBreadth(wxWindow& wnd, bool b_vertical)
 // A shown window grown past its screen's work area comes back inside it.
 // The desktop adds its frame to a window only once it is shown, so a window
 // that fitted as it opened may not fit once framed; and a placement kept
-// from a larger screen may not fit this one. Asked to come inside, the
+// from a larger screen may not fit this one. The frame may come without a
+// size event (the client keeps its size): the window's move as it is
+// framed asks again. Asked to come inside, the
 // window drops its minimum (its opening size, which no longer fits); once
 // it has shrunk (b_fitting, from the call before), its controls take the
 // room there is as their anchors say and its minimum becomes that size.
@@ -162,6 +164,17 @@ bool FollowWorkArea(wxTopLevelWindow& wnd, ZelSizingControlInfo::Header& header,
         return false;
     wnd.SetMinSize(wxDefaultSize);
     ZelFitIntoWorkArea(wnd);
+    // The toolkit may hand the shrunk size to the window's size handler
+    // inside the call above, before the caller has noted that it asked the
+    // window inside, and then send no size event after it. So once the
+    // events at hand are done (and a window still opening has placed its
+    // controls), the controls take the room there is, as a later size
+    // event would have them do.
+    wnd.CallAfter([&wnd, &header] {
+        const wxSize sz_fitted = wnd.GetClientSize();
+        if (header.ShrinkOpeningSize(sz_fitted.x, sz_fitted.y))
+            ApplyTrackingLimits(wnd, header);
+    });
     return true;
 }
 
@@ -308,11 +321,13 @@ ZelSizingDialog::ZelSizingDialog(wxWindow* p_parent, wxWindowID i_id, const wxSt
     SzHeader.Init(this);
     Bind(wxEVT_INIT_DIALOG, &ZelSizingDialog::OnInitDialogEvent, this);
     Bind(wxEVT_SIZE, &ZelSizingDialog::OnSizeEvent, this);
+    Bind(wxEVT_MOVE, &ZelSizingDialog::OnMoveEvent, this);
 }
 
 ZelSizingDialog::~ZelSizingDialog()
 {
     Unbind(wxEVT_SIZE, &ZelSizingDialog::OnSizeEvent, this);
+    Unbind(wxEVT_MOVE, &ZelSizingDialog::OnMoveEvent, this);
     SzHeader.Detach();
 }
 
@@ -356,6 +371,13 @@ void ZelSizingDialog::OnSizeEvent(wxSizeEvent&)
     const wxSize sz = GetClientSize();
     SzHeader.OnSize(SizeType(*this), sz.x, sz.y);
     bWorkAreaFit = FollowWorkArea(*this, SzHeader, bWorkAreaFit);
+}
+
+void ZelSizingDialog::OnMoveEvent(wxMoveEvent& event)
+{
+    event.Skip();
+    if (SzHeader.IsInitialized())
+        bWorkAreaFit = FollowWorkArea(*this, SzHeader, bWorkAreaFit);
 }
 
 void ZelSizingDialog::PlaceDlgUnits(wxWindow& ctrl, int i_x, int i_y, int i_cx, int i_cy)
@@ -650,6 +672,7 @@ void ZelSizingPropSheet::Construct(UINT u_selectPage)
     GetBookCtrl()->SetId(ID_TABCTRL);
     Bind(wxEVT_INIT_DIALOG, &ZelSizingPropSheet::OnInitDialogEvent, this);
     Bind(wxEVT_SIZE, &ZelSizingPropSheet::OnSizeEvent, this);
+    Bind(wxEVT_MOVE, &ZelSizingPropSheet::OnMoveEvent, this);
     Bind(wxEVT_ICONIZE, &ZelSizingPropSheet::OnIconize, this);
     GetBookCtrl()->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, &ZelSizingPropSheet::OnPageChanged, this);
 }
@@ -657,6 +680,7 @@ void ZelSizingPropSheet::Construct(UINT u_selectPage)
 ZelSizingPropSheet::~ZelSizingPropSheet()
 {
     Unbind(wxEVT_SIZE, &ZelSizingPropSheet::OnSizeEvent, this);
+    Unbind(wxEVT_MOVE, &ZelSizingPropSheet::OnMoveEvent, this);
     SzHeader.Detach();
 }
 
@@ -827,6 +851,13 @@ void ZelSizingPropSheet::OnSizeEvent(wxSizeEvent&)
     const wxSize sz = GetClientSize();
     SzHeader.OnSize(SizeType(*this), sz.x, sz.y);
     bWorkAreaFit = FollowWorkArea(*this, SzHeader, bWorkAreaFit);
+}
+
+void ZelSizingPropSheet::OnMoveEvent(wxMoveEvent& event)
+{
+    event.Skip();
+    if (SzHeader.IsInitialized())
+        bWorkAreaFit = FollowWorkArea(*this, SzHeader, bWorkAreaFit);
 }
 
 void ZelSizingPropSheet::OnIconize(wxIconizeEvent& event)

@@ -135,6 +135,7 @@ protected:
 private:
     void OnInitDialogEvent(wxInitDialogEvent& event);
     void OnSizeEvent(wxSizeEvent& event);
+    void OnMoveEvent(wxMoveEvent& event);
     void ApplyLimits();
 
     // Set while the dialog is being brought inside the screen's work area.
@@ -332,6 +333,7 @@ private:
     void UpdateWizardButtons();
     void OnInitDialogEvent(wxInitDialogEvent& event);
     void OnSizeEvent(wxSizeEvent& event);
+    void OnMoveEvent(wxMoveEvent& event);
     void OnIconize(wxIconizeEvent& event);
     void OnPageChanged(wxBookCtrlEvent& event);
     void KeepFocusOnAShownControl(ZelSizingPropPage* p_page);
