@@ -9,8 +9,9 @@
 //
 // The pointer is moved from a timer while the toolkit runs the drag, a step
 // at a time, and let go once the window under it has taken the drag, or
-// after fifty more steps there when none takes it; nothing waits a fixed
-// time.
+// after fifty more steps there when none takes it, each step taken only
+// once the toolkit has had every answer the server holds for it; nothing
+// waits a fixed time.
 //
 // The extension's and the toolkit's functions are looked up at run time,
 // as in XInput.h, so that the tests need none of their headers.
@@ -43,27 +44,29 @@ public:
         if (p_x11 == nullptr || p_xtst == nullptr)
             return;
         auto pfn_open = reinterpret_cast<void* (*)(const char*)>(dlsym(p_x11, "XOpenDisplay"));
-        pfnFlush = reinterpret_cast<int (*)(void*)>(dlsym(p_x11, "XFlush"));
+        // A round trip, not only a flush: the server has then made the
+        // pointer's move or press before the test goes on.
+        pfnSync = reinterpret_cast<int (*)(void*, int)>(dlsym(p_x11, "XSync"));
         pfnMotion = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(dlsym(p_xtst, "XTestFakeMotionEvent"));
         pfnButton = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(p_xtst, "XTestFakeButtonEvent"));
-        if (pfn_open != nullptr && pfnFlush != nullptr && pfnMotion != nullptr && pfnButton != nullptr)
+        if (pfn_open != nullptr && pfnSync != nullptr && pfnMotion != nullptr && pfnButton != nullptr)
             pDisplay = pfn_open(nullptr);
     }
     bool IsAvailable() const { return pDisplay != nullptr; }
     void MoveTo(const wxPoint& pt)
     {
         pfnMotion(pDisplay, -1, pt.x, pt.y, 0);
-        pfnFlush(pDisplay);
+        pfnSync(pDisplay, 0);
     }
     void Button(bool b_down)
     {
         pfnButton(pDisplay, 1, b_down ? 1 : 0, 0);
-        pfnFlush(pDisplay);
+        pfnSync(pDisplay, 0);
     }
 
 private:
     void* pDisplay = nullptr;
-    int (*pfnFlush)(void*) = nullptr;
+    int (*pfnSync)(void*, int) = nullptr;
     int (*pfnMotion)(void*, int, int, int, unsigned long) = nullptr;
     int (*pfnButton)(void*, unsigned, int, unsigned long) = nullptr;
 };
@@ -87,6 +90,20 @@ inline bool PointerGrabbed()
         return false;
     void* p_display = pfn_display();
     return pfn_grabbed(p_display, pfn_pointer(pfn_seat(p_display))) != 0;
+}
+
+// Whether the toolkit has X events not yet handled, once all it sent has
+// been through the server (a round trip on its own connection: what the
+// server sent back to this process before its reply is then queued here).
+inline bool ToolkitHasEventsInFlight()
+{
+    auto pfn_display = wmstack::Find<void* (*)()>("gdk_display_get_default");
+    auto pfn_sync = wmstack::Find<void (*)(void*)>("gdk_display_sync");
+    auto pfn_pending = wmstack::Find<int (*)()>("gdk_events_pending");
+    if (!pfn_display || !pfn_sync || !pfn_pending || pfn_display() == nullptr)
+        return false;
+    pfn_sync(pfn_display());
+    return pfn_pending() != 0;
 }
 
 } // namespace dragsource
@@ -204,7 +221,13 @@ private:
             return;
         }
         // At the target: a small move each step, so that the toolkit asks
-        // the window under the pointer again, until it has answered.
+        // the window under the pointer again, until it has answered. A
+        // step waits while an answer may still be on its way: what the
+        // toolkit sent is through the X server, and what came back is
+        // handled (on a busy machine the server relays slowly, and the
+        // pointer let go before the answer cancels the drag).
+        if (dragsource::ToolkitHasEventsInFlight())
+            return;
         ++nAtTarget;
         Pointer().MoveTo(ptTarget + wxPoint(nAtTarget % 2, 0));
         const bool b_answered = nAtTarget > 3 && SelectedAction() != 0;
