@@ -6,6 +6,7 @@
 // wait for.
 #pragma once
 
+
 #include "framework/FileIO.h"
 
 #include <csignal>
@@ -42,6 +43,9 @@ inline bool KillPartWay(const std::string& s_path, const std::string& s_new, con
     if (i_child < 0)
         return false;
     if (i_child == 0) {
+        // The writer yields to everything else: on a busy machine the
+        // watching parent must still see the write begin before it ends.
+        [[maybe_unused]] const int i_nice = nice(19);
         f_save();
         _exit(0);
     }
