@@ -73,3 +73,34 @@ function(rvx_add_theme_runs name)
       ENVIRONMENT "${data};GTK_THEME=${theme}")
   endforeach()
 endfunction()
+
+# rvx_split_test(name part FILTER pattern [WM] [TIMEOUT seconds])
+# Runs the tests of the program of test `name` (made by rvx_add_test) that
+# match the GoogleTest pattern as a test of its own, name_part, beside the
+# rest, which `name` keeps: a long program then takes part of the time
+# each. A window test's part gets a display of its own (WM: with a window
+# manager, as `name` was given). Both get TIMEOUT seconds (300 unless
+# given).
+function(rvx_split_test name part)
+  cmake_parse_arguments(T "WM" "FILTER;TIMEOUT" "" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  get_test_property(${name} ENVIRONMENT environment)
+  get_test_property(${name} LABELS labels)
+  set(launcher)
+  if(labels STREQUAL "display")
+    set(launcher ${PROJECT_SOURCE_DIR}/testsupport/run-on-display)
+    if(T_WM)
+      list(APPEND launcher --wm)
+    endif()
+  endif()
+  add_test(NAME ${name}_${part} COMMAND ${launcher} $<TARGET_FILE:${name}> --gtest_brief=1)
+  set_tests_properties(${name}_${part} PROPERTIES TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "${environment};GTEST_FILTER=${T_FILTER}")
+  if(NOT labels STREQUAL "NOTFOUND")
+    set_tests_properties(${name}_${part} PROPERTIES LABELS "${labels}")
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "${environment};GTEST_FILTER=-${T_FILTER}")
+endfunction()

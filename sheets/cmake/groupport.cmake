@@ -7,18 +7,13 @@ rvx_add_test(NAME sheets_pane_sheets_tests
 # Every editing sheet ended without an edit, over a generated event whose
 # venue, group and participant carry every kind of field.
 # The walk of every shape of each pane runs as a test of its own beside the
-# rest (GTEST_FILTER parts the program's tests): together they took the
-# longest of all, past the time limit on a busy machine. Each part is still
-# long (some two minutes on an idle machine), so each has twice the limit.
+# rest: together they took the longest of all, past the time limit on a
+# busy machine. Each part is still long (some two minutes on an idle
+# machine), so each has twice the limit.
 rvx_add_test(NAME sheets_unchanged_sheets_tests
   SOURCES tests/UnchangedSheetsWxTest.cpp
-  LIBS rotavex_app rotavex_sheets bench_events WX
-  ENV GTEST_FILTER=-Panes/*)
-set_tests_properties(sheets_unchanged_sheets_tests PROPERTIES TIMEOUT 600)
-add_test(NAME sheets_unchanged_shapes_tests
-  COMMAND ${PROJECT_SOURCE_DIR}/testsupport/run-on-display $<TARGET_FILE:sheets_unchanged_sheets_tests> --gtest_brief=1)
-set_tests_properties(sheets_unchanged_shapes_tests PROPERTIES LABELS display TIMEOUT 600
-  ENVIRONMENT "ROTAVEX_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data;GTEST_FILTER=Panes/*")
+  LIBS rotavex_app rotavex_sheets bench_events WX)
+rvx_split_test(sheets_unchanged_sheets_tests shapes FILTER "Panes/*" TIMEOUT 600)
 # Enter in every in-place cell editor, with key presses through the X server
 # under a window manager: it ends the edit, never the sheet.
 rvx_add_test(NAME sheets_enter_in_cells_tests

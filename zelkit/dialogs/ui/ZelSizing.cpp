@@ -151,11 +151,19 @@ int ScrollBarBreadth(wxWindow& wnd, bool b_vertical)
 // it has shrunk (b_fitting, from the call before), its controls take the
 // room there is as their anchors say and its minimum becomes that size.
 // Whether the window was asked to come inside.
-bool FollowWorkArea(wxTopLevelWindow& wnd, ZelSizingControlInfo::Header& header, bool b_fitting)
+// The window's controls take the room its client area has now, and its
+// minimum comes down to that, when that is less than its opening size.
+void TakeTheRoomThereIs(wxTopLevelWindow& wnd, ZelSizingControlInfo::Header& header)
 {
     const wxSize sz_client = wnd.GetClientSize();
-    if (b_fitting && header.ShrinkOpeningSize(sz_client.x, sz_client.y))
+    if (header.ShrinkOpeningSize(sz_client.x, sz_client.y))
         ApplyTrackingLimits(wnd, header);
+}
+
+bool FollowWorkArea(wxTopLevelWindow& wnd, ZelSizingControlInfo::Header& header, bool b_fitting)
+{
+    if (b_fitting)
+        TakeTheRoomThereIs(wnd, header);
     if (!wnd.IsShown() || wnd.IsMaximized() || wnd.IsIconized() || wnd.IsFullScreen())
         return false;
     const wxRect rc_work = ZelWorkArea(wnd);
@@ -170,11 +178,7 @@ bool FollowWorkArea(wxTopLevelWindow& wnd, ZelSizingControlInfo::Header& header,
     // events at hand are done (and a window still opening has placed its
     // controls), the controls take the room there is, as a later size
     // event would have them do.
-    wnd.CallAfter([&wnd, &header] {
-        const wxSize sz_fitted = wnd.GetClientSize();
-        if (header.ShrinkOpeningSize(sz_fitted.x, sz_fitted.y))
-            ApplyTrackingLimits(wnd, header);
-    });
+    wnd.CallAfter([&wnd, &header] { TakeTheRoomThereIs(wnd, header); });
     return true;
 }
 
