@@ -240,6 +240,17 @@ public:
     }
     // The request as a result code (3 without a window).
     int GetUserChoice() const { return Progress.GetUserChoice(); }
+    // A check's stage and its polls: the window answers, and only a Cancel
+    // ends the check (cancelled; else succeeded). Stop, Skip and the time
+    // limit are ways out of a search: a check that followed a search cut
+    // short judges what the search left, to the end, and one that a late
+    // poll of the clock cut short would clear a timetable the search had
+    // made. They stay for the next search to act on.
+    int CheckStage(int i_stage, const std::string& s_text, int i_max)
+    {
+        return ProgressStep(i_stage, s_text, i_max, FALSE) == cancelled ? cancelled : succeeded;
+    }
+    int CheckPoll() { return PumpMessages() && Progress.IsCancelRequested() ? cancelled : succeeded; }
     void CountSearchStep() { Progress.CountSearchStep(); }
     void SetModeName(const std::string& s_name) { Progress.SetModeName(s_name); }
     void SetToPlace(UINT u_count) { Progress.SetToPlace(u_count); }

@@ -40,8 +40,8 @@ BOOL ShowLockMessage(UINT u_id, std::initializer_list<std::string> a_args)
     return FALSE;
 }
 
-// The count callback of the minimum check: a step of the bar, and a
-// request of the user stops the count.
+// The count callback of the minimum check: a step of the bar, and the
+// user's Cancel stops the count.
 struct CountStep {
     BuildEngine* pEngine;
     int iRequest;
@@ -50,8 +50,8 @@ struct CountStep {
     {
         auto* p_step = static_cast<CountStep*>(p_arg);
         p_step->pEngine->ProgressStepIt();
-        if (p_step->pEngine->PumpMessages()) {
-            p_step->iRequest = p_step->pEngine->GetUserChoice();
+        if (p_step->pEngine->CheckPoll() == BuildEngine::cancelled) {
+            p_step->iRequest = BuildEngine::cancelled;
             return FALSE;
         }
         return TRUE;
@@ -256,9 +256,8 @@ int BuildEngine::CheckMinimums(BOOL b_incomplete, BOOL& b_again, BOOL b_interact
     SelCounters counters(pDoc, pTimetable, FALSE);
     KeepForBuild(counters);
     if (Progress.IsShown()) {
-        const int res = ProgressStep(iStage, "Checking timetable...", static_cast<int>(CountCells()), FALSE);
-        if (res != succeeded)
-            return res;
+        if (CheckStage(iStage, "Checking timetable...", static_cast<int>(CountCells())) == cancelled)
+            return cancelled;
         CountStep step{this, succeeded};
         if (!counters.CountTimetable(&CountStep::Step, &step))
             return step.iRequest;

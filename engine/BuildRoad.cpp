@@ -90,16 +90,14 @@ BOOL BuildEngine::Build(BOOL* p_started, BOOL b_options_asked)
 
     const GroupList& groups = pDoc->GetGroups();
     const int n_groups = groups.GetNumGroups();
-    if (const int res = ProgressStep(iStage, "Checking counts...", n_groups, FALSE); res != succeeded)
-        return EndCut(e_cancelled, res);
+    if (CheckStage(iStage, "Checking counts...", n_groups) == cancelled)
+        return EndCut(e_cancelled, cancelled);
     if (!CheckLockLimits(counters))
         return EndBuild(e_lock_limit, e_keep);
 
     const SchedulingRules& rules = pDoc->GetSchedulingRules();
-    if (const int res
-        = ProgressStep(iStage, "Checking rules...", rules.GetNumDayRules() + rules.GetNumVenueRules(), FALSE);
-        res != succeeded)
-        return EndCut(e_cancelled, res);
+    if (CheckStage(iStage, "Checking rules...", rules.GetNumDayRules() + rules.GetNumVenueRules()) == cancelled)
+        return EndCut(e_cancelled, cancelled);
     // Only the locks are placed: the rules are checked against them.
     if (CheckRules(FALSE, TRUE, TRUE) != succeeded)
         return EndBuild(e_rule_failed, e_keep);
@@ -337,9 +335,8 @@ int BuildEngine::CheckCounts(BOOL b_progress, BOOL b_interactive)
     if (b_progress) {
         const SchedulingRules& rules = pDoc->GetSchedulingRules();
         const int n_steps = static_cast<int>(CountCells()) + rules.GetNumDayRules() + rules.GetNumVenueRules();
-        const int res = ProgressStep(iStage, "Checking timetable...", n_steps, FALSE);
-        if (res != succeeded)
-            return res;
+        if (CheckStage(iStage, "Checking timetable...", n_steps) == cancelled)
+            return cancelled;
     }
     const int n_venues = pDoc->GetNumVenues();
     for (int d = 0; d < pTimetable->GetNumDays(); ++d) {
@@ -353,8 +350,8 @@ int BuildEngine::CheckCounts(BOOL b_progress, BOOL b_interactive)
                     return failed;
                 if (b_progress) {
                     ProgressStepIt();
-                    if (PumpMessages())
-                        return GetUserChoice();
+                    if (CheckPoll() == cancelled)
+                        return cancelled;
                 } else {
                     KeepAnswering();
                 }
@@ -403,8 +400,8 @@ int BuildEngine::CheckRules(BOOL b_progress, BOOL b_icon, BOOL b_locked_only)
             return failed_rule();
         if (b_progress) {
             ProgressStepIt();
-            if (PumpMessages())
-                return GetUserChoice();
+            if (CheckPoll() == cancelled)
+                return cancelled;
         } else {
             KeepAnswering();
         }
@@ -415,8 +412,8 @@ int BuildEngine::CheckRules(BOOL b_progress, BOOL b_icon, BOOL b_locked_only)
             return failed_rule();
         if (b_progress) {
             ProgressStepIt();
-            if (PumpMessages())
-                return GetUserChoice();
+            if (CheckPoll() == cancelled)
+                return cancelled;
         } else {
             KeepAnswering();
         }

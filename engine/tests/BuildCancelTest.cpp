@@ -282,6 +282,77 @@ TEST(BuildCancel, StopKeepsWhatTheBuildPlaced)
     EXPECT_TRUE(bed.Doc().IsModified());
 }
 
+// The time limit, a Stop or a Skip is a way out of a search, never out of the
+// checks that judge what the search left: one that comes while the counts,
+// the runs, the rules or the minimums are checked (a limit that runs out
+// there, on a busy machine, or was reached as the search ended) lets the
+// check run to its end, and the build ends as the check finds the
+// timetable. Without it the build ended "cleared", with only the locks.
+// Only a Cancel ends a check. The limit is made to run out at the first
+// pump of the check's stage, by the window's clock, so the test waits for
+// nothing.
+TEST(BuildCancel, TheTimeLimitEndsASearchButNeverTheChecksAfterIt)
+{
+    struct Case {
+        const char* pWhat;
+        int iStage;
+        BOOL bFill;
+        bool bRules;
+    } const a_cases[] = {
+        {"in the count check", BuildEngine::e_stage_count_check, FALSE, false},
+        {"in the count check, with the fill", BuildEngine::e_stage_count_check, TRUE, false},
+        {"in the count check's rules", BuildEngine::e_stage_count_check, FALSE, true},
+        {"in the minimum check", BuildEngine::e_stage_minimum_check, FALSE, false},
+        {"in the minimum check, with the fill", BuildEngine::e_stage_minimum_check, TRUE, true},
+    };
+    for (const Case& c : a_cases) {
+        SCOPED_TRACE(c.pWhat);
+        buildtest::Bed bed;
+        bed.event.Days({"Mon", "Tue"}).Slots(-1, {"09:00-10:00", "10:00-11:00", "11:00-12:00"});
+        bed.event.Venue("Hall").Venue("Barn").Participant("Ann Lee");
+        bed.event.Group("Gee", [](Group& g) { g.SetDayLimits(Range(1, 1)); });
+        bed.event.Group("Ole", [](Group& g) { g.SetEventLimits(Range(2, 3)); });
+        bed.event.Group("Ada", [](Group& g) { g.SetDayLimits(Range(1, 2)); });
+        bed.event.Member("Gee", "Ann Lee").Member("Ada", "Ann Lee");
+        if (c.bRules) {
+            // A rule over Monday's first slots: its check steps and polls too.
+            bed.event.DayRule(0, SchedRule::e_different_groups, {"Hall 09:00-10:00", "Hall 10:00-11:00"});
+        }
+        bed.event.Timetable().Place(0, "Hall", "09:00", "Ole", true);
+        bed.Doc().GetPreferences().SetFillEmptySlots(c.bFill);
+        // Every reading of the window's clock is a pump.
+        bed.progress.Clock().SetStepPerReading(150);
+        bool b_armed = false;
+        bool b_run_out = false;
+        bed.progress.SetPumpHook([&](UINT) {
+            BuildProgressModel* p_model = bed.progress.Model();
+            if (p_model == nullptr)
+                return;
+            // The limit runs while the search does, with an hour to spare.
+            if (!b_armed && p_model->GetStage() == BuildEngine::e_stage_minimums) {
+                p_model->SetTimeLimit(3600);
+                b_armed = true;
+            }
+            if (b_armed && !b_run_out && p_model->GetStage() == c.iStage) {
+                EXPECT_TRUE(p_model->IsTimeLimitRunning());
+                bed.progress.Clock().Advance(3'601'000);
+                b_run_out = true;
+            }
+        });
+        EXPECT_NE(bed.BuildWithEngine(), 0);
+        EXPECT_TRUE(b_run_out);
+        EXPECT_TRUE(bed.progress.Model() == nullptr || bed.progress.Model()->IsTimeLimitReached());
+        EXPECT_EQ(bed.pEngine->GetStats().eEnd, BuildEngine::e_built);
+        EXPECT_TRUE(bed.TT().IsValid());
+        EXPECT_TRUE(bed.Problems().empty());
+        EXPECT_EQ(bed.Cells().find("Gee") != std::string::npos, true) << bed.Cells();
+        // With the fill, the build says what it could not fill, as it does
+        // when it ends built.
+        for (const std::string& s_message : bed.Messages())
+            EXPECT_TRUE(c.bFill && StartsWith(s_message, "Rotavex has created a valid timetable")) << s_message;
+    }
+}
+
 // Gee runs two timeslots at a time in Hall, and its lock on Monday sits
 // between two of Ole's: the lock cannot stand. Tuesday holds what an
 // earlier build placed, one placement with roster data; Gee and its first
