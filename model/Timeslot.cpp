@@ -78,7 +78,10 @@ Timeslot::Timeslot(const ZelRelTimeslot& rel, int i_day, int i_venue, LONG l_slo
       EndOffset(InvalidSpan()), iDay(i_day), iVenue(i_venue), lCombKey(rel.GetCombinationKey()),
       lSlotKey(TakeSlotKey(l_slotKey))
 {
-    if (IsValid(rel.GetStart()) && IsValid(rel.GetLength()) && rel.GetLength().IsPositive())
+    // A slot of no length is a moment of the day, kept at its time: an event
+    // file can hold one, a lock in it stays there through every rebuild of
+    // the days, and the clash tests take it to meet the slots it starts in.
+    if (IsValid(rel.GetStart()) && IsValid(rel.GetLength()) && !rel.GetLength().IsNegative())
         SetTimesFromStart(GetBaseDate() + rel.GetStart(), rel.GetLength());
 }
 
@@ -326,11 +329,35 @@ int TimeslotArray::FindOverlapping(const Timeslot& slot, ZelArray<int>& a_out) c
     int i_place = FindSorted(slot, i_insertAt);
     if (i_place < 0)
         i_place = i_insertAt;
+    // A slot of no length meets no other of no length, nor one that ends
+    // where it stands, yet it may stand among those that meet the slot: it
+    // shares its start with the slot it begins, and equal starts keep no
+    // order. So the forward walk goes on while the slots start at the
+    // slot's start or before its end, and the backward walk past slots of
+    // no length and slots of the same start: a venue's slots of some length
+    // follow one another, so the first of them before the slot that ends by
+    // its start closes the walk.
+    const CHighTimeSpan& start = slot.GetStartOffset();
+    const CHighTimeSpan& end = slot.GetEndOffset();
     int n_found = 0;
-    for (int i = i_place; i < GetSize() && Overlaps(GetAt(i), slot); ++i, ++n_found)
-        a_out.Add(i);
-    for (int i = i_place - 1; i >= 0 && Overlaps(GetAt(i), slot); --i, ++n_found)
-        a_out.Add(i);
+    for (int i = i_place; i < GetSize(); ++i) {
+        const Timeslot& other = GetAt(i);
+        if (!(other.GetStartOffset() <= start) && !(other.GetStartOffset() < end))
+            break;
+        if (Overlaps(other, slot)) {
+            a_out.Add(i);
+            ++n_found;
+        }
+    }
+    for (int i = i_place - 1; i >= 0; --i) {
+        const Timeslot& other = GetAt(i);
+        if (Overlaps(other, slot)) {
+            a_out.Add(i);
+            ++n_found;
+        } else if (other.GetStartOffset() != start && other.GetSpan().IsPositive()) {
+            break;
+        }
+    }
     return n_found;
 }
 

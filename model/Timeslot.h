@@ -40,7 +40,8 @@ public:
     Timeslot(const CHighTime& dt_start, const CHighTimeSpan& span);
     // A slot of a day's layout on the given day and venue: the relative
     // slot's start offset and length, and its combination key. A slot of
-    // no length keeps invalid times. A key of -1 takes the next slot key.
+    // no length keeps its start; one of a negative length keeps invalid
+    // times. A key of -1 takes the next slot key.
     Timeslot(const ZelRelTimeslot& rel, int i_day, int i_venue, LONG l_slotKey = -1);
     Timeslot(const CHighTimeSpan& start_offset, const CHighTimeSpan& span, int i_day, int i_venue,
         LONG l_slotKey = -1);
@@ -188,7 +189,8 @@ public:
     // The same with absolute times.
     int FindFirstAt(const CHighTime& t, BOOL b_start) const;
     // Appends the positions of the slots overlapping the slot (half-open
-    // intervals): forward from the slot's place while they overlap, then
+    // intervals; one of no length meets a slot that it starts in, or that
+    // starts with it and lasts): forward from the slot's place, then
     // backward from the place before it. Returns how many.
     int FindOverlapping(const Timeslot& slot, ZelArray<int>& a_out) const;
     // The same for the times given, on the first slot's day and venue; 0

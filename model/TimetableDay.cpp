@@ -17,6 +17,15 @@ CHighTime InvalidTime()
     return dt;
 }
 
+CHighTimeSpan InvalidSpan()
+{
+    CHighTimeSpan span;
+    span.SetStatus(CHighTime::invalid);
+    return span;
+}
+
+bool IsValidSpan(const CHighTimeSpan& span) { return span.GetStatus() == CHighTime::valid; }
+
 BOOL Passes(Day::SlotFilter p_filter, const void* p_context, const Timeslot& slot)
 {
     return p_filter == nullptr || p_filter(p_context, slot);
@@ -42,10 +51,16 @@ constexpr std::size_t kMinOldSlotBytes = 12 + 4 + 4 + 4 + 4;
 
 // ---- TimeslotLock ----
 
-TimeslotLock::TimeslotLock() : dtStart(InvalidTime()) {}
+TimeslotLock::TimeslotLock() : dtStart(InvalidTime()), Span(InvalidSpan()) {}
 
 TimeslotLock::TimeslotLock(const CHighTime& dt_start, LONG l_venueKey, LONG l_groupKey, LONG l_slotKey)
-    : dtStart(dt_start), lVenueKey(l_venueKey), lGroupKey(l_groupKey), lSlotKey(l_slotKey)
+    : dtStart(dt_start), Span(InvalidSpan()), lVenueKey(l_venueKey), lGroupKey(l_groupKey), lSlotKey(l_slotKey)
+{
+}
+
+TimeslotLock::TimeslotLock(const CHighTime& dt_start, const CHighTimeSpan& span, LONG l_venueKey, LONG l_groupKey,
+                           LONG l_slotKey)
+    : dtStart(dt_start), Span(span), lVenueKey(l_venueKey), lGroupKey(l_groupKey), lSlotKey(l_slotKey)
 {
 }
 
@@ -233,8 +248,8 @@ void Day::GetLocks(TimeslotLockArray& a_out, const ZelRelTimeslotArray* p_slots)
             for (int i = 0; i < a_slots.GetSize(); ++i) {
                 const Timeslot& slot = a_slots[i];
                 if (slot.IsLocked())
-                    a_out.Add(TimeslotLock(slot.GetStart(), venues[i_venue].GetKey(), slot.GetGroup(),
-                                           slot.GetSlotKey()));
+                    a_out.Add(TimeslotLock(slot.GetStart(), slot.GetSpan(), venues[i_venue].GetKey(),
+                                           slot.GetGroup(), slot.GetSlotKey()));
             }
         }
         return;
@@ -261,8 +276,8 @@ void Day::GetLocks(TimeslotLockArray& a_out, const ZelRelTimeslotArray* p_slots)
         }
         if (p_old == nullptr || !p_old->IsLocked())
             continue;
-        a_out.Add(TimeslotLock(Timeslot::GetBaseDate() + entry.GetStart(), entry.GetSetKey(), p_old->GetGroup(),
-                               l_item > 0 ? l_key : -1));
+        a_out.Add(TimeslotLock(Timeslot::GetBaseDate() + entry.GetStart(), entry.GetLength(), entry.GetSetKey(),
+                               p_old->GetGroup(), l_item > 0 ? l_key : -1));
     }
 }
 
@@ -288,9 +303,20 @@ void Day::SetLocks(const TimeslotLockArray& a_locks)
             }
             continue;
         }
+        // By its start: into the slot of its length where the venue still
+        // has one (a slot of no length and the slot it begins share their
+        // start, and a lock of either stays where it was), else into every
+        // slot of that start, whose time the user changed.
+        bool b_same_length = false;
+        if (IsValidSpan(lock.Span)) {
+            for (int i = 0; i < a_slots.GetSize() && !b_same_length; ++i) {
+                b_same_length = a_slots[i].GetStart() == lock.dtStart && a_slots[i].GetSpan() == lock.Span;
+            }
+        }
         for (int i = 0; i < a_slots.GetSize(); ++i) {
             Timeslot& slot = a_slots.ElementAt(i);
-            if (slot.GetStart() == lock.dtStart && !slot.IsLocked()) {
+            if (slot.GetStart() == lock.dtStart && !slot.IsLocked()
+                && (!b_same_length || slot.GetSpan() == lock.Span)) {
                 slot.SetGroup(lock.lGroupKey);
                 slot.SetLocked(TRUE);
             }
@@ -431,18 +457,25 @@ int Day::DropOverlappingSlots(TimeslotArray& a_slots)
     // The slots of one venue follow one another: a group placed in two of
     // them that overlap would be in two places at once, which no check of
     // the build looks for within one venue. The earlier start is kept.
+    // A slot of no length where a kept slot starts is kept wherever equal
+    // starts put it, before that slot or after: the day's layout, which
+    // sorts the shorter first, keeps it too.
     int n_dropped = 0;
     bool b_any = false;
     CHighTimeSpan latest_end;
+    CHighTimeSpan latest_start;
     for (int i = 0; i < a_slots.GetSize();) {
         const Timeslot& slot = a_slots[i];
-        if (b_any && slot.GetStartOffset() < latest_end) {
+        const bool b_at_start = !slot.GetSpan().IsPositive() && slot.GetStartOffset() == latest_start;
+        if (b_any && slot.GetStartOffset() < latest_end && !b_at_start) {
             a_slots.RemoveAt(i);
             ++n_dropped;
             continue;
         }
-        if (!b_any || latest_end < slot.GetEndOffset())
+        if (!b_any || latest_end < slot.GetEndOffset()) {
             latest_end = slot.GetEndOffset();
+            latest_start = slot.GetStartOffset();
+        }
         b_any = true;
         ++i;
     }

@@ -29,17 +29,22 @@ class EventDoc;
 class ZelRelTimeslotArray;
 
 // A lock in a form that outlives the timetable it came from: when the slot
-// starts, at which venue, the group locked into it and the slot's key.
+// starts and how long it runs, at which venue, the group locked into it and
+// the slot's key.
 class TimeslotLock {
 public:
-    // No start (invalid status) and no venue, group or slot.
+    // No start or length (invalid status) and no venue, group or slot.
     TimeslotLock();
+    // Without a length the lock goes back by its key or its start alone.
     TimeslotLock(const CHighTime& dt_start, LONG l_venueKey, LONG l_groupKey, LONG l_slotKey);
+    TimeslotLock(const CHighTime& dt_start, const CHighTimeSpan& span, LONG l_venueKey, LONG l_groupKey,
+                 LONG l_slotKey);
     TimeslotLock(const TimeslotLock& src) = default;
     TimeslotLock& operator=(const TimeslotLock& src) = default;
     virtual ~TimeslotLock() = default;
 
     CHighTime dtStart;
+    CHighTimeSpan Span;
     LONG lVenueKey = -1;
     LONG lGroupKey = -1;
     LONG lSlotKey = -1;

@@ -867,6 +867,73 @@ TEST(EventFile, OverlappingSlotsOfOneVenueAreDroppedAtTheOpen)
     }
 }
 
+// A slot of no length (which no edit makes, but a file can hold) is a
+// moment of its day. One where a slot of its venue starts or ends overlaps
+// none of them: it opens as stored, in the layout and in the timetable with
+// its lock, whichever order its start shares with the slot it begins, and
+// the event is not marked modified. One inside a slot is dropped as any slot
+// starting inside another is.
+TEST(EventFile, SlotsOfNoLengthOpenUnlessInsideASlot)
+{
+    Ports ports;
+    TempDir dir;
+    const std::string s_path = dir.File("moments.eve");
+    struct Case {
+        const char* pWhat;
+        int iHour;
+        int iMinute;
+        bool bAfterTheSlot; // stored after the slot it shares its start with
+        bool bKept;
+    };
+    const Case a_cases[] = {
+        {"where a slot starts, stored before it", 9, 0, false, true},
+        {"where a slot starts, stored after it", 9, 0, true, true},
+        {"where one slot ends and the next starts", 10, 0, false, true},
+        {"where the last slot ends", 13, 0, false, true},
+        {"inside a slot", 9, 30, false, false},
+    };
+    for (const Case& c : a_cases) {
+        SCOPED_TRACE(c.pWhat);
+        sampleevents::ResetKeyCounters();
+        auto p_made = Make(sampleevents::MakeCalendarEvent);
+        const Bytes v_clean = p_made->WriteEventFile();
+        const std::vector<std::string> v_placements = Placements(*p_made);
+        const ZelRelTimeslot rel(ZelOleDateTimeSpan(0, c.iHour, c.iMinute, 0), ZelOleDateTimeSpan(0, 0, 0, 0), -1);
+        ZelRelTimeslotArray& a_layout = p_made->GetEventDef().GetDayDef().GetDaySlots(1).GetSlots();
+        a_layout.Add(rel);
+        a_layout.Sort();
+        TimeslotArray& a_slots = p_made->GetTimetableObject()->GetDay(1).GetVenueSlots(1);
+        Timeslot moment(rel, 1, 1);
+        ASSERT_EQ(moment.GetStart().GetStatus(), CHighTime::valid);
+        moment.SetGroup(p_made->GetGroups()[2].GetKey());
+        moment.SetLocked(TRUE);
+        const int i_same = a_slots.FindFirst(moment.GetStartOffset(), TRUE);
+        if (c.bAfterTheSlot) {
+            // An added slot goes before an equal one: the slot is taken
+            // out and added again after the moment.
+            ASSERT_GE(i_same, 0);
+            const Timeslot same = a_slots[i_same];
+            a_slots.RemoveAt(i_same);
+            a_slots.Add(moment);
+            a_slots.Add(same);
+            ASSERT_EQ(a_slots[i_same + 1].GetSpan(), CHighTimeSpan(0));
+        } else {
+            a_slots.Add(moment);
+        }
+        const std::vector<std::string> v_with_moment = Placements(*p_made);
+        const Bytes v_stored = p_made->WriteEventFile();
+        WriteFileAtomically(s_path, v_stored);
+
+        EventDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(s_path));
+        EXPECT_TRUE(ports.Boxes.Boxes().empty());
+        EXPECT_EQ(doc.GetLoadRepairs(), !c.bKept);
+        EXPECT_EQ(doc.IsModified(), !c.bKept);
+        EXPECT_EQ(Placements(doc), c.bKept ? v_with_moment : v_placements);
+        EXPECT_EQ(doc.WriteEventFile(), c.bKept ? v_stored : v_clean);
+    }
+}
+
 // A venue allocation asks for a run of 1 to 999 timeslots, its maximum no
 // shorter than its minimum: the allocation page stores nothing else, and
 // the build takes nothing else. Any other a file holds, in a group or in

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,12 +99,18 @@ TEST(Timeslot, TimesSitOnTheBaseDate)
     EXPECT_TRUE(slot.IsEmpty());
     EXPECT_FALSE(slot.IsLocked());
 
-    // A layout slot of no length keeps invalid times, and so differs from
-    // any real slot of its day and venue.
+    // A layout slot of no length keeps its start, so that a lock in it
+    // stays there through a rebuild of the days; it differs from the slot
+    // it begins. One of a negative length keeps invalid times.
     const Timeslot empty(ZelRelTimeslot(At(9, 30), At(0), 4), 2, 3, -1);
-    EXPECT_EQ(empty.GetStart().GetStatus(), CHighTime::invalid);
-    EXPECT_EQ(empty.GetEndOffset().GetStatus(), CHighTime::invalid);
+    EXPECT_EQ(empty.GetStart().GetStatus(), CHighTime::valid);
+    EXPECT_EQ(empty.GetStartOffset(), At(9, 30));
+    EXPECT_EQ(empty.GetEndOffset(), At(9, 30));
+    EXPECT_EQ(empty.GetSpan(), At(0));
     EXPECT_NE(empty, slot);
+    const Timeslot backwards(ZelRelTimeslot(At(9, 30), -At(0, 15), 4), 2, 3, -1);
+    EXPECT_EQ(backwards.GetStart().GetStatus(), CHighTime::invalid);
+    EXPECT_EQ(backwards.GetEndOffset().GetStatus(), CHighTime::invalid);
     EXPECT_EQ(Timeslot(At(9, 30), At(1, 15), 2, 3), slot) << "group, lock and keys are not compared";
 
     const Timeslot absolute(CHighTime(2000, 1, 2, 8, 0), At(2));
@@ -225,6 +232,54 @@ TEST(TimeslotArray, Searches)
         const CHighTimeSpan t = At(c.iTime / 100, c.iTime % 100);
         EXPECT_EQ(pair.FindFirst(t, c.bStart), c.iFound) << c.iTime << " " << c.bStart;
         EXPECT_EQ(pair.FindFirstAt(Timeslot::GetBaseDate() + t, c.bStart), c.iFound) << c.iTime << " " << c.bStart;
+    }
+}
+
+// A slot of no length (an event file can hold one) is a moment: it meets a
+// slot it starts in or that starts with it and lasts, never another of no
+// length nor a slot that ends where it stands. The search finds exactly
+// those, whichever order equal starts took in the array, and whichever of
+// the two is the probe: the build's clash tests and its count check ask
+// it from both sides.
+TEST(TimeslotArray, SlotsOfNoLengthMeetTheSlotsTheyStartIn)
+{
+    // By its times, the names of the slots it meets.
+    struct Case {
+        int iFrom;
+        int iTo;
+        std::set<std::string> sMeets;
+    };
+    const Case a_cases[] = {
+        {900, 900, {"09:00-10:00"}},
+        {900, 1000, {"09:00-09:00", "09:00-10:00"}},
+        {930, 930, {"09:00-10:00"}},
+        {1000, 1000, {"10:00-11:00"}},
+        {1100, 1100, {}},
+        {1030, 1130, {"10:00-11:00", "11:00-11:00"}},
+        {800, 900, {}},
+        {800, 1200, {"09:00-09:00", "09:00-10:00", "10:00-11:00", "11:00-11:00"}},
+    };
+    // The slot of no length added before or after the slot it begins: an
+    // added slot goes before an equal one.
+    const TimeslotArray a_arrays[] = {
+        MakeArray({{900, 1000}, {900, 900}, {1000, 1100}, {1100, 1100}}),
+        MakeArray({{900, 900}, {900, 1000}, {1000, 1100}, {1100, 1100}}),
+    };
+    ASSERT_EQ(Describe(a_arrays[0]), "09:00-09:00 09:00-10:00 10:00-11:00 11:00-11:00");
+    ASSERT_EQ(Describe(a_arrays[1]), "09:00-10:00 09:00-09:00 10:00-11:00 11:00-11:00");
+    for (const TimeslotArray& slots : a_arrays) {
+        for (const Case& c : a_cases) {
+            ZelArray<int> a_found;
+            const int n_found = slots.FindOverlapping(Slot(c.iFrom, c.iTo), a_found);
+            std::set<std::string> s_meets;
+            for (int i = 0; i < a_found.GetSize(); ++i) {
+                const Timeslot& slot = slots[a_found[i]];
+                s_meets.insert(slot.GetTimeText(TRUE, FALSE) + "-" + slot.GetTimeText(TRUE, TRUE));
+            }
+            EXPECT_EQ(n_found, a_found.GetSize());
+            EXPECT_EQ(n_found, static_cast<int>(c.sMeets.size())) << "each once";
+            EXPECT_EQ(s_meets, c.sMeets) << Describe(slots) << ": " << c.iFrom << "-" << c.iTo;
+        }
     }
 }
 

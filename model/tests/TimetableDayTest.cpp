@@ -130,6 +130,7 @@ struct LockCase {
     const char* pKeyOf;      // the lock names the key of the slot at this start; null: a key that is gone
     const char* pGroup;      // "Gone" for a group the event no longer has
     const char* pExpected;   // the Hall afterwards
+    int nMinutes = -1;       // the lock's length; -1: a lock without one
 };
 
 TEST(Day, LocksAreReappliedByKeyElseByStart)
@@ -144,6 +145,12 @@ TEST(Day, LocksAreReappliedByKeyElseByStart)
          "09:00-10:00 09:00-09:30 10:00-11:00 11:00-12:00=Band*"},
         {"locked slot not replaced, by start", "11:00", nullptr, "Choir",
          "09:00-10:00 09:00-09:30 10:00-11:00 11:00-12:00=Band*"},
+        // Slots that share a start (a slot of no length shares its start
+        // with the slot it begins) each keep their own lock.
+        {"key gone, by start into the slot of its length", "09:00", nullptr, "Choir",
+         "09:00-10:00 09:00-09:30=Choir* 10:00-11:00 11:00-12:00=Band*", 30},
+        {"key gone, no slot of its length: by start to every unlocked slot", "09:00", nullptr, "Choir",
+         "09:00-10:00=Choir* 09:00-09:30=Choir* 10:00-11:00 11:00-12:00=Band*", 45},
     };
     for (const LockCase& c : a_cases) {
         SCOPED_TRACE(c.pName);
@@ -156,8 +163,12 @@ TEST(Day, LocksAreReappliedByKeyElseByStart)
         const LONG l_group = std::string(c.pGroup) == "Gone" ? 987654 : event.GroupKey(c.pGroup);
         const LONG l_slot = c.pKeyOf ? event.Slot(0, "Hall", c.pKeyOf).GetSlotKey() : 0x7FFFFFF0;
         TimeslotLockArray a_locks;
-        a_locks.Add(TimeslotLock(Timeslot::GetBaseDate() + EventBuilder::At(c.pStart), event.VenueKey("Hall"), l_group,
-                                 l_slot));
+        const CHighTime dt_start = Timeslot::GetBaseDate() + EventBuilder::At(c.pStart);
+        if (c.nMinutes < 0)
+            a_locks.Add(TimeslotLock(dt_start, event.VenueKey("Hall"), l_group, l_slot));
+        else
+            a_locks.Add(TimeslotLock(dt_start, CHighTimeSpan(0, 0, c.nMinutes, 0), event.VenueKey("Hall"), l_group,
+                                     l_slot));
         day.SetLocks(a_locks);
         // A lock of a venue the event no longer has changes nothing.
         a_locks[0].lVenueKey = 424242;
