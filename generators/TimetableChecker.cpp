@@ -83,9 +83,19 @@ bool KeyListHas(const KeyList& keys, LONG l_key)
     return false;
 }
 
+// Two slots share a moment: a slot of no length (a file can hold one)
+// stands at its start, and meets a slot that starts at or before it and
+// ends after it; two of no length never meet.
+bool Within(const Timeslot& moment, const Timeslot& slot)
+{
+    return !moment.GetSpan().IsPositive() && slot.GetSpan().IsPositive()
+        && !(moment.GetStartOffset() < slot.GetStartOffset()) && moment.GetStartOffset() < slot.GetEndOffset();
+}
+
 bool Overlap(const Timeslot& a, const Timeslot& b)
 {
-    return a.GetStartOffset() < b.GetEndOffset() && b.GetStartOffset() < a.GetEndOffset();
+    return (a.GetStartOffset() < b.GetEndOffset() && b.GetStartOffset() < a.GetEndOffset()) || Within(a, b)
+        || Within(b, a);
 }
 
 
