@@ -290,7 +290,8 @@ TEST(BuildCancel, StopKeepsWhatTheBuildPlaced)
 // timetable. Without it the build ended "cleared", with only the locks.
 // Only a Cancel ends a check. The limit is made to run out at the first
 // pump of the check's stage, by the window's clock, so the test waits for
-// nothing.
+// nothing; or Skip is pressed there (Stop cannot be: a check's stage greys
+// it out). Stop ending a search is StopKeepsWhatTheBuildPlaced above.
 TEST(BuildCancel, TheTimeLimitEndsASearchButNeverTheChecksAfterIt)
 {
     struct Case {
@@ -298,12 +299,15 @@ TEST(BuildCancel, TheTimeLimitEndsASearchButNeverTheChecksAfterIt)
         int iStage;
         BOOL bFill;
         bool bRules;
+        bool bSkip = false;
     } const a_cases[] = {
         {"in the count check", BuildEngine::e_stage_count_check, FALSE, false},
         {"in the count check, with the fill", BuildEngine::e_stage_count_check, TRUE, false},
         {"in the count check's rules", BuildEngine::e_stage_count_check, FALSE, true},
         {"in the minimum check", BuildEngine::e_stage_minimum_check, FALSE, false},
         {"in the minimum check, with the fill", BuildEngine::e_stage_minimum_check, TRUE, true},
+        {"Skip in the count check", BuildEngine::e_stage_count_check, TRUE, true, true},
+        {"Skip in the minimum check", BuildEngine::e_stage_minimum_check, FALSE, false, true},
     };
     for (const Case& c : a_cases) {
         SCOPED_TRACE(c.pWhat);
@@ -335,13 +339,17 @@ TEST(BuildCancel, TheTimeLimitEndsASearchButNeverTheChecksAfterIt)
             }
             if (b_armed && !b_run_out && p_model->GetStage() == c.iStage) {
                 EXPECT_TRUE(p_model->IsTimeLimitRunning());
-                bed.progress.Clock().Advance(3'601'000);
+                if (c.bSkip) {
+                    EXPECT_FALSE(bed.progress.Click(IDC_PROGRESS_STOP));
+                    EXPECT_TRUE(bed.progress.Click(IDC_PROGRESS_SKIP));
+                } else {
+                    bed.progress.Clock().Advance(3'601'000);
+                }
                 b_run_out = true;
             }
         });
         EXPECT_NE(bed.BuildWithEngine(), 0);
         EXPECT_TRUE(b_run_out);
-        EXPECT_TRUE(bed.progress.Model() == nullptr || bed.progress.Model()->IsTimeLimitReached());
         EXPECT_EQ(bed.pEngine->GetStats().eEnd, BuildEngine::e_built);
         EXPECT_TRUE(bed.TT().IsValid());
         EXPECT_TRUE(bed.Problems().empty());
