@@ -179,13 +179,16 @@ void WalkTheShape(const Bytes& v_file, bool b_fill, const std::vector<std::strin
 // 09:00-10:00, travel off, no limits on the groups, who share members: the
 // fill once put a group into the moment of three venues and 09:00-10:00 of
 // the fourth, and the count check ended the build in the internal error.
-// One group is locked into the moment of the first venue.
+// One group is locked into the moment of the first venue. The same with
+// travel time.
 TEST(ZeroLengthSlot, AMomentBesideASlotOfAnHourBuildsWithAndWithoutTheFill)
 {
     const AlwaysContinue always_continue;
     const CountingBoxes boxes;
-    for (const bool b_fill : {false, true}) {
-        SCOPED_TRACE(b_fill ? "fill" : "no fill");
+    for (const int i_run : {0, 1, 2, 3}) {
+        const bool b_fill = (i_run & 1) != 0;
+        const bool b_travel = (i_run & 2) != 0;
+        SCOPED_TRACE(std::string(b_fill ? "fill" : "no fill") + (b_travel ? ", travel time" : ""));
         sampleevents::ResetKeyCounters();
         testevent::EventBuilder event;
         event.Name("Moments").Days({"Mon", "Tue"});
@@ -200,7 +203,7 @@ TEST(ZeroLengthSlot, AMomentBesideASlotOfAnHourBuildsWithAndWithoutTheFill)
         event.Member("Choir", "Ann Lee").Member("Band", "Ann Lee").Member("Drama", "Bo Chan");
         event.Member("Dance", "Bo Chan").Member("Dance", "Cy Dee").Member("Brass", "Cy Dee");
         event.Timetable();
-        event.Doc().GetPreferences().SetAllowTravel(FALSE);
+        event.Doc().GetPreferences().SetAllowTravel(b_travel ? TRUE : FALSE);
         AddMoment(event.Doc(), 0, 9, 0);
         // Locked into Hall's moment.
         const int i_moment = event.Doc().GetTimetable()->GetDay(0).GetVenueSlots(0).FindFirst(At(9, 0), TRUE);
