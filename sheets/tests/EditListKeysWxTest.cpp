@@ -396,7 +396,8 @@ TEST_F(EditListKeysWxTest, EveryStyleFacilityAndRoleCellIsReachedOpenedAndStored
     EXPECT_EQ(role_of("Bob Ray"), "Bass");
 }
 
-// Define event's custom days, reached by Tab: each day's name typed in.
+// Define event's custom days, reached by Tab: each day's name typed in; a
+// name refused by its check keeps Tab from going on.
 TEST_F(EditListKeysWxTest, EveryCustomDayCellIsReachedOpenedAndStoredByKeys)
 {
     RunSheet<DefineEventPSheet>([this] { Frame().RunCommand(EventDoc::ID_DEFINE_EVENT); },
@@ -415,6 +416,25 @@ TEST_F(EditListKeysWxTest, EveryCustomDayCellIsReachedOpenedAndStoredByKeys)
                                     ASSERT_NO_FATAL_FAILURE(ReachByTab(list));
                                     ASSERT_NO_FATAL_FAILURE(KeyToRow(list, 1));
                                     ASSERT_NO_FATAL_FAILURE(OpenWith(list, WXK_F2, 1, 1));
+                                    {
+                                        // A name the other day has: Tab
+                                        // is refused as Enter would be,
+                                        // with one message, and the page
+                                        // opens the same cell again.
+                                        ShownBoxes shown;
+                                        EnterOnEachBox answer;
+                                        ASSERT_NO_FATAL_FAILURE(PutIn(list, "Saturday"));
+                                        PressKey(WXK_TAB);
+                                        ASSERT_TRUE(WaitUntil(
+                                            [&] { return shown.vTexts.size() == 1 && ShownMessageBox() == nullptr; },
+                                            kWaitMs))
+                                            << "one message";
+                                        EXPECT_NE(shown.vTexts[0].find("already used"), std::string::npos)
+                                            << shown.vTexts[0];
+                                        ASSERT_NO_FATAL_FAILURE(ExpectEditorOn(list, 1, 1, "the refused Tab"));
+                                        EXPECT_EQ(list.GetItemText(1, 1), "Sun");
+                                        EXPECT_EQ(shown.vTexts.size(), 1u);
+                                    }
                                     ASSERT_NO_FATAL_FAILURE(PutIn(list, "Sunday"));
                                     ASSERT_NO_FATAL_FAILURE(EndWith(list, WXK_RETURN));
                                     EXPECT_EQ(list.GetItemText(0, 1), "Saturday");
