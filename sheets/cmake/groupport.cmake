@@ -19,6 +19,18 @@ rvx_split_test(sheets_unchanged_sheets_tests shapes FILTER "Panes/*" TIMEOUT 600
 rvx_add_test(NAME sheets_enter_in_cells_tests
   SOURCES tests/EnterInCellsWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
   LIBS rotavex_app rotavex_sheets WX WM)
+# Every cell of every in-place editing list reached, opened and given a
+# value by keys alone (Left, Right, Enter, F2, Tab, Shift+Tab), with key
+# presses through the X server under a window manager.
+rvx_add_test(NAME sheets_edit_list_keys_tests
+  SOURCES tests/EditListKeysWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
+  LIBS rotavex_app rotavex_sheets WX WM)
+# The current cell's frame, read back from the display under the light, dark
+# and both high-contrast themes.
+rvx_add_test(NAME sheets_edit_list_frame_tests
+  SOURCES tests/EditListFrameWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
+  LIBS rotavex_app rotavex_sheets WX WM)
+rvx_add_theme_runs(sheets_edit_list_frame_tests WM)
 # Every box that takes a whole number, typed and pasted into with key presses
 # through the X server under a window manager: what is no digit is refused
 # with the bell.

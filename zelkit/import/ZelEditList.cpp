@@ -26,6 +26,29 @@ const ZelEditListRules::EditColumn* ZelEditListRules::FindColumn(int i_col) cons
     return nullptr;
 }
 
+int ZelEditListRules::CurrentColumn(int i_chosen) const
+{
+    if (i_chosen >= 0 && FindColumn(i_chosen) != nullptr)
+        return i_chosen;
+    const EditColumn* p_first = FindColumn(-1);
+    return p_first != nullptr ? p_first->iColumn : -1;
+}
+
+int ZelEditListRules::NextEditColumn(const std::vector<int>& v_order, int i_from, int i_step,
+                                     const std::function<bool(int)>& f_opens) const
+{
+    const int n_shown = static_cast<int>(v_order.size());
+    const auto it_from = std::find(v_order.begin(), v_order.end(), i_from);
+    int i_at = it_from != v_order.end() ? static_cast<int>(it_from - v_order.begin()) : (i_step > 0 ? -1 : n_shown);
+    const int i_dir = i_step > 0 ? 1 : -1;
+    for (i_at += i_dir; i_at >= 0 && i_at < n_shown; i_at += i_dir) {
+        const int i_col = v_order[static_cast<std::size_t>(i_at)];
+        if (FindColumn(i_col) != nullptr && (!f_opens || f_opens(i_col)))
+            return i_col;
+    }
+    return -1;
+}
+
 std::string ZelEditListRules::Trim(const std::string& s_text)
 {
     std::size_t i_begin = 0;

@@ -8,6 +8,7 @@
 #include "framework/Types.h"
 #include "zelkit/dialogs/ZelSizingLayout.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,19 @@ public:
     // The column's entry; for -1 the first added; null when none.
     const EditColumn* FindColumn(int i_col) const;
     int GetEditColumnCount() const { return static_cast<int>(vColumns.size()); }
+
+    // The cell of a row that the keys are on (Left and Right choose it,
+    // Enter and F2 open it): the chosen column while it is an edit column,
+    // else the first edit column added; -1 without edit columns.
+    int CurrentColumn(int i_chosen) const;
+    // The edit column beside i_from among the columns as they show
+    // (v_order: the column indices from left to right), i_step 1 to the
+    // right, -1 to the left, passing over those whose cell in the row opens
+    // no editor (f_opens false) and those that are no edit column. -1 when
+    // there is none that way. i_from not shown: the search starts at the
+    // left end (rightward) or the right end (leftward).
+    int NextEditColumn(const std::vector<int>& v_order, int i_from, int i_step,
+                       const std::function<bool(int)>& f_opens) const;
 
     // What ending an edit does with the editor's value.
     struct EndResult {

@@ -3,6 +3,8 @@
 #include "zelkit/import/ZelEditList.h"
 #include "zelkit/lists/ZelListModel.h"
 
+#include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,6 +96,58 @@ TEST(EditListRules, TheEditorGoesOverTheCell)
         << "moved left to stay inside, never taller";
     EXPECT_EQ(Rules::FitListBox(ZelRect{10, 40, 60, 140}, false, 400, 16, 300, 45), (ZelRect{0, 40, 300, 85}))
         << "not past the left edge";
+}
+
+// The cell the keys are on, and the one Left, Right, Tab and Shift+Tab go
+// to: the rules lists' shape (No., Enable, Venue, Action, Value,
+// Timeslots; Venue, Action and Value edit in place), their columns shown
+// in another order, and a cell that opens no editor for its row.
+TEST(EditListRules, TheKeysGoFromEditCellToEditCellAsTheColumnsShow)
+{
+    Rules rules;
+    EXPECT_EQ(rules.CurrentColumn(-1), -1) << "no edit columns, no cell";
+    EXPECT_EQ(rules.NextEditColumn({0, 1, 2}, 0, 1, nullptr), -1);
+    rules.AddEditColumn(2, Rules::editListBox, 0, 0);
+    rules.AddEditColumn(3, Rules::editListBox, 0, 0);
+    rules.AddEditColumn(4, Rules::editAsk, 0, 1);
+    EXPECT_EQ(rules.CurrentColumn(-1), 2) << "at first the first edit column";
+    EXPECT_EQ(rules.CurrentColumn(4), 4);
+    EXPECT_EQ(rules.CurrentColumn(5), 2) << "a column that edits nothing is no cell for the keys";
+
+    const std::vector<int> v_shown{0, 1, 2, 3, 4, 5};
+    const std::vector<int> v_moved{0, 4, 1, 2, 5, 3};
+    const auto f_all = [](int) { return true; };
+    const auto f_noValue = [](int i_col) { return i_col != 4; };
+    struct Case {
+        const char* p_name;
+        const std::vector<int>* pOrder;
+        int iFrom;
+        int iStep;
+        bool bValueOpens;
+        int iTo;
+    };
+    const Case a_cases[] = {
+        {"right from the first", &v_shown, 2, 1, true, 3},
+        {"right to the last", &v_shown, 3, 1, true, 4},
+        {"right from the last: none", &v_shown, 4, 1, true, -1},
+        {"left from the last", &v_shown, 4, -1, true, 3},
+        {"left from the first: none", &v_shown, 2, -1, true, -1},
+        {"right from a plain column", &v_shown, 0, 1, true, 2},
+        {"left from the plain last column", &v_shown, 5, -1, true, 4},
+        {"from no column rightward: the first", &v_shown, -1, 1, true, 2},
+        {"from no column leftward: the last", &v_shown, -1, -1, true, 4},
+        {"over a cell that opens nothing", &v_shown, 3, 1, false, -1},
+        {"back over it", &v_shown, -1, -1, false, 3},
+        {"as shown, not by index: right", &v_moved, 4, 1, true, 2},
+        {"as shown, not by index: left", &v_moved, 2, -1, true, 4},
+        {"as shown, the last shown", &v_moved, 2, 1, true, 3},
+        {"as shown, from the last shown", &v_moved, 3, 1, true, -1},
+    };
+    for (const Case& c : a_cases) {
+        SCOPED_TRACE(c.p_name);
+        const std::function<bool(int)> f_opens = c.bValueOpens ? std::function<bool(int)>(f_all) : f_noValue;
+        EXPECT_EQ(rules.NextEditColumn(*c.pOrder, c.iFrom, c.iStep, f_opens), c.iTo);
+    }
 }
 
 } // namespace

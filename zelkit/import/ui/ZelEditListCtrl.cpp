@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 #include <wx/dcclient.h>
 #include <wx/listbox.h>
 #include <wx/settings.h>
@@ -138,6 +139,7 @@ void ZelEditListCtrl::BeginEdit(int i_row, int i_col)
     // editor must not end it.
     iEditRow = i_row;
     iEditCol = i_editCol;
+    iCurrentCol = i_editCol;
     pEditor = p_editor;
     ++uEditSerial;
     // A list box with a single entry leaves nothing to choose: the edit
@@ -203,6 +205,9 @@ BOOL ZelEditListCtrl::EndEdit()
     const std::string s_trimmed = ZelEditListRules::Trim(s_raw);
     const int i_used = p_col->bUnique ? Find(i_col, s_trimmed, i_row) : -1;
     const ZelEditListRules::EndResult result = ZelEditListRules::DecideEnd(s_raw, b_cancelled, *p_col, i_used);
+    // Known before any message is shown: the message's own loop may run
+    // what waits for this end.
+    bLastEndRefused = result.uError != 0 || !s_unkeepable.empty();
     if (result.bStore)
         SetItemText(i_row, i_col, result.sValue);
 
@@ -279,6 +284,11 @@ void ZelEditListCtrl::OnEditorKey(wxKeyEvent& event)
         SetFocus();
         EndEditLater();
         return;
+    case WXK_TAB:
+        if (event.ControlDown() || event.AltDown())
+            break;
+        TabToCell(event.ShiftDown() ? -1 : 1);
+        return;
     case WXK_UP:
     case WXK_DOWN:
         if (b_edit) {
@@ -299,6 +309,36 @@ void ZelEditListCtrl::OnEditorKey(wxKeyEvent& event)
     default: break;
     }
     event.Skip();
+}
+
+void ZelEditListCtrl::TabToCell(int i_step)
+{
+    const int i_row = iEditRow;
+    const int i_col = iEditCol;
+    const unsigned u_serial = uEditSerial;
+    SetFocus();
+    CallAfter([this, u_serial, i_row, i_col, i_step] {
+        // Another edit opened meanwhile (a click) has the keys.
+        if (uEditSerial != u_serial)
+            return;
+        if (IsEditing())
+            EndEdit();
+        if (bLastEndRefused)
+            return;
+        std::vector<int> v_order;
+        GetColumnOrderArray(v_order);
+        const auto f_opens = [this, i_row](int i_next) { return CellOpens(i_row, i_next); };
+        for (int i_next = Rules.NextEditColumn(v_order, i_col, i_step, f_opens);
+             i_next >= 0 && i_row < GetItemCount(); i_next = Rules.NextEditColumn(v_order, i_next, i_step, f_opens)) {
+            ShowColumn(i_next);
+            BeginEdit(i_row, i_next);
+            // A list box with a single entry takes it at once: the keys go
+            // on to the cell after it.
+            if (IsEditing() || bLastEndRefused)
+                return;
+        }
+        Navigate(i_step > 0 ? wxNavigationKeyEvent::IsForward : wxNavigationKeyEvent::IsBackward);
+    });
 }
 
 void ZelEditListCtrl::OnEditorText(wxCommandEvent& event)
@@ -377,14 +417,106 @@ void ZelEditListCtrl::OnListDblClick(wxMouseEvent& event)
 
 void ZelEditListCtrl::OnListKey(wxKeyEvent& event)
 {
-    if ((event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) && !IsEditing()) {
-        const int i_focus = GetFocusItemIndex();
-        if (i_focus >= 0 && Rules.GetEditColumnCount() > 0) {
-            BeginEdit(i_focus, -1);
+    const int i_key = event.GetKeyCode();
+    const bool b_plain = !event.HasAnyModifiers();
+    const int i_focus = GetFocusItemIndex();
+    if (!IsEditing() && i_focus >= 0 && Rules.GetEditColumnCount() > 0) {
+        if (i_key == WXK_RETURN || i_key == WXK_NUMPAD_ENTER || (i_key == WXK_F2 && b_plain)) {
+            const int i_col = GetCurrentColumn();
+            ShowColumn(i_col);
+            BeginEdit(i_focus, i_col);
             return;
         }
+        // Past the last edit cell the key scrolls the list, as in any list.
+        if ((i_key == WXK_LEFT || i_key == WXK_RIGHT) && b_plain && MoveCurrentCell(i_key == WXK_LEFT ? -1 : 1))
+            return;
     }
     event.Skip();
+}
+
+bool ZelEditListCtrl::CellOpens(int i_row, int i_col)
+{
+    const ZelEditListRules::EditColumn* p_col = Rules.FindColumn(i_col);
+    if (p_col == nullptr)
+        return false;
+    if (p_col->eType != ZelEditListRules::editAsk)
+        return p_col->eType != ZelEditListRules::editNone;
+    EditType e_type = ZelEditListRules::editAsk;
+    DWORD u_style = 0;
+    GetEditType(i_row, i_col, e_type, u_style);
+    return e_type == ZelEditListRules::editBox || e_type == ZelEditListRules::editListBox;
+}
+
+bool ZelEditListCtrl::MoveCurrentCell(int i_step)
+{
+    const int i_row = GetFocusItemIndex();
+    if (i_row < 0)
+        return false;
+    std::vector<int> v_order;
+    GetColumnOrderArray(v_order);
+    const int i_next = Rules.NextEditColumn(v_order, GetCurrentColumn(), i_step,
+                                            [this, i_row](int i_col) { return CellOpens(i_row, i_col); });
+    if (i_next < 0)
+        return false;
+    iCurrentCol = i_next;
+    ShowColumn(i_next);
+    RedrawItems(i_row, i_row);
+    return true;
+}
+
+void ZelEditListCtrl::ShowColumn(int i_col)
+{
+    if (i_col < 0)
+        return;
+    std::vector<int> v_order;
+    GetColumnOrderArray(v_order);
+    int i_left = 0;
+    for (int i_shown : v_order) {
+        if (i_shown == i_col)
+            break;
+        i_left += GetColumnWidth(i_shown);
+    }
+    const int i_right = i_left + GetColumnWidth(i_col);
+    const int i_width = GetClientSize().x;
+    if (i_right > GetScrollX() + i_width)
+        SetScrollX(i_right - i_width);
+    if (i_left < GetScrollX())
+        SetScrollX(i_left);
+    UpdateLayout();
+}
+
+void ZelEditListCtrl::DrawRow(wxDC& dc, int i_row, const wxRect& rc_row)
+{
+    ZelCheckListCtrl::DrawRow(dc, i_row, rc_row);
+    if (!HasFocus() || IsEditing() || !GetItemState(i_row, LVIS_FOCUSED))
+        return;
+    const int i_current = GetCurrentColumn();
+    if (i_current < 0)
+        return;
+    std::vector<int> v_order;
+    GetColumnOrderArray(v_order);
+    int i_x = rc_row.x;
+    for (int i_col : v_order) {
+        if (i_col == i_current)
+            break;
+        i_x += GetColumnWidth(i_col);
+    }
+    const int i_width = GetColumnWidth(i_current);
+    if (i_width <= 0)
+        return;
+    // A solid frame in the row's own text colour, which every theme sets
+    // apart from the row's background (selected or not): a dotted focus
+    // line is lost on some themes' selection colours. It keeps to the
+    // cell's edges, clear of its text.
+    wxColour col_back, col_text;
+    GetDrawColours(i_row, col_back, col_text);
+    const int i_line = 2;
+    dc.SetBrush(wxBrush(col_text));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(i_x, rc_row.y, i_width, i_line);
+    dc.DrawRectangle(i_x, rc_row.GetBottom() + 1 - i_line, i_width, i_line);
+    dc.DrawRectangle(i_x, rc_row.y, i_line, rc_row.height);
+    dc.DrawRectangle(i_x + i_width - i_line, rc_row.y, i_line, rc_row.height);
 }
 
 void ZelEditListCtrl::OnListFocus(wxFocusEvent& event)

@@ -2,7 +2,16 @@
 // small editor over a cell, an edit box (wxTextCtrl) or a list box
 // (wxListBox), both with the control id 8. A double click on a cell or
 // Enter on the focused row opens it; Enter, Escape, a double click in the
-// list box, a scroll, a new edit or the focus leaving ends it. The value
+// list box, a scroll, a new edit or the focus leaving ends it.
+//
+// By keys, as the desktop's editable lists: the focused row has a current
+// cell, framed while the list has the focus (at first the first edit
+// column); Left and Right move it to the edit cell beside it as the
+// columns show (past the last, they scroll the list as in any list), and
+// Enter or F2 opens it. In an open editor Tab ends the edit as Enter does
+// and opens the next edit cell of the row, Shift+Tab the one before; past
+// the last (or the first) the focus goes on from the list as Tab takes it.
+// A value refused by a rule keeps the keys in the list. The value
 // is taken by the rules of ZelEditListRules: trimmed, refused when used in
 // another row of a unique column (56012) or empty where that is not
 // allowed (56013), else written through SetItemText (so the parent also
@@ -65,6 +74,9 @@ public:
     wxWindow* GetEditor() const { return pEditor; }
     int GetEditRow() const { return iEditRow; }
     int GetEditColumn() const { return iEditCol; }
+    // The column of the focused row's current cell, the one Enter opens;
+    // -1 without edit columns.
+    int GetCurrentColumn() const { return Rules.CurrentColumn(iCurrentCol); }
 
     bool IsInPlaceEditOpen() const override { return IsEditing() != FALSE; }
     bool CommitInPlaceEdit() override { return EndEdit() != FALSE; }
@@ -73,6 +85,8 @@ public:
 protected:
     // After the editor is closed, before any error is shown.
     virtual void OnEndEdit(int /*i_row*/, int /*b_cancelled*/) {}
+    // The row as the check list draws it, the current cell framed.
+    void DrawRow(wxDC& dc, int i_row, const wxRect& rc_row) override;
 
 private:
     void BindEditEvents();
@@ -90,6 +104,19 @@ private:
     void OnListBoxDblClick(wxCommandEvent& event);
     void OnListDblClick(wxMouseEvent& event);
     void OnListKey(wxKeyEvent& event);
+    // Whether the row's cell in the edit column opens an editor.
+    bool CellOpens(int i_row, int i_col);
+    // The current cell moved to the edit cell beside it (i_step 1 right, -1
+    // left) in the focused row and scrolled into view; false when there is
+    // none that way.
+    bool MoveCurrentCell(int i_step);
+    // The list scrolled sideways so that the column shows whole, as far as
+    // it fits.
+    void ShowColumn(int i_col);
+    // Tab in an open editor: the edit ended as Enter ends it, then the next
+    // edit cell of the row opened (i_step 1) or the one before (-1), or the
+    // focus on from the list past the last.
+    void TabToCell(int i_step);
     void OnListFocus(wxFocusEvent& event);
     void OnListScroll(wxScrollWinEvent& event);
     void OnListWheel(wxMouseEvent& event);
@@ -97,6 +124,11 @@ private:
     ZelEditListRules Rules;
     int iEditRow = -1;
     int iEditCol = -1;
+    // The column of the current cell as the keys or an edit last chose it;
+    // -1 until then (the first edit column).
+    int iCurrentCol = -1;
+    // The last edit ended with a rule's or the character check's refusal.
+    bool bLastEndRefused = false;
     wxWindow* pEditor = nullptr;
     std::string sStartText;
     bool bCancelled = false;
