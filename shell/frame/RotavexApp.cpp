@@ -259,11 +259,15 @@ bool CRotavexApp::StartUp(const std::string& s_file)
         wxID_FILE1, wxID_FILE1 + nRecentFiles - 1);
     InstallStartupScreens();
 
-    if (s_file.empty() && GetSplash() != nullptr && AppSettings::GetStartupDialogFlag()) {
+    if (s_file.empty() && ((GetSplash() != nullptr && AppSettings::GetStartupDialogFlag()) || bStartupDialogDue)) {
         // The start-up dialog follows the splash and its New opens the new
         // event's definition; opening it now as well would put the two
         // dialogs on screen at once.
         pDocument->GetEvent().OnNewDocument(FALSE);
+        // A message that ended the splash before the main window was made
+        // left the dialog to come now.
+        if (bStartupDialogDue)
+            CallAfter([this] { ShowDueStartupDialog(); });
     } else if (s_file.empty()) {
         pDocument->GetEvent().OnNewDocument();
     } else if (OpenDocumentFile(s_file) != e_opened) {
@@ -297,6 +301,7 @@ void CRotavexApp::InstallWindowPorts()
 
 void CRotavexApp::ShutDown()
 {
+    bStartupDialogDue = false;
     RemoveStartupScreens();
     // Ports the program installed go back to their stand-ins; a test's
     // scripted port stays where it is.

@@ -168,6 +168,9 @@ private:
     // their end with it (a splash still up goes without its dialog).
     void InstallStartupScreens();
     void RemoveStartupScreens();
+    // The start-up dialog the end of the splash made due, once, and not
+    // before the main frame is there.
+    void ShowDueStartupDialog();
     // The frame came up after the splash: the splash stays in front.
     void KeepSplashInFront();
     void LoadRecentFiles();
@@ -186,6 +189,8 @@ private:
     PageSetupRunner fPageSetup;
     std::string sCommandLineFile;
     bool bSplashWanted = false;
+    // The splash has ended and the start-up dialog is still to come.
+    bool bStartupDialogDue = false;
     wxWeakRef<SplashScreen> pSplash;
     std::unique_ptr<wxTimer> pSplashTimer;
 };
