@@ -40,6 +40,13 @@ public:
     CRotavexApp();
     ~CRotavexApp() override;
 
+    // The program's entry: runs the application over the command line,
+    // whose arguments reach it whatever their bytes.
+    static int Entry(int argc, char** argv);
+    // The bytes an argument of the command line had (an argument given to
+    // wx by Entry); for any other, its text in UTF-8.
+    static std::string CommandLineBytes(const wxString& s_argument);
+
     bool OnInit() override;
     // Parts of the program outside this library (the editing sheets) join
     // it here before the application starts; OnInit runs them once the
@@ -175,6 +182,8 @@ private:
     void KeepSplashInFront();
     void LoadRecentFiles();
     void SaveRecentFiles();
+    // The recent-file menu's labels of names that are no UTF-8.
+    void LabelRecentFiles();
     // The filters of the event file dialogs: event files, then all files.
     static std::vector<std::pair<std::string, std::string>> EventFileFilters();
 
