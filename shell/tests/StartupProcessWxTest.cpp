@@ -14,7 +14,9 @@
 //
 // What the messages say is read in-process, where the program composes
 // them (the last test).
+#include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
+#include "framework/ui/WxFileDialog.h"
 #include "framework/Settings.h"
 #include "model/EventDoc.h"
 #include "shell/frame/EventDocument.h"
@@ -23,6 +25,7 @@
 #include "framework/FileIO.h"
 #include "testsupport/ProgramFolder.h"
 #include "testsupport/ui/RotavexAppEnvironment.h"
+#include "testsupport/ui/WindowStacking.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -46,6 +49,7 @@
 #include <unistd.h>
 #include <vector>
 #include <wx/menu.h>
+#include <wx/timer.h>
 
 namespace fs = std::filesystem;
 
@@ -403,6 +407,77 @@ TEST(StartupMessages, ALatin1NameIsKeptAsItIsAndShownReadable)
     TheApp()->OnOpenRecentFile(1);
     EXPECT_EQ(TheApp()->GetDocument()->GetEvent().GetPathName(), s_latin);
     EXPECT_EQ(TheApp()->GetRecentFiles().front(), s_latin);
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes()[0].sText;
+    TheApp()->ShutDown();
+    fs::remove_all(fs_folder);
+}
+
+// In-process through File > Open and the desktop's file chooser: the event
+// files' filter lets a Latin-1 name through (the chooser matches it on the
+// name it shows, "... (invalid encoding)", and on the file's own name), a
+// file of another type stays out, and the name chosen opens.
+TEST(StartupMessages, TheOpenDialogListsAndOpensALatin1Name)
+{
+    using namespace wmstack;
+    const fs::path fs_folder = fs::temp_directory_path() / ("rvx-startup-open-" + std::to_string(getpid()));
+    fs::remove_all(fs_folder);
+    fs::create_directories(fs_folder);
+    const std::string s_latin = (fs_folder / kLatinEvent).string();
+    fs::copy_file(fs::path(ROTAVEX_EVENTS_DIR) / "week-days.eve", s_latin);
+    fs::copy_file(fs::path(ROTAVEX_EVENTS_DIR) / "custom-days.eve", fs_folder / "other.eve");
+    ConfigureProgramSettings(fs_folder);
+    ScriptedMessageBox boxes;
+    ASSERT_TRUE(TheApp()->StartUp((fs_folder / "other.eve").string()));
+    // The chooser's own record of a file, as it asks its filters.
+    struct FilterInfo {
+        int iContains; // 1 the file name, 4 the shown name
+        const char* pFilename;
+        const char* pUri;
+        const char* pDisplayName;
+        const char* pMimeType;
+    };
+    auto p_toplevels = Find<GList* (*)()>("gtk_window_list_toplevels");
+    auto p_visible = Find<int (*)(void*)>("gtk_widget_get_visible");
+    auto p_free = Find<void (*)(GList*)>("g_list_free");
+    auto p_filter = Find<void* (*)(void*)>("gtk_file_chooser_get_filter");
+    auto p_passes = Find<int (*)(void*, const FilterInfo*)>("gtk_file_filter_filter");
+    auto p_select = Find<int (*)(void*, const char*)>("gtk_file_chooser_select_filename");
+    auto p_response = Find<void (*)(void*, int)>("gtk_dialog_response");
+    ASSERT_TRUE(p_toplevels && p_visible && p_free && p_filter && p_passes && p_select && p_response);
+    const std::string s_shownLatin = "M" + kReplacement + "ller.eve (invalid encoding)";
+    const std::string s_text = (fs_folder / "notes.txt").string();
+    int n_passed = -1;
+    int n_textPassed = -1;
+    bool b_answered = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        GList* p_windows = p_toplevels();
+        void* p_chooser = nullptr;
+        for (GList* p_w = p_windows; p_w != nullptr; p_w = p_w->next)
+            if (p_visible(p_w->data) && TypeName(p_w->data) == "GtkFileChooserDialog")
+                p_chooser = p_w->data;
+        p_free(p_windows);
+        if (p_chooser == nullptr || b_answered)
+            return;
+        b_answered = true;
+        const FilterInfo latin{5, s_latin.c_str(), nullptr, s_shownLatin.c_str(), nullptr};
+        const FilterInfo text{5, s_text.c_str(), nullptr, "notes.txt", nullptr};
+        n_passed = p_filter(p_chooser) != nullptr ? p_passes(p_filter(p_chooser), &latin) : -2;
+        n_textPassed = p_filter(p_chooser) != nullptr ? p_passes(p_filter(p_chooser), &text) : -2;
+        p_select(p_chooser, s_latin.c_str());
+        p_response(p_chooser, -3); // GTK_RESPONSE_ACCEPT
+    });
+    timer.Start(100);
+    // The desktop's dialog, as the program installs it.
+    WxFileDialogPort dialogs;
+    IFileDialogPort* p_before = SetFileDialogPort(&dialogs);
+    TheApp()->OnFileOpen();
+    SetFileDialogPort(p_before);
+    timer.Stop();
+    EXPECT_TRUE(b_answered) << "no file chooser";
+    EXPECT_EQ(n_passed, 1) << "the event files' filter lists the Latin-1 name";
+    EXPECT_EQ(n_textPassed, 0) << "and no file of another type";
+    EXPECT_EQ(TheApp()->GetDocument()->GetEvent().GetPathName(), s_latin);
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes()[0].sText;
     TheApp()->ShutDown();
     fs::remove_all(fs_folder);
