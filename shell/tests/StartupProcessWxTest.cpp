@@ -446,9 +446,13 @@ TEST(StartupMessages, TheOpenDialogListsAndOpensALatin1Name)
     ASSERT_TRUE(p_toplevels && p_visible && p_free && p_filter && p_passes && p_select && p_response);
     const std::string s_shownLatin = "M" + kReplacement + "ller.eve (invalid encoding)";
     const std::string s_text = (fs_folder / "notes.txt").string();
+    auto p_chosen = Find<char* (*)(void*)>("gtk_file_chooser_get_filename");
+    auto p_gfree = Find<void (*)(void*)>("g_free");
+    ASSERT_TRUE(p_chosen && p_gfree);
     int n_passed = -1;
     int n_textPassed = -1;
-    bool b_answered = false;
+    bool b_chosen = false;
+    int n_ticks = 0;
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         GList* p_windows = p_toplevels();
@@ -457,15 +461,25 @@ TEST(StartupMessages, TheOpenDialogListsAndOpensALatin1Name)
             if (p_visible(p_w->data) && TypeName(p_w->data) == "GtkFileChooserDialog")
                 p_chooser = p_w->data;
         p_free(p_windows);
-        if (p_chooser == nullptr || b_answered)
+        if (p_chooser == nullptr)
             return;
-        b_answered = true;
-        const FilterInfo latin{5, s_latin.c_str(), nullptr, s_shownLatin.c_str(), nullptr};
-        const FilterInfo text{5, s_text.c_str(), nullptr, "notes.txt", nullptr};
-        n_passed = p_filter(p_chooser) != nullptr ? p_passes(p_filter(p_chooser), &latin) : -2;
-        n_textPassed = p_filter(p_chooser) != nullptr ? p_passes(p_filter(p_chooser), &text) : -2;
+        if (n_passed < 0 && p_filter(p_chooser) != nullptr) {
+            const FilterInfo latin{5, s_latin.c_str(), nullptr, s_shownLatin.c_str(), nullptr};
+            const FilterInfo text{5, s_text.c_str(), nullptr, "notes.txt", nullptr};
+            n_passed = p_passes(p_filter(p_chooser), &latin);
+            n_textPassed = p_passes(p_filter(p_chooser), &text);
+        }
+        // The chooser takes the name once it has read its folder: Open is
+        // pressed when the name is taken, and the chooser closed after
+        // twenty seconds without it.
         p_select(p_chooser, s_latin.c_str());
-        p_response(p_chooser, -3); // GTK_RESPONSE_ACCEPT
+        char* p_name = p_chosen(p_chooser);
+        b_chosen = p_name != nullptr && s_latin == p_name;
+        p_gfree(p_name);
+        if (b_chosen)
+            p_response(p_chooser, -3); // GTK_RESPONSE_ACCEPT
+        else if (++n_ticks > 200)
+            p_response(p_chooser, -6); // GTK_RESPONSE_CANCEL
     });
     timer.Start(100);
     // The desktop's dialog, as the program installs it.
@@ -474,7 +488,7 @@ TEST(StartupMessages, TheOpenDialogListsAndOpensALatin1Name)
     TheApp()->OnFileOpen();
     SetFileDialogPort(p_before);
     timer.Stop();
-    EXPECT_TRUE(b_answered) << "no file chooser";
+    EXPECT_TRUE(b_chosen) << "the chooser did not take the name";
     EXPECT_EQ(n_passed, 1) << "the event files' filter lists the Latin-1 name";
     EXPECT_EQ(n_textPassed, 0) << "and no file of another type";
     EXPECT_EQ(TheApp()->GetDocument()->GetEvent().GetPathName(), s_latin);
