@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     // editing sheets.
     CRotavexApp::AddInstaller(&InstallViews);
     CRotavexApp::AddInstaller(&InstallSheets);
-    const int i_exit = wxEntry(argc, argv);
+    const int i_exit = CRotavexApp::Entry(argc, argv);
     RemoveCrashReporter();
     return i_exit;
 }

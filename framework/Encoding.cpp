@@ -155,6 +155,49 @@ bool ShowsNothing(std::uint32_t u)
 
 } // namespace
 
+std::string Utf8Shown(const std::string& s_bytes)
+{
+    std::string s_out;
+    s_out.reserve(s_bytes.size());
+    const std::size_t n = s_bytes.size();
+    for (std::size_t i = 0; i < n;) {
+        const auto u0 = static_cast<unsigned char>(s_bytes[i]);
+        std::size_t n_len = 0;
+        std::uint32_t u = 0;
+        if (u0 < 0x80) {
+            n_len = 1;
+            u = u0;
+        } else if (u0 >= 0xC2 && u0 <= 0xDF) {
+            n_len = 2;
+            u = u0 & 0x1F;
+        } else if (u0 >= 0xE0 && u0 <= 0xEF) {
+            n_len = 3;
+            u = u0 & 0x0F;
+        } else if (u0 >= 0xF0 && u0 <= 0xF4) {
+            n_len = 4;
+            u = u0 & 0x07;
+        }
+        bool b_valid = n_len > 0 && i + n_len <= n;
+        for (std::size_t k = 1; b_valid && k < n_len; ++k) {
+            const auto uk = static_cast<unsigned char>(s_bytes[i + k]);
+            b_valid = (uk & 0xC0) == 0x80;
+            u = (u << 6) | (uk & 0x3F);
+        }
+        // No overlong form, no surrogate, nothing past U+10FFFF.
+        if (b_valid && n_len > 1)
+            b_valid = !(n_len == 3 && u < 0x800) && !(n_len == 4 && u < 0x10000) && !(u >= 0xD800 && u <= 0xDFFF)
+                      && u <= 0x10FFFF;
+        if (b_valid) {
+            s_out.append(s_bytes, i, n_len);
+            i += n_len;
+        } else {
+            s_out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return s_out;
+}
+
 std::string Utf8ToCp1252Shown(const std::string& s_utf8)
 {
     std::string s_out;

@@ -21,6 +21,12 @@ std::optional<std::string> Utf8ToCp1252(const std::string& s_utf8, std::string* 
 // as "?". Never for text that is kept.
 std::string Utf8ToCp1252Shown(const std::string& s_utf8);
 
+// A name of the system's (a file's path, whose bytes need not be UTF-8)
+// as a window shows it: the valid UTF-8 as it stands, and each byte that
+// is not part of a valid UTF-8 character as U+FFFD, the replacement
+// character, as the desktop's file chooser shows such a name.
+std::string Utf8Shown(const std::string& s_bytes);
+
 // The character a refusal names, as the user reads it: s_bad is what
 // Utf8ToCp1252 gave back, one character in UTF-8 or a description ("an
 // invalid byte"). A character that shows is given as itself and its

@@ -316,9 +316,13 @@ void CSettingsStore::LoadHive(Hive& hive, const std::string& s_file)
         return;
     std::vector<std::uint8_t> v_bytes;
     try {
-        v_bytes = ReadWholeFile(s_file);
+        // Only a regular file is read: a pipe would hold the start-up until
+        // something wrote to it, and a device or a folder holds no
+        // settings. The hive is then empty, and its first write is refused
+        // as a write over anything but a file is.
+        v_bytes = ReadDocumentFile(s_file, UINT64_MAX, 0, [](const std::uint8_t*, std::size_t) { return true; });
     } catch (const CFileException&) {
-        return; // no file yet: an empty hive
+        return; // no file yet (or no file to read): an empty hive
     }
     for (auto& [s_key, m_values] : FromText(std::string(v_bytes.begin(), v_bytes.end()))) {
         const std::string s_lkey = Lower(s_key);

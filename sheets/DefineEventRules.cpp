@@ -44,10 +44,16 @@ int RunDefineEvent(EventDoc& doc, const std::function<int(DefineEventWork& work)
     DefineEventWork work;
     work.sName = doc.GetEventName();
     work.Def = doc.GetEventDef();
+    // A custom day added on the way takes its key from the counter the
+    // event file keeps: a wizard that ends without Finish gives the keys
+    // back, so that the event is saved as it was opened.
+    const LONG l_customKeys = CustomDays::GetKeyCounter();
     const int i_result = f_run(work);
     if (i_result == ID_WIZFINISH) {
         doc.SetEventName(work.sName);
         doc.GetEventDef() = work.Def;
+    } else {
+        CustomDays::SetKeyCounter(l_customKeys);
     }
     return i_result;
 }

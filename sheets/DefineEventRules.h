@@ -38,7 +38,8 @@ struct DefineEventWork {
 };
 
 // Runs the wizard over copies of the document's name and definition and
-// writes both back only when it ends with Finish (12325); returns the
+// writes both back only when it ends with Finish (12325); any other end
+// also puts the custom-day key counter back where it stood. Returns the
 // wizard's result.
 int RunDefineEvent(EventDoc& doc, const std::function<int(DefineEventWork& work)>& f_run);
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace {
 
 TEST(Encoding, EveryCodePageByteRoundTrips)
@@ -70,6 +73,27 @@ TEST(Encoding, ARefusedCharacterIsNamedAsItShowsWithItsCode)
     std::string s_bad;
     ASSERT_FALSE(Utf8ToCp1252("Caf\xC3\xA9 \xD0\xA5\xD0\xBE\xD1\x80", &s_bad));
     EXPECT_EQ(DescribeCharacter(s_bad), "the character \"\xD0\xA5\" (U+0425)");
+}
+
+// A path's bytes as a window shows them: UTF-8 kept, every other byte the
+// replacement character (a name in Latin-1 from an old archive; a broken,
+// overlong or surrogate sequence).
+TEST(Encoding, AFileNameShowsWithEachByteThatIsNoUtf8Replaced)
+{
+    const std::string s_fffd = "\xEF\xBF\xBD";
+    const std::pair<std::string, std::string> a_cases[] = {
+        {"/home/ann/plain.eve", "/home/ann/plain.eve"},
+        {"/tmp/M\xC3\xBCller \xE2\x98\x83 \xF0\x9F\x8E\xB5.eve", "/tmp/M\xC3\xBCller \xE2\x98\x83 \xF0\x9F\x8E\xB5.eve"},
+        {"/tmp/M\xFCller.eve", "/tmp/M" + s_fffd + "ller.eve"},
+        {"\xE9t\xE9", s_fffd + "t" + s_fffd},
+        {"a\xC3", "a" + s_fffd},
+        {"\xC0\xAF", s_fffd + s_fffd},
+        {"\xED\xA0\x80", s_fffd + s_fffd + s_fffd},
+        {"\xF4\x90\x80\x80", s_fffd + s_fffd + s_fffd + s_fffd},
+        {"", ""},
+    };
+    for (const auto& [s_bytes, s_shown] : a_cases)
+        EXPECT_EQ(Utf8Shown(s_bytes), s_shown) << s_bytes;
 }
 
 TEST(Encoding, TextForACodePageWindowMarksWhatItCannotHold)

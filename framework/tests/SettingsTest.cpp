@@ -1,8 +1,12 @@
 #include "framework/FileIO.h"
 #include "framework/Settings.h"
 
+#include <chrono>
 #include <filesystem>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -92,6 +96,39 @@ TEST_F(SettingsTest, UnwritableUserFileIsReportedNotThrown)
     auto& store = CSettingsStore::Get();
     store.Configure("/proc/rvx-cannot-write-here/settings", sMachine);
     EXPECT_EQ(store.CreateKey(SettingsHive::CurrentUser, "Software\\X"), ERROR_WRITE_FAULT);
+}
+
+// A settings file that is no file (a pipe no one writes to, a folder) is
+// not read: the store loads at once with an empty hive, and its first
+// write is refused without replacing what is there. A pipe that something
+// feeds is not read either.
+TEST_F(SettingsTest, APipeOrAFolderAsTheSettingsFileIsNeitherReadNorReplaced)
+{
+    const fs::path fs_pipe = pDir / "pipe-settings";
+    ASSERT_EQ(mkfifo(fs_pipe.c_str(), 0600), 0);
+    const fs::path fs_folder = pDir / "folder-settings";
+    fs::create_directories(fs_folder);
+    for (const fs::path& fs_file : {fs_pipe, fs_folder}) {
+        SCOPED_TRACE(fs_file.filename().string());
+        auto& store = CSettingsStore::Get();
+        // The load runs apart, so that a load that waits fails the test
+        // instead of holding it.
+        auto loaded = std::async(std::launch::async, [&] { store.Configure(fs_file.string(), sMachine); });
+        if (loaded.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Let the waiting open go, then fail.
+            const int i_fd = open(fs_pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (i_fd >= 0)
+                close(i_fd);
+            loaded.wait();
+            FAIL() << "the load waited on the settings file";
+        }
+        EXPECT_EQ(store.OpenKey(SettingsHive::CurrentUser, "Software"), ERROR_FILE_NOT_FOUND);
+        EXPECT_EQ(store.OpenKey(SettingsHive::LocalMachine, "Software\\Vantor Software\\Rotavex"), ERROR_SUCCESS);
+        EXPECT_EQ(store.CreateKey(SettingsHive::CurrentUser, "Software\\X"), ERROR_WRITE_FAULT);
+        struct stat st {};
+        ASSERT_EQ(lstat(fs_file.c_str(), &st), 0);
+        EXPECT_TRUE(fs_file == fs_pipe ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode)) << "left as it was";
+    }
 }
 
 } // namespace

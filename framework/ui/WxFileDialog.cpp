@@ -1,7 +1,14 @@
 #include "framework/ui/WxFileDialog.h"
 #include "framework/ui/WxText.h"
 
+#include "framework/Encoding.h"
+
 #include <algorithm>
+#include <cstring>
+#include <fnmatch.h>
+#include <gtk/gtk.h>
+#include <memory>
+#include <string>
 #include <vector>
 #include <wx/app.h>
 #include <wx/checkbox.h>
@@ -193,6 +200,55 @@ bool HasRows(const FileDialogRequest& request)
     return false;
 }
 
+// A name in bytes that are not UTF-8 (an old archive's Latin-1) reaches
+// the chooser's filters as its shown name, "... (invalid encoding)", which
+// no pattern of a type matches: each filter of the chooser also matches its
+// patterns on the file's own name. The patterns are wx's, in order.
+gboolean MatchesOwnName(const GtkFileFilterInfo* p_info, gpointer p_data)
+{
+    if (p_info->filename == nullptr)
+        return FALSE;
+    const char* p_slash = std::strrchr(p_info->filename, '/');
+    const char* p_name = p_slash != nullptr ? p_slash + 1 : p_info->filename;
+    for (const std::string& s_pattern : *static_cast<const std::vector<std::string>*>(p_data))
+        if (fnmatch(s_pattern.c_str(), p_name, 0) == 0)
+            return TRUE;
+    return FALSE;
+}
+
+void MatchOwnNames(wxFileDialog& dlg, const wxString& s_wildcard)
+{
+    auto* p_widget = static_cast<GtkWidget*>(dlg.GetHandle());
+    if (p_widget == nullptr || !GTK_IS_FILE_CHOOSER(p_widget))
+        return;
+    // "name|patterns|name|patterns...": the patterns, ";" between them.
+    const wxArrayString a_parts = wxSplit(s_wildcard, '|', '\0');
+    GSList* p_filters = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(p_widget));
+    std::size_t i_part = 1;
+    for (GSList* p = p_filters; p != nullptr && i_part < a_parts.size(); p = p->next, i_part += 2) {
+        auto* p_patterns = new std::vector<std::string>;
+        for (const wxString& s_one : wxSplit(a_parts[i_part], ';', '\0'))
+            p_patterns->emplace_back(s_one.utf8_str());
+        gtk_file_filter_add_custom(
+            GTK_FILE_FILTER(p->data), GTK_FILE_FILTER_FILENAME, MatchesOwnName, p_patterns,
+            [](gpointer p_data) { delete static_cast<std::vector<std::string>*>(p_data); });
+    }
+    g_slist_free(p_filters);
+}
+
+// The chosen file's path as the toolkit has it: its own bytes, which wx
+// leaves empty for a name that is not UTF-8.
+std::string ChosenBytes(wxFileDialog& dlg)
+{
+    auto* p_widget = static_cast<GtkWidget*>(dlg.GetHandle());
+    if (p_widget == nullptr || !GTK_IS_FILE_CHOOSER(p_widget))
+        return {};
+    gchar* p_name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(p_widget));
+    const std::string s_name = p_name != nullptr ? p_name : "";
+    g_free(p_name);
+    return s_name;
+}
+
 } // namespace
 
 wxWindow* WxFileDialogPort::CreateOptionsPanel(wxWindow* p_parent, FileDialogRequest& request)
@@ -248,10 +304,12 @@ BOOL WxFileDialogPort::Ask(FileDialogRequest& request)
         l_style |= wxFD_OVERWRITE_PROMPT;
     wxWindow* p_parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     const wxString s_title = request.sTitle.empty() ? wxString(request.bSave ? "Save As" : "Open") : ToWx(request.sTitle);
+    const wxString s_wildcard = Wildcard(request);
     wxFileDialog dlg(p_parent, s_title, wxString::FromUTF8(request.sFolder), wxString::FromUTF8(request.sFileName),
-                     Wildcard(request), l_style);
+                     s_wildcard, l_style);
     if (!request.vFilters.empty())
         dlg.SetFilterIndex(request.iFilter);
+    MatchOwnNames(dlg, s_wildcard);
     OptionsHook hook(request);
     if (HasRows(request)) {
         g_pPanelRequest = &request;
@@ -261,6 +319,11 @@ BOOL WxFileDialogPort::Ask(FileDialogRequest& request)
     }
     if (dlg.ShowModal() != wxID_OK)
         return FALSE;
+    const std::string s_chosen = ChosenBytes(dlg);
+    if (!request.bSave && !s_chosen.empty() && Utf8Shown(s_chosen) != s_chosen) {
+        request.sPath = s_chosen;
+        return TRUE;
+    }
     wxFileName name(dlg.GetPath());
     if (request.bSave && name.GetExt().empty() && !request.sDefaultExt.empty())
         name.SetExt(wxString::FromUTF8(request.sDefaultExt));

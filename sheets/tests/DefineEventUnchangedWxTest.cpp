@@ -15,6 +15,7 @@
 #include "app/InstallSheets.h"
 #include "framework/FileIO.h"
 #include "framework/MessageBox.h"
+#include "framework/ui/WxIds.h"
 #include "generators/EventGenerator.h"
 #include "model/DocumentPorts.h"
 #include "model/EventDoc.h"
@@ -23,6 +24,7 @@
 #include "sheets/DayPages.h"
 #include "sheets/DefineEventSheet.h"
 #include "sheets/TimeslotsPage.h"
+#include "shell/editing/PageToolBarRules.h"
 #include "shell/frame/EventDocument.h"
 #include "shell/frame/MainFrm.h"
 #include "shell/frame/RotavexApp.h"
@@ -32,6 +34,7 @@
 #include "testsupport/ui/RotavexAppEnvironment.h"
 #include "testsupport/ui/SheetTestDriving.h"
 #include "zelkit/controls/ui/ZelTimeslotCtrl.h"
+#include "zelkit/import/ui/ZelEditListCtrl.h"
 
 #include <filesystem>
 #include <fstream>
@@ -544,6 +547,61 @@ TEST_F(DefineEventUnchangedWxTest, ADayGeneratedPastMidnightIsRefusedOnlyForATyp
     });
     EXPECT_TRUE(b_refused);
     EXPECT_FALSE(Doc().IsModified());
+}
+
+// A custom day added, named and stored (Next to the timeslots page, or
+// Back to the first page), then Cancel: the key the day took goes back, so
+// that the event saves as the bytes it was opened with, and the next day
+// the user adds for good takes the key it would have taken.
+TEST_F(DefineEventUnchangedWxTest, ACustomDayAddedThenCancelledLeavesTheFileAsItWas)
+{
+    Open(ShapeNamed("CustomLengthsDiffer"));
+    const std::vector<char> v_before = Saved("before.eve");
+    const LONG l_next = CustomDays::GetKeyCounter();
+    for (const bool b_back : {false, true}) {
+        SCOPED_TRACE(b_back ? "stored by Back" : "stored by Next");
+        bool b_walked = false;
+        WhenShownPainted<DefineEventPSheet>([&](DefineEventPSheet& sheet) {
+            Press(sheet, ZelSizingPropSheet::ID_WIZNEXT);
+            auto* p_page = dynamic_cast<CustomDaysPPage*>(sheet.GetActivePage());
+            if (p_page == nullptr) {
+                ADD_FAILURE() << "Next did not reach the custom days page";
+                PressInLoop(sheet, wxID_CANCEL);
+                return;
+            }
+            ZelEditListCtrl& list = *Find<ZelEditListCtrl>(*p_page, IDC_CUSTOM_LIST);
+            wxCommandEvent tool(wxEVT_MENU, WxId(static_cast<unsigned>(ID_PAGE_NEW)));
+            p_page->ProcessWindowEvent(tool);
+            Pump();
+            auto* p_edit = dynamic_cast<wxTextCtrl*>(list.GetEditor());
+            if (p_edit == nullptr) {
+                ADD_FAILURE() << "New opens no name to type";
+                PressInLoop(sheet, wxID_CANCEL);
+                return;
+            }
+            p_edit->SetValue("Extra");
+            wxKeyEvent enter(wxEVT_KEY_DOWN);
+            enter.m_keyCode = WXK_RETURN;
+            enter.SetEventObject(p_edit);
+            p_edit->GetEventHandler()->ProcessEvent(enter);
+            Pump();
+            EXPECT_EQ(list.GetItemCount(), 4);
+            Press(sheet, b_back ? ZelSizingPropSheet::ID_WIZBACK : ZelSizingPropSheet::ID_WIZNEXT);
+            EXPECT_EQ(sheet.GetWorkingDef().GetCustomDays().GetNumDays(), 4) << "the page stored the day";
+            EXPECT_NE(CustomDays::GetKeyCounter(), l_next) << "the day took a key";
+            PressInLoop(sheet, wxID_CANCEL);
+            b_walked = true;
+        });
+        TheApp()->GetMainFrame()->RunCommand(EventDoc::ID_DEFINE_EVENT);
+        Pump();
+        ASSERT_TRUE(b_walked);
+        EXPECT_EQ(Doc().GetEventDef().GetCustomDays().GetNumDays(), 3);
+        EXPECT_EQ(CustomDays::GetKeyCounter(), l_next);
+        EXPECT_FALSE(Doc().IsModified());
+        EXPECT_TRUE(Boxes.Boxes().empty()) << Boxes.Boxes()[0].sText;
+        const std::vector<char> v_after = Saved("after.eve");
+        EXPECT_TRUE(v_after == v_before) << FirstDifference(v_before, v_after);
+    }
 }
 
 } // namespace

@@ -22,3 +22,7 @@ rvx_add_model_test(NAME shell_fixed_width_import_tests
 rvx_add_model_test(NAME shell_import_memory_tests
   SOURCES tests/ImportMemoryTest.cpp
   LIBS rotavex_shell_rules)
+# The program's own text export of participants read back by its import.
+rvx_add_model_test(NAME shell_export_read_back_tests
+  SOURCES tests/ExportReadBackTest.cpp
+  LIBS rotavex_shell_rules rotavex_output)

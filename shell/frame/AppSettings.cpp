@@ -1,6 +1,8 @@
 #include "shell/frame/AppSettings.h"
 
+#include "framework/Encoding.h"
 #include "framework/Resources.h"
+#include "framework/Settings.h"
 #include "model/General.h"
 #include "zelkit/values/ZelRegistry.h"
 
@@ -109,7 +111,11 @@ BOOL RecordConversion()
     ZelRegistry key(HKEY_CURRENT_USER, GetRegistryPath(), KEY_READ | KEY_WRITE, true);
     if (key.IsOpen() && key.SetValue("Converted", "Y"))
         return TRUE;
-    StartupMessageId(IDS_SETTINGS_NOT_CONVERTED, {}, {});
+    // The user is told where the settings are, so that the file (or the
+    // folder) can be put right; the start-up then goes on as it would have
+    // without the message, with the start-up dialog or the last file.
+    ShowMessageId(IDS_SETTINGS_NOT_CONVERTED, Utf8ToCp1252Shown(CSettingsStore::Get().GetUserFile()),
+                  MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
 }
 

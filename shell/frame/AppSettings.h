@@ -69,16 +69,19 @@ void SetPrependSMTP(BOOL b_value);
 // ---- the settings' conversion ----
 
 // There is no older settings file to move: the first start only records
-// "Converted" = "Y". FALSE, after message 10017, when the per-user store
-// cannot be written; the program goes on without it.
+// "Converted" = "Y". FALSE, after message 10017 naming the per-user
+// settings file, when the store cannot be written; the program goes on
+// without it. The message leaves the start-up-dialog flag as it is: the
+// start-up goes on as it would have without it.
 BOOL RecordConversion();
 BOOL IsConverted();
 
 // ---- start-up messages and the start-up-dialog flag ----
 
 // Set when the program loads; cleared when the command line asks for
-// anything but a new event, and by every start-up message. While it is
-// set, the end of the splash opens the start-up dialog.
+// anything but a new event, and by every start-up message (the settings'
+// message 10017 is not one). While it is set, the end of the splash opens
+// the start-up dialog.
 BOOL GetStartupDialogFlag();
 void SetStartupDialogFlag(BOOL b_flag);
 // The start-up messages: the flag is cleared, then the text (or string

@@ -124,7 +124,8 @@ void CRotavexApp::EndSplash()
     if (AppSettings::GetStartupDialogFlag()) {
         AppSettings::SetStartupDialogFlag(FALSE);
         // After the input or timer that ended the splash has been handled.
-        CallAfter([this] { ShowStartupDialog(); });
+        bStartupDialogDue = true;
+        CallAfter([this] { ShowDueStartupDialog(); });
     }
 }
 
@@ -139,6 +140,17 @@ int CRotavexApp::FilterEvent(wxEvent& event)
         }
     }
     return wxApp::FilterEvent(event);
+}
+
+void CRotavexApp::ShowDueStartupDialog()
+{
+    // A message box of the start-up (the settings' message) ends the
+    // splash before the main window is made: the dialog stays due, and
+    // start-up shows it once the window is there.
+    if (!bStartupDialogDue || GetMainFrame() == nullptr)
+        return;
+    bStartupDialogDue = false;
+    ShowStartupDialog();
 }
 
 void CRotavexApp::ShowStartupDialog()

@@ -1,6 +1,7 @@
 #include "shell/frame/EventDocument.h"
 
 #include "engine/BuildDriver.h"
+#include "framework/Encoding.h"
 #include "framework/ui/WxText.h"
 #include "model/DocumentPorts.h"
 #include "shell/frame/AppSettings.h"
@@ -114,8 +115,10 @@ std::string CEventDocument::GetDisplayTitle() const
     const std::string& s_path = Doc.GetPathName();
     if (s_path.empty())
         return AppSettings::GetDocString(AppSettings::e_doc_name);
+    // A file's name may be in any bytes (an old archive's Latin-1): what is
+    // no UTF-8 shows as the replacement character.
     const std::size_t u_slash = s_path.find_last_of('/');
-    return u_slash == std::string::npos ? s_path : s_path.substr(u_slash + 1);
+    return Utf8Shown(u_slash == std::string::npos ? s_path : s_path.substr(u_slash + 1));
 }
 
 void CEventDocument::UpdateViews(const UpdateViewHint* p_hint)

@@ -1,5 +1,6 @@
 #include "shell/frame/RotavexApp.h"
 
+#include "framework/Encoding.h"
 #include "framework/FileDialog.h"
 #include "framework/PortSlot.h"
 #include "framework/Resources.h"
@@ -30,8 +31,11 @@
 #include <wx/docview.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/menu.h>
 #include <wx/printdlg.h>
 #include <wx/stdpaths.h>
+#include <wx/strconv.h>
 
 const ZelRelease& RotavexRelease()
 {
@@ -94,6 +98,37 @@ private:
     mutable bool bReplaced = false;
 };
 
+// A path's bytes in a wx string and back, whatever the bytes: valid UTF-8
+// as its characters, every other byte as a character of its own (in a
+// private-use range) that turns back into that byte. wx's own conversion
+// of the command line takes the locale's encoding only, and leaves out an
+// argument it cannot convert; the recent-file list keeps its paths in wx
+// strings.
+const wxMBConv& PathConv()
+{
+    static const wxMBConvUTF8 conv(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA);
+    return conv;
+}
+
+wxString PathToWx(const std::string& s_bytes)
+{
+    return wxString(s_bytes.c_str(), PathConv(), s_bytes.size());
+}
+
+std::string PathFromWx(const wxString& s_path)
+{
+    const wxCharBuffer buffer = s_path.mb_str(PathConv());
+    return std::string(buffer.data(), buffer.length());
+}
+
+// The command line's arguments as the process got them, each with the wx
+// string it was given to wx as.
+std::vector<std::pair<wxString, std::string>>& RawArguments()
+{
+    static std::vector<std::pair<wxString, std::string>> v_arguments;
+    return v_arguments;
+}
+
 bool SameFile(const std::string& s_a, const std::string& s_b)
 {
     if (s_a.empty() || s_b.empty())
@@ -133,6 +168,33 @@ void CRotavexApp::InitServices(bool b_withGui)
     ZelAssertSetProductInfo(RotavexProductText().c_str());
 }
 
+int CRotavexApp::Entry(int argc, char** argv)
+{
+    // Every argument reaches wx, converted so that its bytes can be had
+    // back: a file named in bytes that are not UTF-8 opens as it is named.
+    std::vector<wxString> v_wide;
+    for (int i = 0; i < argc; ++i) {
+        const std::string s_bytes = argv[i] != nullptr ? argv[i] : "";
+        v_wide.push_back(PathToWx(s_bytes));
+        RawArguments().emplace_back(v_wide.back(), s_bytes);
+    }
+    std::vector<wxChar*> v_argv;
+    for (wxString& s : v_wide)
+        v_argv.push_back(const_cast<wxChar*>(s.wc_str()));
+    v_argv.push_back(nullptr);
+    int i_argc = argc;
+    return wxEntry(i_argc, v_argv.data());
+}
+
+std::string CRotavexApp::CommandLineBytes(const wxString& s_argument)
+{
+    for (const auto& [s_wide, s_bytes] : RawArguments()) {
+        if (s_wide == s_argument)
+            return s_bytes;
+    }
+    return PathFromWx(s_argument);
+}
+
 void CRotavexApp::OnInitCmdLine(wxCmdLineParser& parser)
 {
     wxApp::OnInitCmdLine(parser);
@@ -143,7 +205,7 @@ void CRotavexApp::OnInitCmdLine(wxCmdLineParser& parser)
 bool CRotavexApp::OnCmdLineParsed(wxCmdLineParser& parser)
 {
     if (parser.GetParamCount() > 0)
-        sCommandLineFile = std::string(parser.GetParam(0).utf8_str());
+        sCommandLineFile = CommandLineBytes(parser.GetParam(0));
     bSplashWanted = !parser.Found("nologo");
     return wxApp::OnCmdLineParsed(parser);
 }
@@ -231,6 +293,7 @@ bool CRotavexApp::StartUp(const std::string& s_file)
     WxKeepFocus();
     pHistory->UseMenu(p_frame->GetRecentFilesMenu());
     pHistory->AddFilesToMenu(p_frame->GetRecentFilesMenu());
+    LabelRecentFiles();
     InstallWindowPorts();
     p_frame->Show();
 
@@ -259,11 +322,15 @@ bool CRotavexApp::StartUp(const std::string& s_file)
         wxID_FILE1, wxID_FILE1 + nRecentFiles - 1);
     InstallStartupScreens();
 
-    if (s_file.empty() && GetSplash() != nullptr && AppSettings::GetStartupDialogFlag()) {
+    if (s_file.empty() && ((GetSplash() != nullptr && AppSettings::GetStartupDialogFlag()) || bStartupDialogDue)) {
         // The start-up dialog follows the splash and its New opens the new
         // event's definition; opening it now as well would put the two
         // dialogs on screen at once.
         pDocument->GetEvent().OnNewDocument(FALSE);
+        // A message that ended the splash before the main window was made
+        // left the dialog to come now.
+        if (bStartupDialogDue)
+            CallAfter([this] { ShowDueStartupDialog(); });
     } else if (s_file.empty()) {
         pDocument->GetEvent().OnNewDocument();
     } else if (OpenDocumentFile(s_file) != e_opened) {
@@ -297,6 +364,7 @@ void CRotavexApp::InstallWindowPorts()
 
 void CRotavexApp::ShutDown()
 {
+    bStartupDialogDue = false;
     RemoveStartupScreens();
     // Ports the program installed go back to their stand-ins; a test's
     // scripted port stays where it is.
@@ -475,11 +543,12 @@ void CRotavexApp::OnOpenRecentFile(int i_index)
 {
     if (!pHistory || i_index < 0 || static_cast<std::size_t>(i_index) >= pHistory->GetCount())
         return;
-    const std::string s_path(pHistory->GetHistoryFile(i_index).utf8_str());
+    const std::string s_path = PathFromWx(pHistory->GetHistoryFile(i_index));
     // A file that cannot be opened any more (gone, unreadable, damaged)
     // leaves the list.
     if (OpenDocumentFile(s_path) == e_failed) {
         pHistory->RemoveFileFromHistory(i_index);
+        LabelRecentFiles();
         SaveRecentFiles();
     }
 }
@@ -490,8 +559,30 @@ void CRotavexApp::AddToRecentFileList(const std::string& s_path)
 {
     if (!pHistory || s_path.empty())
         return;
-    pHistory->AddFileToHistory(wxString::FromUTF8(AbsolutePath(s_path)));
+    pHistory->AddFileToHistory(PathToWx(AbsolutePath(s_path)));
+    LabelRecentFiles();
     SaveRecentFiles();
+}
+
+void CRotavexApp::LabelRecentFiles()
+{
+    CMainFrame* p_frame = GetMainFrame();
+    wxMenu* p_menu = p_frame != nullptr ? p_frame->GetRecentFilesMenu() : nullptr;
+    if (!pHistory || p_menu == nullptr)
+        return;
+    // The list's own labels show a name's bytes that are no UTF-8 as the
+    // characters that keep them; they show as the replacement character,
+    // as in the window's title.
+    for (std::size_t i = 0; i < pHistory->GetCount(); ++i) {
+        const std::string s_path = PathFromWx(pHistory->GetHistoryFile(i));
+        const std::string s_shown = Utf8Shown(s_path);
+        wxMenuItem* p_item = p_menu->FindItem(static_cast<int>(wxID_FILE1 + i));
+        if (s_shown == s_path || p_item == nullptr)
+            continue;
+        wxString s_label = wxString::FromUTF8(s_shown);
+        s_label.Replace("&", "&&");
+        p_item->SetItemLabel(wxString::Format("&%d %s", static_cast<int>(i + 1), s_label));
+    }
 }
 
 std::vector<std::string> CRotavexApp::GetRecentFiles() const
@@ -499,7 +590,7 @@ std::vector<std::string> CRotavexApp::GetRecentFiles() const
     std::vector<std::string> v_files;
     if (pHistory) {
         for (std::size_t i = 0; i < pHistory->GetCount(); ++i)
-            v_files.emplace_back(pHistory->GetHistoryFile(i).utf8_str());
+            v_files.push_back(PathFromWx(pHistory->GetHistoryFile(i)));
     }
     return v_files;
 }
@@ -513,7 +604,7 @@ void CRotavexApp::LoadRecentFiles()
     for (int i = nRecentFiles; i >= 1; --i) {
         std::string s_path;
         if (key.GetValue("File" + std::to_string(i), s_path, false) && !s_path.empty())
-            pHistory->AddFileToHistory(wxString::FromUTF8(s_path));
+            pHistory->AddFileToHistory(PathToWx(s_path));
     }
 }
 
@@ -525,7 +616,7 @@ void CRotavexApp::SaveRecentFiles()
     for (int i = 0; i < nRecentFiles; ++i) {
         const std::string s_name = "File" + std::to_string(i + 1);
         if (static_cast<std::size_t>(i) < pHistory->GetCount())
-            key.SetValue(s_name, std::string(pHistory->GetHistoryFile(i).utf8_str()));
+            key.SetValue(s_name, PathFromWx(pHistory->GetHistoryFile(i)));
         else
             key.DeleteValue(s_name);
     }

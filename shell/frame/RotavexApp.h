@@ -40,6 +40,13 @@ public:
     CRotavexApp();
     ~CRotavexApp() override;
 
+    // The program's entry: runs the application over the command line,
+    // whose arguments reach it whatever their bytes.
+    static int Entry(int argc, char** argv);
+    // The bytes an argument of the command line had (an argument given to
+    // wx by Entry); for any other, its text in UTF-8.
+    static std::string CommandLineBytes(const wxString& s_argument);
+
     bool OnInit() override;
     // Parts of the program outside this library (the editing sheets) join
     // it here before the application starts; OnInit runs them once the
@@ -168,10 +175,15 @@ private:
     // their end with it (a splash still up goes without its dialog).
     void InstallStartupScreens();
     void RemoveStartupScreens();
+    // The start-up dialog the end of the splash made due, once, and not
+    // before the main frame is there.
+    void ShowDueStartupDialog();
     // The frame came up after the splash: the splash stays in front.
     void KeepSplashInFront();
     void LoadRecentFiles();
     void SaveRecentFiles();
+    // The recent-file menu's labels of names that are no UTF-8.
+    void LabelRecentFiles();
     // The filters of the event file dialogs: event files, then all files.
     static std::vector<std::pair<std::string, std::string>> EventFileFilters();
 
@@ -186,6 +198,8 @@ private:
     PageSetupRunner fPageSetup;
     std::string sCommandLineFile;
     bool bSplashWanted = false;
+    // The splash has ended and the start-up dialog is still to come.
+    bool bStartupDialogDue = false;
     wxWeakRef<SplashScreen> pSplash;
     std::unique_ptr<wxTimer> pSplashTimer;
 };

@@ -69,9 +69,9 @@ void RVXStartup::OnInit(wxInitDialogEvent& event)
         pList->InsertColumn(0, "File name");
         pList->InsertColumn(1, "Event name");
         for (const StartupRules::RecentRow& row : Rows.vRows) {
-            // Paths are the system's (UTF-8); the list shows the program's
-            // text.
-            const std::string s_display = Utf8ToCp1252(row.sDisplay).value_or(row.sDisplay);
+            // Paths are the system's (bytes, most often UTF-8); the list
+            // shows the program's text, with "?" for what it cannot show.
+            const std::string s_display = Utf8ToCp1252Shown(row.sDisplay);
             const int i_row = pList->InsertItem(pList->GetItemCount(), s_display.c_str(), row.iIndex);
             pList->SetItemText(i_row, 1, row.sEventName);
         }

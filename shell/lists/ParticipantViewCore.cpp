@@ -701,6 +701,10 @@ int ParticipantViewCore::ImportRecord(int i_record, int i_line, const ZelArray<Z
         case pfPostalCode: address.SetPostCode(s_text.substr(0, 9)); break;
         case pfUsualRole: part.SetUsualRoleKey(p_doc->AddParticipantRole(s_text)); break;
         case pfRostering: {
+            // An empty cell is a participant without rostering styles, as
+            // the text export writes one.
+            if (s_text.empty())
+                break;
             RosterStyleArray styles;
             BOOL b_ordered = FALSE;
             std::string s_message;

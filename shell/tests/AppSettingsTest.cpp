@@ -186,15 +186,19 @@ TEST_F(SettingsFixture, AStoreThatCannotBeWrittenIsToldAndTheStartGoesOn)
     // A file where the configuration folder should be: nothing below it
     // can be made.
     WriteFileAtomically((fsFolder / "blocked").string(), std::string("x"));
-    CSettingsStore::Get().Configure((fsFolder / "blocked" / "settings").string(), "");
+    const std::string s_file = (fsFolder / "blocked" / "settings").string();
+    CSettingsStore::Get().Configure(s_file, "");
     ScriptedMessageBox boxes;
+    AppSettings::SetStartupDialogFlag(TRUE);
     EXPECT_FALSE(AppSettings::RecordConversion());
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].sText,
-              "Error code 10017.\nError writing to the settings file.  Rotavex could not record the conversion of "
-              "your settings to the settings file.  Your recently used file list will not be updated.");
+              "Error code 10017.\nError writing to the settings file \"" + s_file
+                  + "\".  Rotavex could not record the conversion of "
+                    "your settings to the settings file.  Your recently used file list will not be updated.");
     EXPECT_EQ(boxes.Boxes()[0].uStyle, MB_OK | MB_ICONEXCLAMATION);
-    EXPECT_FALSE(AppSettings::GetStartupDialogFlag());
+    // The start-up goes on as it would have: its dialog is still due.
+    EXPECT_TRUE(AppSettings::GetStartupDialogFlag());
     // The options read 0 and their writes are dropped without a word.
     AppSettings::SetOpenLast(TRUE);
     EXPECT_EQ(boxes.Boxes().size(), 1u);

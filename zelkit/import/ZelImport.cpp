@@ -24,6 +24,78 @@ constexpr const char* kQuoteNeverClosed =
 // Bytes read from a file at a time.
 constexpr std::size_t nReadChunk = 64 * 1024;
 
+// The readings of a separated record, character by character, as a set of
+// states: the record reader and the splitting take the same ones, so that
+// a record ends where its splitting finds its quoted runs closed. The one
+// choice is an escape before the qualifier inside a quoted run: a quote in
+// the value, or an escape ending the value and the run's closing
+// qualifier. The strict readings are those of a field quoted whole or not
+// at all, as the program's export writes every field; the others also take
+// a qualifier inside an unquoted field and text after a closing one.
+class FieldScan {
+public:
+    enum : unsigned {
+        uStart = 1,     // outside, at the start of a field
+        uOut = 2,       // outside a quoted run, within a field
+        uOutEscape = 4, // outside, after the escape: the next is taken as it is
+        uIn = 8,        // inside a quoted run
+        uInEscape = 16, // inside, after the escape (a quote, or itself)
+        uInQualifier = 32, // inside, after the qualifier: closed, or one of two
+        uClosed = 64,   // the escape was itself and the qualifier closed the run
+        uLast = uClosed,
+        uCanEnd = uStart | uOut | uOutEscape | uInQualifier | uClosed,
+    };
+
+    FieldScan(char c_delimiter, char c_qualifier, char c_escape, bool b_strict)
+        : cDelimiter(c_delimiter), cQualifier(c_qualifier), cEscape(c_escape), bStrict(b_strict)
+    {
+    }
+
+    bool IsDelimiter(char c) const { return c == cDelimiter; }
+    bool IsQualifier(char c) const { return cQualifier != 0 && c == cQualifier; }
+    bool IsEscape(char c) const { return cEscape != 0 && c == cEscape; }
+
+    // The states one state may go to on c.
+    unsigned StepOne(unsigned u_state, char c) const
+    {
+        switch (u_state) {
+        case uStart:
+        case uOut:
+            if (IsEscape(c))
+                return uOutEscape;
+            if (IsQualifier(c))
+                return u_state == uStart || !bStrict ? uIn : 0u;
+            return IsDelimiter(c) ? uStart : uOut;
+        case uOutEscape: return uOut;
+        case uIn: return IsEscape(c) ? uInEscape : IsQualifier(c) ? uInQualifier : uIn;
+        case uInEscape: return IsQualifier(c) ? (uIn | uClosed) : IsEscape(c) ? uInEscape : uIn;
+        case uInQualifier:
+            if (IsQualifier(c))
+                return uIn;
+            if (bStrict)
+                return IsDelimiter(c) ? uStart : 0u;
+            return StepOne(uOut, c);
+        case uClosed: return IsDelimiter(c) ? uStart : 0u;
+        default: return 0u;
+        }
+    }
+
+    unsigned Step(unsigned u_states, char c) const
+    {
+        unsigned u_next = 0;
+        for (unsigned u = 1; u <= uLast; u <<= 1)
+            if (u_states & u)
+                u_next |= StepOne(u, c);
+        return u_next;
+    }
+
+private:
+    char cDelimiter;
+    char cQualifier;
+    char cEscape;
+    bool bStrict;
+};
+
 std::string Printf(const char* p_format, int i_a, int i_b = 0, int i_c = 0)
 {
     char sz[160];
@@ -337,29 +409,31 @@ std::string ZelImportData::ReadRecord()
 {
     std::string s_record;
     ZelStringAdder adder(s_record);
-    bool b_quoted = false;
     int i_byte = 0;
     iRecordLine = nLines + 1;
     // In fixed-width data a quotation mark is a character like any other
     // (an inch, an apostrophe): a line is a record.
-    const char c_qualifier = bFixedWidth ? 0 : cQualifier;
+    const FieldScan scan(cDelimiter, bFixedWidth ? 0 : cQualifier, bFixedWidth ? 0 : cEscape, false);
+    // Every reading the splitting may still take: a line feed ends the
+    // record where one of them has its quoted runs closed.
+    unsigned u_states = FieldScan::uStart;
     while ((i_byte = NextByte()) >= 0) {
         const char c = static_cast<char>(i_byte);
-        if (c_qualifier != 0 && c == c_qualifier)
-            b_quoted = !b_quoted;
         if (c == '\r' && bFromFile && PeekByte() == '\n')
             continue; // a text-mode stream reads CR LF as LF
+        const bool b_closed = (u_states & FieldScan::uCanEnd) != 0;
         if (c == '\n') {
             ++nLines;
-            if (!b_quoted)
+            if (b_closed)
                 break;
-        } else if (c == '\r' && !b_quoted) {
+        } else if (c == '\r' && b_closed) {
             continue;
         }
+        u_states = scan.Step(u_states, c);
         adder.Add(c);
     }
     adder.Update();
-    bQuoteOpen = b_quoted && i_byte < 0;
+    bQuoteOpen = (u_states & FieldScan::uCanEnd) == 0 && i_byte < 0;
     ++nCurRecord;
     // Columns line up on screen with tabs at their tab stops; the preview
     // and the cut count the blanks they stand for.
@@ -406,12 +480,108 @@ int ZelImportData::CutColumns(const std::string& s_record, ZelStringArray& a_col
     return a_cols.GetSize();
 }
 
+int ZelImportData::SplitRecord(const std::string& s_record, char c_delimiter, char c_qualifier, char c_escape,
+                               ZelStringArray& a_cols)
+{
+    a_cols.RemoveAll();
+    const std::size_t n_length = s_record.size();
+    if (n_length == 0)
+        return 0;
+    // From the end back: the states from which the rest of the record can
+    // still end with every quoted run closed. The strict readings first: a
+    // record that has one is read by it.
+    std::vector<unsigned char> v_canEnd(n_length + 1);
+    for (const bool b_strict : {true, false}) {
+        const FieldScan scan(c_delimiter, c_qualifier, c_escape, b_strict);
+        v_canEnd[n_length] = FieldScan::uCanEnd;
+        for (std::size_t p = n_length; p-- > 0;) {
+            unsigned u_from = 0;
+            for (unsigned u = 1; u <= FieldScan::uLast; u <<= 1)
+                if (scan.StepOne(u, s_record[p]) & v_canEnd[p + 1])
+                    u_from |= u;
+            v_canEnd[p] = static_cast<unsigned char>(u_from);
+        }
+        if (v_canEnd[0] & FieldScan::uStart)
+            break;
+    }
+    const FieldScan scan(c_delimiter, c_qualifier, c_escape, false);
+
+    std::string s_field;
+    unsigned u_state = FieldScan::uStart;
+    auto outside = [&](char c) {
+        if (scan.IsEscape(c)) {
+            u_state = FieldScan::uOutEscape;
+        } else if (scan.IsQualifier(c)) {
+            u_state = FieldScan::uIn;
+        } else if (scan.IsDelimiter(c)) {
+            a_cols.Add(s_field);
+            s_field.clear();
+            u_state = FieldScan::uStart;
+        } else {
+            s_field += c;
+            u_state = FieldScan::uOut;
+        }
+    };
+    for (std::size_t p = 0; p < n_length; ++p) {
+        const char c = s_record[p];
+        switch (u_state) {
+        case FieldScan::uOutEscape:
+            s_field += c;
+            u_state = FieldScan::uOut;
+            break;
+        case FieldScan::uIn:
+            if (scan.IsEscape(c))
+                u_state = FieldScan::uInEscape;
+            else if (scan.IsQualifier(c))
+                u_state = FieldScan::uInQualifier;
+            else
+                s_field += c;
+            break;
+        case FieldScan::uInEscape:
+            if (scan.IsQualifier(c)) {
+                // A quote in the value, unless only the escape standing for
+                // itself lets the quoted run close by the end.
+                const unsigned u_then = v_canEnd[p + 1];
+                if ((u_then & FieldScan::uClosed) && !(u_then & FieldScan::uIn)) {
+                    s_field += s_record[p - 1];
+                    u_state = FieldScan::uClosed;
+                } else {
+                    s_field += c;
+                    u_state = FieldScan::uIn;
+                }
+            } else if (scan.IsEscape(c)) {
+                s_field += s_record[p - 1];
+            } else {
+                s_field += s_record[p - 1];
+                s_field += c;
+                u_state = FieldScan::uIn;
+            }
+            break;
+        case FieldScan::uInQualifier:
+            if (scan.IsQualifier(c)) {
+                s_field += c;
+                u_state = FieldScan::uIn;
+            } else {
+                outside(c);
+            }
+            break;
+        default: // outside, or after a closing qualifier
+            outside(c);
+            break;
+        }
+    }
+    if (u_state == FieldScan::uInEscape)
+        s_field += s_record[n_length - 1];
+    a_cols.Add(s_field);
+    return a_cols.GetSize();
+}
+
 int ZelImportData::ReadColumns(ZelStringArray& a_cols)
 {
     const std::string s_record = ReadRecord();
     if (bFixedWidth)
         return CutColumns(s_record, a_cols);
-    return a_cols.SplitEx(s_record, cDelimiter, cQualifier, cEscape, 1, 0);
+    return SplitRecord(s_record, cDelimiter, cQualifier, cEscape, a_cols);
 }
 
 std::string ZelImportData::GetRecord(int n_record)
@@ -432,7 +602,7 @@ int ZelImportData::GetColumns(int n_record, ZelStringArray& a_cols)
     const std::string s_record = GetRecord(n_record);
     if (bFixedWidth)
         return CutColumns(s_record, a_cols);
-    return a_cols.SplitEx(s_record, cDelimiter, cQualifier, cEscape, 1, 0);
+    return SplitRecord(s_record, cDelimiter, cQualifier, cEscape, a_cols);
 }
 
 int ZelImportData::CountRecords()

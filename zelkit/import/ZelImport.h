@@ -77,9 +77,28 @@ private:
 };
 
 // Reads the records of a text: a record ends at a line feed outside the
-// text qualifier; carriage returns outside it are dropped.
+// text qualifier (as SplitRecord reads it); carriage returns outside it
+// are dropped.
 class ZelImportData {
 public:
+    // Splits a record into its fields, the empty ones kept (none for an
+    // empty record). Fields part at the delimiter outside the qualifier;
+    // the qualifier opens a quoted run, in which two qualifiers in a row
+    // stand for one; outside a quoted run the escape character takes the
+    // next character as it is. Inside a quoted run an escape character
+    // before the qualifier stands for the qualifier (the program's own
+    // text export writes a quote in a value so), and any other escape
+    // character is kept as it is ("C:\Music\2024"). Where a value ends
+    // in the escape character, its escape and the closing qualifier look
+    // alike ("a\" then a delimiter or the end). The escape stands for a
+    // quote unless that leaves no reading of the record in which every
+    // quoted run closes, a reading with every field quoted whole or not
+    // at all (as the export writes them) taken before any other: so every
+    // line the export writes reads back as it was written, and a line of
+    // another program's reads as it did. A character of '\0' is none.
+    static int SplitRecord(const std::string& s_record, char c_delimiter, char c_qualifier, char c_escape,
+                           ZelStringArray& a_cols);
+
     // A file, read as a stream (carriage return and line feed read as one
     // line feed, as a text-mode stream reads them). IsOpen tells whether
     // it could be opened; errno says why not.

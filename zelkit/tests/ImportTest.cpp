@@ -159,6 +159,63 @@ TEST(ImportReader, RecordsAndLineCounts)
     }
 }
 
+// Splitting a separated record (comma, double quote, backslash, as the
+// wizard sets them): a spreadsheet's quoting, the program's own export
+// (a backslash before a quote in a value) and where the two meet.
+TEST(ImportReader, RecordsSplitIntoFields)
+{
+    struct Case {
+        const char* p_name;
+        std::string s_record;
+        std::vector<std::string> v_fields;
+    };
+    const Case a_cases[] = {
+        {"plain and empty fields", "a,,b,", {"a", "", "b", ""}},
+        {"a quoted comma", "\"a,b\",c", {"a,b", "c"}},
+        {"two quotes in a quoted run are one", "\"say \"\"hi\"\"\",x", {"say \"hi\"", "x"}},
+        {"a spreadsheet's path keeps its backslashes", "\"C:\\Music\\2024\",x", {"C:\\Music\\2024", "x"}},
+        {"an unquoted path too", "C:\\Music\\2024,x", {"C:Music2024", "x"}},
+        {"the export's quote inside a value", "\"a\\\"b\"", {"a\"b"}},
+        {"the export's quotes around a nickname", "\"Anna \\\"Annie\\\" Berg\",\"x\"", {"Anna \"Annie\" Berg", "x"}},
+        {"a value of one quote", "\"\\\"\",\"x\"", {"\"", "x"}},
+        {"a value that ends in a backslash, last", "\"x\",\"a\\\"", {"x", "a\\"}},
+        {"a value that ends in a backslash, before another", "\"a\\\",\"b\"", {"a\\", "b"}},
+        {"a path that ends in a backslash", "\"C:\\Music\\\",\"y\"", {"C:\\Music\\", "y"}},
+        {"two backslashes before the closing quote stay two", "\"a\\\\\"", {"a\\\\"}},
+        {"two backslashes, then a quote in the value", "\"a\\\\\"b\"", {"a\\\"b"}},
+        {"a quote and a comma in one value", "\"a\\\",b\",\"c\"", {"a\",b", "c"}},
+        {"a value ending in a backslash before one with a quote", "\"a\\\",\"b\\\",c\"", {"a\\", "b\",c"}},
+        {"values of one quote, two backslashes and one backslash, as exported",
+         "\"\\\"\",\"a\\\\\",\"x\",\"\\\",\"y\"", {"\"", "a\\\\", "x", "\\", "y"}},
+        {"a backslash outside quotes takes the next as it is", "a\\,b,c", {"a,b", "c"}},
+        {"text after a closing quote joins the field", "\"ab\"cd,e", {"abcd", "e"}},
+        {"an unclosed quote runs to the end", "\"a,b", {"a,b"}},
+        {"nothing", "", {}},
+    };
+    for (const Case& c : a_cases) {
+        ZelStringArray a_cols;
+        EXPECT_EQ(ZelImportData::SplitRecord(c.s_record, ',', '"', '\\', a_cols),
+                  static_cast<int>(c.v_fields.size()))
+            << c.p_name;
+        std::vector<std::string> v_got;
+        for (int i = 0; i < a_cols.GetSize(); ++i)
+            v_got.push_back(a_cols[i]);
+        EXPECT_EQ(v_got, c.v_fields) << c.p_name;
+    }
+    // The reader ends records where the splitting finds their quotes
+    // closed: one quote written in a value is no open quote.
+    const std::string s_text = "\"Anna \\\"Annie Berg\",\"1\"\n\"x\",\"C:\\\"\n\"p\nq\",\"2\"\n";
+    ZelImportData text(&s_text);
+    EXPECT_EQ(Records(text), (Recs{{"\"Anna \\\"Annie Berg\",\"1\"", 1}, {"\"x\",\"C:\\\"", 2},
+                                   {"\"p\nq\",\"2\"", 4}}));
+    EXPECT_FALSE(text.IsQuoteOpen());
+    ZelStringArray a_cols;
+    EXPECT_EQ(text.GetColumns(1, a_cols), 2);
+    EXPECT_EQ(a_cols[0], "Anna \"Annie Berg");
+    EXPECT_EQ(text.GetColumns(2, a_cols), 2);
+    EXPECT_EQ(a_cols[1], "C:\\");
+}
+
 TEST(ImportReader, PositionedReadingRewinds)
 {
     const std::string s_text = "h1,h2\n1,2\n3,\"4,5\"\n";
