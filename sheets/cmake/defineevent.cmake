@@ -4,7 +4,10 @@ list(APPEND SHEETS_RULES_SOURCES DefineEventRules.cpp TimeslotsRules.cpp)
 list(APPEND SHEETS_UI_SOURCES DefineEventSheet.cpp TimeslotsPage.cpp DayPages.cpp)
 rvx_add_model_test(NAME sheets_define_event_tests
   SOURCES tests/DefineEventRulesTest.cpp tests/TimeslotsRulesTest.cpp LIBS rotavex_sheets_rules)
-rvx_add_test(NAME sheets_define_event_wx_tests SOURCES tests/DefineEventWxTest.cpp LIBS rotavex_app rotavex_sheets WX)
+# (GTK 3: the description's lines read as the toolkit lays them out.)
+pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+rvx_add_test(NAME sheets_define_event_wx_tests SOURCES tests/DefineEventWxTest.cpp
+  LIBS rotavex_app rotavex_sheets PkgConfig::GTK3 WX)
 target_compile_definitions(sheets_define_event_wx_tests PRIVATE ROTAVEX_EVENTS_DIR="${PROJECT_SOURCE_DIR}/tests/data/events")
 # The wizard ended without an edit over events whose days differ in every
 # way the timeslots page knows, and typing on such days.

@@ -23,6 +23,7 @@
 #include "shell/frame/RotavexApp.h"
 #include "testsupport/ui/AccessKeys.h"
 #include "testsupport/ui/RotavexAppEnvironment.h"
+#include "testsupport/ui/ShownTexts.h"
 #include "testsupport/ui/WxLoopDriving.h"
 #include "testsupport/ProgramFolder.h"
 #include "testsupport/UserLocale.h"
@@ -251,8 +252,14 @@ TEST_F(DefineEventWxTest, ANewEventOpensTheWizardCalendarDatesToFinish)
         const wxSize sz_grid = p_slots->GetGrid()->GetSize();
         const wxSize sz_days = days.GetSize();
         const int i_startY = Ctrl<wxTextCtrl>(*p_slots, IDC_TS_START).GetPosition().y;
+        auto& description = Ctrl<wxStaticText>(*p_slots, IDC_PAGE_DESCRIPTION);
+        ExpectEveryTextWhole(*p_slots, "the timeslots page");
+        const ShownLabel before = Shown(description);
         sheet.SetSize(sheet.GetSize() + wxSize(200, 150));
         Pump();
+        // The page's description breaks its lines again at its new width.
+        ExpectEveryTextWhole(*p_slots, "the timeslots page made larger");
+        EXPECT_GT(Shown(description).nFirstLine, before.nFirstLine) << "the first line holds more of the text";
         EXPECT_GT(p_slots->GetGrid()->GetSize().x, sz_grid.x + 100);
         EXPECT_GT(p_slots->GetGrid()->GetSize().y, sz_grid.y + 100);
         EXPECT_EQ(days.GetSize().x, sz_days.x);

@@ -16,6 +16,7 @@
 #include "shell/dialogs/BuildDialogs.h"
 #include "shell/dialogs/ContQuitDlg.h"
 #include "shell/lists/ExportDialogs.h"
+#include "testsupport/ui/ShownTexts.h"
 #include "testsupport/ui/WxTestEnvironment.h"
 
 #include <algorithm>
@@ -70,6 +71,8 @@ bool PumpUntil(const std::function<bool()>& f_done, std::chrono::milliseconds ms
     return true;
 }
 
+std::string Title(wxDialog& dlg) { return FromWx(dlg.GetTitle()).value_or("?"); }
+
 void ShowAWhile()
 {
     if (const char* p_seconds = std::getenv("ROTAVEX_SHOW_SECONDS"))
@@ -84,67 +87,6 @@ void ShowOnScreen(wxDialog& dlg)
     ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(dlg.GetHandle()) && dlg.IsShownOnScreen(); }));
     // The frame and the first sizes settle over a few turns of the loop.
     PumpFor(std::chrono::milliseconds(300));
-}
-
-// The label as the toolkit shows it: its text's lines laid out at the
-// width it was given, and the room it was given.
-struct ShownLabel {
-    std::string sText;
-    int nLines = 0;
-    int iTextWidth = 0;
-    int iTextHeight = 0;
-    int iWidth = 0;
-    int iHeight = 0;
-};
-
-ShownLabel Shown(wxStaticText& text)
-{
-    ShownLabel shown;
-    GtkWidget* p_widget = text.GetHandle();
-    GtkLabel* p_label = GTK_LABEL(p_widget);
-    shown.sText = gtk_label_get_text(p_label);
-    PangoLayout* p_layout = gtk_label_get_layout(p_label);
-    pango_layout_get_pixel_size(p_layout, &shown.iTextWidth, &shown.iTextHeight);
-    shown.nLines = pango_layout_get_line_count(p_layout);
-    GtkAllocation allocation;
-    gtk_widget_get_allocation(p_widget, &allocation);
-    shown.iWidth = allocation.width;
-    shown.iHeight = allocation.height;
-    return shown;
-}
-
-// Every label of the dialog that is shown holds its whole text: no line
-// below its lower edge or past its right edge, no text cut short, and none
-// reaches over another control of the dialog or out of the dialog.
-void ExpectEveryTextWhole(wxDialog& dlg, const char* p_when)
-{
-    SCOPED_TRACE(std::string(FromWx(dlg.GetTitle()).value_or("?")) + ", " + p_when);
-    const wxRect rc_client(wxPoint(0, 0), dlg.GetClientSize());
-    int n_texts = 0;
-    for (wxWindow* p_child : dlg.GetChildren()) {
-        auto* p_text = wxDynamicCast(p_child, wxStaticText);
-        if (p_text == nullptr || !p_text->IsShown() || p_text->GetLabel().empty())
-            continue;
-        ++n_texts;
-        const ShownLabel shown = Shown(*p_text);
-        SCOPED_TRACE(shown.sText);
-        EXPECT_EQ(wxString::FromUTF8(shown.sText), p_text->GetLabelText()) << "the whole text is the label's";
-        EXPECT_LE(shown.iTextHeight, shown.iHeight) << shown.nLines << " lines in a label of " << shown.iHeight
-                                                    << " pixels";
-        EXPECT_LE(shown.iTextWidth, shown.iWidth);
-        EXPECT_TRUE(rc_client.Contains(p_text->GetRect())) << "the label is inside the dialog";
-        // The part of the label its lines take reaches over no other
-        // control.
-        const wxRect rc_lines(p_text->GetPosition(), wxSize(shown.iTextWidth, shown.iTextHeight));
-        for (wxWindow* p_other : dlg.GetChildren()) {
-            if (p_other == p_text || !p_other->IsShown() || wxDynamicCast(p_other, wxStaticText) != nullptr)
-                continue;
-            EXPECT_FALSE(rc_lines.Intersects(p_other->GetRect()))
-                << "the text runs over " << p_other->GetClassInfo()->GetClassName() << " '"
-                << p_other->GetLabel() << "'";
-        }
-    }
-    EXPECT_GT(n_texts, 0);
 }
 
 // Makes the dialog larger as a user would drag its frame, as far as the
@@ -180,7 +122,7 @@ struct Followed {
 Followed ExpectTextsFollowTheSize(wxDialog& dlg, const wxString& s_text)
 {
     ShowOnScreen(dlg);
-    ExpectEveryTextWhole(dlg, "as it opens");
+    ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens");
     ShowAWhile();
     wxStaticText* p_followed = nullptr;
     for (wxWindow* p_child : dlg.GetChildren()) {
@@ -194,7 +136,7 @@ Followed ExpectTextsFollowTheSize(wxDialog& dlg, const wxString& s_text)
     Followed followed;
     followed.Before = Shown(*p_followed);
     followed.szGrown = MakeLarger(dlg, wxSize(400, 100));
-    ExpectEveryTextWhole(dlg, "made larger");
+    ExpectEveryTextWhole(dlg, Title(dlg) + ", made larger");
     followed.After = Shown(*p_followed);
     EXPECT_GE(followed.After.iWidth, followed.Before.iWidth + followed.szGrown.x - 2) << "the text widens with its dialog";
     EXPECT_LE(followed.After.nLines, followed.Before.nLines);
@@ -220,7 +162,7 @@ TEST(WrappedTexts, NotScheduledShowsTheWholeWarning)
             EXPECT_EQ(warning.After.nLines, 1);
         }
         MakeLarger(dlg, wxSize(300, 0));
-        ExpectEveryTextWhole(dlg, "made wider again");
+        ExpectEveryTextWhole(dlg, Title(dlg) + ", made wider again");
     }
 }
 
@@ -251,21 +193,21 @@ TEST(WrappedTexts, FixedDialogsShowTheirWholeTexts)
         BuildOptionsModel model;
         BuildOptionsDlg dlg(nullptr, model);
         ShowOnScreen(dlg);
-        ExpectEveryTextWhole(dlg, "as it opens");
+        ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens");
         ShowAWhile();
     }
     {
         SortTooLongModel model;
         SortTooLongDlg dlg(nullptr, model);
         ShowOnScreen(dlg);
-        ExpectEveryTextWhole(dlg, "as it opens");
+        ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens");
         ShowAWhile();
     }
     {
         std::vector<std::string> v_selected{"Fax"};
         HtmlSelColumns dlg(nullptr, {"Address", "Contact"}, v_selected);
         ShowOnScreen(dlg);
-        ExpectEveryTextWhole(dlg, "as it opens");
+        ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens");
         ShowAWhile();
     }
     {
@@ -273,7 +215,7 @@ TEST(WrappedTexts, FixedDialogsShowTheirWholeTexts)
                          "the program may not be stable; save your event under a new name and quit.",
                          nullptr);
         ShowOnScreen(dlg);
-        ExpectEveryTextWhole(dlg, "as it opens");
+        ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens");
         ShowAWhile();
     }
 }
