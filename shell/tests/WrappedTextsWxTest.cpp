@@ -17,6 +17,7 @@
 #include "shell/dialogs/ContQuitDlg.h"
 #include "shell/lists/ExportDialogs.h"
 #include "testsupport/ui/ShownTexts.h"
+#include "zelkit/base/ui/ZelErrorDlg.h"
 #include "testsupport/ui/WxTestEnvironment.h"
 
 #include <algorithm>
@@ -184,6 +185,16 @@ TEST(WrappedTexts, TheReportsShowTheirWholeTexts)
                                       "that no solution exists that meets your specifications.  You must change "
                                       "one or more of your specifications.");
     }
+}
+
+// The report of an unexpected error, resizable: its instruction follows the
+// dialog's width.
+TEST(WrappedTexts, TheErrorReportShowsItsWholeInstruction)
+{
+    const ZelErrorReport report{"Source file 'a.cpp'\nLine 1\nError: something went wrong", "help@example.org",
+                                "Rotavex Rev 1.89", ""};
+    ZelErrorDlg dlg(nullptr, report);
+    (void)ExpectTextsFollowTheSize(dlg, wxString::FromUTF8(report.InstructionText()));
 }
 
 // The dialogs of a fixed size, laid out for their texts as they open.
