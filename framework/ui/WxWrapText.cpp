@@ -50,8 +50,8 @@ TextMeasure Measure(const wxStaticText& text, int i_width)
 } // namespace
 
 WxWrapText::WxWrapText(wxWindow* p_parent, wxWindowID i_id, const wxString& s_text, int i_wrapWidth,
-                       const wxPoint& pos, const wxSize& size)
-    : wxStaticText(p_parent, i_id, s_text, pos, size), iWrapWidth(i_wrapWidth)
+                       const wxPoint& pos, const wxSize& size, long l_style)
+    : wxStaticText(p_parent, i_id, s_text, pos, size, l_style), iWrapWidth(i_wrapWidth)
 {
     // The toolkit's label breaks its lines at the width it is given; it
     // must never be told to keep one line.

@@ -19,9 +19,10 @@
 class WxWrapText : public wxStaticText {
 public:
     // i_wrapWidth: the width in pixels the text is laid out for at first
-    // in a sizer (0: its size as given).
+    // in a sizer (0: its size as given). l_style: a static text's
+    // (wxST_NO_AUTORESIZE keeps a placed text's size when its label is set).
     WxWrapText(wxWindow* p_parent, wxWindowID i_id, const wxString& s_text, int i_wrapWidth = 0,
-               const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+               const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long l_style = 0);
 
     // The height the text's lines take at the width, as the toolkit draws
     // them.

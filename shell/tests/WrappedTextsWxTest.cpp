@@ -123,7 +123,7 @@ struct Followed {
 Followed ExpectTextsFollowTheSize(wxDialog& dlg, const wxString& s_text)
 {
     ShowOnScreen(dlg);
-    ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens");
+    EXPECT_GT(ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens"), 0);
     ShowAWhile();
     wxStaticText* p_followed = nullptr;
     for (wxWindow* p_child : dlg.GetChildren()) {
@@ -204,21 +204,21 @@ TEST(WrappedTexts, FixedDialogsShowTheirWholeTexts)
         BuildOptionsModel model;
         BuildOptionsDlg dlg(nullptr, model);
         ShowOnScreen(dlg);
-        ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens");
+        EXPECT_GT(ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens"), 0);
         ShowAWhile();
     }
     {
         SortTooLongModel model;
         SortTooLongDlg dlg(nullptr, model);
         ShowOnScreen(dlg);
-        ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens");
+        EXPECT_GT(ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens"), 0);
         ShowAWhile();
     }
     {
         std::vector<std::string> v_selected{"Fax"};
         HtmlSelColumns dlg(nullptr, {"Address", "Contact"}, v_selected);
         ShowOnScreen(dlg);
-        ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens");
+        EXPECT_GT(ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens"), 0);
         ShowAWhile();
     }
     {
@@ -226,7 +226,7 @@ TEST(WrappedTexts, FixedDialogsShowTheirWholeTexts)
                          "the program may not be stable; save your event under a new name and quit.",
                          nullptr);
         ShowOnScreen(dlg);
-        ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens");
+        EXPECT_GT(ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens"), 0);
         ShowAWhile();
     }
 }

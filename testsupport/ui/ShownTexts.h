@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 #include <wx/app.h>
+#include <wx/scrolwin.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/window.h>
 
@@ -68,12 +70,17 @@ inline void SettleTexts(wxWindow& window)
 // Every label of the window (a dialog, or a page of a sheet) that is shown
 // holds its whole text: no line below its lower edge or past its right
 // edge, no text cut short, and none reaches over another control of the
-// window or out of the window.
-inline void ExpectEveryTextWhole(wxWindow& dlg, const std::string& s_where)
+// window (a group box holds its labels) or out of the window (a page that
+// scrolls: out of the whole of it). Returns the number of labels seen.
+inline int ExpectEveryTextWhole(wxWindow& dlg, const std::string& s_where)
 {
     SCOPED_TRACE(s_where);
     SettleTexts(dlg);
-    const wxRect rc_client(wxPoint(0, 0), dlg.GetClientSize());
+    auto* p_scrolled = dynamic_cast<wxScrollHelper*>(&dlg);
+    const wxRect rc_client(wxPoint(0, 0), p_scrolled != nullptr ? dlg.GetVirtualSize() : dlg.GetClientSize());
+    const auto f_unscrolled = [p_scrolled](const wxRect& rc) {
+        return p_scrolled != nullptr ? wxRect(p_scrolled->CalcUnscrolledPosition(rc.GetPosition()), rc.GetSize()) : rc;
+    };
     int n_texts = 0;
     for (wxWindow* p_child : dlg.GetChildren()) {
         auto* p_text = wxDynamicCast(p_child, wxStaticText);
@@ -86,18 +93,18 @@ inline void ExpectEveryTextWhole(wxWindow& dlg, const std::string& s_where)
         EXPECT_LE(shown.iTextHeight, shown.iHeight) << shown.nLines << " lines in a label of " << shown.iHeight
                                                     << " pixels";
         EXPECT_LE(shown.iTextWidth, shown.iWidth);
-        EXPECT_TRUE(rc_client.Contains(p_text->GetRect())) << "the label is inside the dialog";
+        EXPECT_TRUE(rc_client.Contains(f_unscrolled(p_text->GetRect()))) << "the label is inside its window";
         // The part of the label its lines take reaches over no other
         // control.
         const wxRect rc_lines(p_text->GetPosition(), wxSize(shown.iTextWidth, shown.iTextHeight));
         for (wxWindow* p_other : dlg.GetChildren()) {
-            if (p_other == p_text || !p_other->IsShown() || wxDynamicCast(p_other, wxStaticText) != nullptr)
+            if (p_other == p_text || !p_other->IsShown() || wxDynamicCast(p_other, wxStaticText) != nullptr
+                || wxDynamicCast(p_other, wxStaticBox) != nullptr)
                 continue;
             EXPECT_FALSE(rc_lines.Intersects(p_other->GetRect()))
                 << "the text runs over " << p_other->GetClassInfo()->GetClassName() << " '"
                 << p_other->GetLabel() << "'";
         }
     }
-    EXPECT_GT(n_texts, 0);
+    return n_texts;
 }
-
