@@ -18,6 +18,7 @@
 #include "shell/lists/ExportDialogs.h"
 #include "testsupport/ui/ShownTexts.h"
 #include "zelkit/base/ui/ZelErrorDlg.h"
+#include "zelkit/controls/ui/ZelTimeslotDialogs.h"
 #include "testsupport/ui/WxTestEnvironment.h"
 
 #include <algorithm>
@@ -217,6 +218,24 @@ TEST(WrappedTexts, FixedDialogsShowTheirWholeTexts)
     {
         std::vector<std::string> v_selected{"Fax"};
         HtmlSelColumns dlg(nullptr, {"Address", "Contact"}, v_selected);
+        ShowOnScreen(dlg);
+        EXPECT_GT(ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens"), 0);
+        ShowAWhile();
+    }
+    {
+        ZelTimeslotCtrlChangeLengthDlg dlg(nullptr, 30);
+        ShowOnScreen(dlg);
+        EXPECT_GT(ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens"), 0);
+        ShowAWhile();
+    }
+    {
+        ZelTimeslotResDlg dlg(nullptr, 15, 1);
+        ShowOnScreen(dlg);
+        EXPECT_GT(ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens"), 0);
+        ShowAWhile();
+    }
+    {
+        ZelTimeslotCombineDlg dlg(nullptr);
         ShowOnScreen(dlg);
         EXPECT_GT(ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens"), 0);
         ShowAWhile();
