@@ -224,6 +224,9 @@ void WithFileDialog(const std::function<void()>& f_command, const std::function<
             wxUIActionSimulator keys;
             keys.Char(WXK_ESCAPE);
             EXPECT_TRUE(WaitUntil([] { return ShownFileDialog() == nullptr; }, kWaitMs)) << "Escape closes the dialog";
+            // A dialog left open would hold the run: it is cancelled.
+            if (GtkWidget* p_left = ShownFileDialog())
+                gtk_dialog_response(GTK_DIALOG(p_left), GTK_RESPONSE_CANCEL);
         });
     });
     p_timer->Start(20);
