@@ -311,7 +311,7 @@ TEST_F(DefineEventWxTest, ANewEventTakesTheLocalesOwnDateForm)
         record.Dates = a_dates;
         ZelSendNotify(&calendar, ZMCN_SELCHANGED, &record);
         EXPECT_EQ(formats.GetSelection(), 18);
-        ShowAWhile();
+        ShowAWhile("japanese");
         Press(sheet, ZelSizingPropSheet::ID_WIZNEXT);
         auto* p_slots = dynamic_cast<TimeslotsPPage*>(&Active(sheet));
         ASSERT_NE(p_slots, nullptr);
