@@ -183,24 +183,24 @@ std::string CalendarDaysCore::LongDatePicture()
 
 void CalendarDaysCore::Load(const EventDefinition& def)
 {
-    if (def.GetDaySel() != EventDefinition::eCalendar) {
+    if (def.GetDaySel() == EventDefinition::eCalendar) {
+        Days = def.GetCalendarDays();
+        sSeparator = Days.GetSeparator();
+        sFormat = Days.GetDatePicture();
+    } else {
         Days.Reset();
         sSeparator.clear();
         sFormat.clear();
-        bOwnLine = false;
-        sOwnFormat.clear();
-        return;
     }
-    Days = def.GetCalendarDays();
-    sSeparator = Days.GetSeparator();
-    sFormat = Days.GetDatePicture();
     // The picture of the event's days is offered as it stands when no line
     // of the list is exactly it (a file from elsewhere, or none: the
     // locale's short date), so that going through the page keeps the day
-    // names. Days not chosen yet have no form of their own.
+    // names. Days not chosen yet are no different: a new event's days
+    // have no picture, and so offer and take the locale's own form until
+    // the user chooses another.
     bOwnLine = false;
     const std::vector<std::string> v_lines = FormatLines();
-    bOwnLine = Days.GetNumDays() > 0 && std::find(v_lines.begin(), v_lines.end(), sFormat) == v_lines.end();
+    bOwnLine = std::find(v_lines.begin(), v_lines.end(), sFormat) == v_lines.end();
     sOwnFormat = sFormat;
 }
 

@@ -66,13 +66,15 @@ public:
     static std::string LongDatePicture();
 
     // The page's choices and days from the working definition: its own
-    // when it holds calendar dates, else none.
+    // when it holds calendar dates, else none (a new event's: no picture,
+    // which stands for the locale's short date as a stored one does).
     void Load(const EventDefinition& def);
 
     // The lines of the lists: separators, and pictures with the separator
     // chosen (exactly one of the list's lines, else the first). An event
-    // whose own picture is none of them has it as a last line (the
-    // locale's short date picture standing for an empty one).
+    // whose own picture is none of them, a new event included, has it as
+    // a last line (the locale's short date picture standing for an empty
+    // one).
     std::vector<std::string> FormatLines() const;
     // The lines selected: the first beginning with the choice (ignoring
     // case); for the format, the event's own line while it is chosen, then

@@ -1,6 +1,7 @@
 #include "sheets/DefineEventSheet.h"
 
 #include "framework/ui/WxText.h"
+#include "framework/ui/WxWrapText.h"
 #include "model/DocumentPorts.h"
 #include "model/EventDoc.h"
 #include "model/General.h"
@@ -46,9 +47,9 @@ bool DefineEventPPageBase::OnSetActive()
 
 void DefineEventPPageBase::CreateDescription(int i_cy)
 {
-    pDescription = new wxStaticText(this, IDC_PAGE_DESCRIPTION, ToWx(sDescription));
+    // It breaks its lines at the width it has, again as the wizard widens.
+    pDescription = new WxWrapText(this, IDC_PAGE_DESCRIPTION, ToWx(sDescription));
     PlaceDlgUnits(*pDescription, 7, 7, nWizardPageWidth - 14, i_cy);
-    pDescription->Wrap(pDescription->GetSize().x);
 }
 
 void DefineEventPPageBase::SetButtons(UINT u_flags) { GetSheet()->SetWizardButtons(u_flags); }

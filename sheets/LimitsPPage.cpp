@@ -3,6 +3,7 @@
 #include "framework/Resources.h"
 #include "framework/ui/WxNumberBox.h"
 #include "framework/ui/WxText.h"
+#include "framework/ui/WxWrapText.h"
 #include "model/EventDoc.h"
 #include "model/General.h"
 #include "sheets/SheetRules.h"
@@ -111,7 +112,7 @@ void LimitsPanel::Create()
     } else {
         i_helpY = std::max(i_helpY, i_buttonsY + 22);
     }
-    pHelp = new wxStaticText(&Page, IDC_LIMITS_HELP, "Help", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
+    pHelp = new WxWrapText(&Page, IDC_LIMITS_HELP, "Help", 0, wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
     Place(pHelp, 7, i_helpY, 306, 34, kModeGrow, kModeMove);
 
     pTree->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
@@ -189,7 +190,6 @@ void LimitsPanel::ShowDescription()
     const wxString s_text = ToWx(b_rotation ? sRotationDesc : sLimitsDesc);
     if (pHelp->GetLabel() != s_text) {
         pHelp->SetLabel(s_text);
-        pHelp->Wrap(pHelp->GetSize().x);
     }
     pHelp->Show();
 }

@@ -1,6 +1,7 @@
 #include "sheets/ParticipantPSheet.h"
 
 #include "framework/ui/WxText.h"
+#include "framework/ui/WxWrapText.h"
 #include "model/EventDoc.h"
 #include "sheets/AvailPages.h"
 #include "sheets/GroupEditingPPage.h"
@@ -170,18 +171,16 @@ ParticipantDetailsPPage::ParticipantDetailsPPage(wxWindow* p_book, EventDoc* p_d
     pRole->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { MarkChanged(); });
     pRole->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { MarkChanged(); });
 
-    auto* p_description = new wxStaticText(this, IDC_PAGE_DESCRIPTION, wxString(), wxDefaultPosition, wxDefaultSize,
-                                           wxST_NO_AUTORESIZE);
+    auto* p_description =
+        new WxWrapText(this, IDC_PAGE_DESCRIPTION, wxString(), 0, wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
     PlaceDlgUnits(*p_description, 7, 160, 306, 40);
 }
 
 bool ParticipantDetailsPPage::OnInitDialog()
 {
     ParticipantEditingPPage::OnInitDialog();
-    if (wxWindow* p_description = FindWindow(IDC_PAGE_DESCRIPTION)) {
-        static_cast<wxStaticText*>(p_description)->Wrap(p_description->GetSize().x);
+    if (wxWindow* p_description = FindWindow(IDC_PAGE_DESCRIPTION))
         AddSzControl(*p_description, modeStretch, modeMove);
-    }
     return true;
 }
 
@@ -287,8 +286,8 @@ bool ParticipantDetailsPPage::OnKillActive()
 ParticipantNotesPPage::ParticipantNotesPPage(wxWindow* p_book, EventDoc* p_doc)
     : ParticipantEditingPPage(p_book, "Notes", p_doc, IDS_PARTICIPANT_NOTES_DESC)
 {
-    auto* p_description = new wxStaticText(this, IDC_PAGE_DESCRIPTION, wxString(), wxDefaultPosition, wxDefaultSize,
-                                           wxST_NO_AUTORESIZE);
+    auto* p_description =
+        new WxWrapText(this, IDC_PAGE_DESCRIPTION, wxString(), 0, wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
     PlaceDlgUnits(*p_description, 7, 7, 306, 18);
     pNotes = new wxTextCtrl(this, IDC_PART_NOTES, wxString(), wxDefaultPosition, wxDefaultSize,
                             wxTE_MULTILINE | wxTE_RICH2);

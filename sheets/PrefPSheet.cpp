@@ -3,6 +3,7 @@
 #include "framework/MessageBox.h"
 #include "framework/ui/WxNumberBox.h"
 #include "framework/ui/WxText.h"
+#include "framework/ui/WxWrapText.h"
 #include "model/DocumentPorts.h"
 #include "model/EventDoc.h"
 #include "sheets/AllocPPage.h"
@@ -32,9 +33,9 @@ UINT ToFlag(wxCheckBox* p_box) { return p_box->GetValue() ? 1u : 0u; }
 
 PrefGenPPage::PrefGenPPage(wxWindow* p_book) : EditingPPage(p_book, "General")
 {
-    auto* p_text = new wxStaticText(this, wxID_ANY,
-                                    "You can allow your participants time to travel between venues.  To do this, "
-                                    "check the box below and enter the number of minutes to allow for travel.");
+    auto* p_text = new WxWrapText(this, wxID_ANY,
+                                  "You can allow your participants time to travel between venues.  To do this, "
+                                  "check the box below and enter the number of minutes to allow for travel.");
     PlaceDlgUnits(*p_text, 7, 7, 300, 26);
     pTravel = new wxCheckBox(this, IDC_PREF_TRAVEL, "Allow &travel time between venues.");
     PlaceDlgUnits(*pTravel, 7, 38, 200, 10);

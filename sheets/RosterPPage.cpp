@@ -4,6 +4,7 @@
 #include "framework/ui/WxIds.h"
 #include "framework/ui/WxNumberBox.h"
 #include "framework/ui/WxText.h"
+#include "framework/ui/WxWrapText.h"
 #include "model/EventDoc.h"
 #include "model/General.h"
 #include "model/Participant.h"
@@ -73,8 +74,8 @@ ParticipantRosterPPage::ParticipantRosterPPage(wxWindow* p_book, EventDoc* p_doc
     // Alt+A is the sheet's Apply, and Alt+D the Add: the Default takes F.
     pSaveRole = new wxButton(this, IDC_ROSTER_SAVE_ROLE, "A&dd");
     PlaceDlgUnits(*pSaveRole, 243, 133, 56, 14);
-    pSaveRoleHelp = new wxStaticText(this, IDC_ROSTER_SAVE_ROLE_HELP, wxString(), wxDefaultPosition, wxDefaultSize,
-                                     wxST_NO_AUTORESIZE);
+    pSaveRoleHelp = new WxWrapText(this, IDC_ROSTER_SAVE_ROLE_HELP, wxString(), 0, wxDefaultPosition, wxDefaultSize,
+                                   wxST_NO_AUTORESIZE);
     PlaceDlgUnits(*pSaveRoleHelp, 7, 147, 292, 26);
     pDescription = MakeDescription(this);
     PlaceDlgUnits(*pDescription, 7, 174, 292, 32);
@@ -139,7 +140,6 @@ bool ParticipantRosterPPage::OnInitDialog()
             p->Move(p->GetPosition() + wxPoint(i_dx, i_dy));
     } else {
         pSaveRoleHelp->SetLabel(ToWx(LoadResString(IDS_PARTICIPANT_ROSTER_ROLE_HELP, "")));
-        pSaveRoleHelp->Wrap(pSaveRoleHelp->GetSize().x);
         pToolBar = AddToolBar(IDC_ROSTER_STYLES, pStylesLabel, PTB_MOVE | PTB_ORDER, modeFixed, modeFixed);
         pList->InsertColumn(0, "Order", LVCFMT_RIGHT);
         pList->InsertColumn(1, std::string(), LVCFMT_CENTER);

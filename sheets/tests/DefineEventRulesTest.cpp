@@ -9,6 +9,7 @@
 #include "model/ShellPorts.h"
 #include "sheets/DefineEventRules.h"
 #include "sheets/TimeslotsRules.h"
+#include "testsupport/UserLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,6 @@ TEST(CalendarDaysPage, SeparatorChangeKeepsTheFormatsPlace)
     CalendarDaysCore core;
     core.Load(def);
     EXPECT_EQ(core.SeparatorIndex(), 0);
-    EXPECT_EQ(core.FormatIndex(""), 0);
     core.FormatChosen(1);
     EXPECT_EQ(core.GetFormat(), "MM/dd/yyyy");
     core.SeparatorChosen(1, 1);
@@ -139,13 +139,64 @@ TEST(CalendarDaysPage, SeparatorChangeKeepsTheFormatsPlace)
     EXPECT_EQ(core.FormatIndex("ddd d MMM yyyy"), 2);
     core.FormatChosen(18);
     EXPECT_EQ(core.GetFormat(), "yyyy.MM.dd");
+}
 
-    // A new event's days have no picture yet: the long date picture's line
-    // when the list has it, else the first.
-    core.Load(EventDefinition());
-    EXPECT_EQ(core.FormatLines().size(), 18u);
-    EXPECT_EQ(core.FormatIndex("ddd d MMM yyyy"), 8);
-    EXPECT_EQ(core.FormatIndex("yy"), 0);
+// A new event's days have no picture yet, as an event stored without one
+// has none: both offer the user's own short date form as a last line and
+// choose it, under each locale, and a page left so stores no picture, which
+// names the days in that form. The locale is the user's, read from the
+// environment as the program reads it.
+TEST(CalendarDaysPage, NewAndStoredEventsOfferAndTakeTheLocalesOwnForm)
+{
+    const struct {
+        const char* pLocale;
+        const char* pShort;
+        const char* pDayName;
+    } a_locales[] = {
+        {"ja_JP.UTF-8", "yyyy/MM/dd", "2025/03/04"},
+        {"de_DE.UTF-8", "dd.MM.yyyy", "04.03.2025"},
+        {"pl_PL.UTF-8", "dd.MM.yyyy", "04.03.2025"},
+        {"C", "MM/dd/yy", "03/04/25"},
+    };
+    ZelArray<ZelOleDateTime> a_dates;
+    a_dates.Add(ZelOleDateTime(2025, 3, 4));
+    for (const auto& one : a_locales) {
+        SCOPED_TRACE(one.pLocale);
+        if (!IsLocaleInstalled(one.pLocale)) {
+            ADD_FAILURE() << "locale not installed (scripts/setup makes it)";
+            continue;
+        }
+        UserLocaleScope locale(one.pLocale, UserLocaleScope::eAll);
+        EXPECT_EQ(GetShortDatePicture(), one.pShort);
+
+        // A new event, one whose days were week days, and one whose dates
+        // were stored without a picture.
+        EventDefinition a_defs[3];
+        a_defs[1].SetDayDef(WeekDays());
+        CalendarDays days;
+        days.SetDates(a_dates);
+        a_defs[2].SetDayDef(days);
+        for (EventDefinition& def : a_defs) {
+            CalendarDaysCore core;
+            core.Load(def);
+            const std::vector<std::string> v_lines = core.FormatLines();
+            ASSERT_EQ(v_lines.size(), 19u);
+            EXPECT_EQ(v_lines.back(), one.pShort);
+            const std::string s_long = CalendarDaysCore::LongDatePicture();
+            EXPECT_EQ(core.FormatIndex(s_long), 18);
+            EXPECT_EQ(core.Sample(CHighTime(2025, 3, 4), s_long), one.pDayName);
+            // The page takes the lists' selections as it opens, then the
+            // dates chosen on the calendar.
+            core.SeparatorChosen(core.SeparatorIndex(), core.FormatIndex(s_long));
+            ASSERT_TRUE(core.SetDates(a_dates, def));
+            EXPECT_EQ(def.GetCalendarDays().GetDatePicture(), "");
+            EXPECT_EQ(def.GetDayDef().GetDayName(0), one.pDayName);
+            // Another line chosen is stored as chosen.
+            core.FormatChosen(0);
+            core.Store(def);
+            EXPECT_EQ(def.GetCalendarDays().GetDatePicture(), "dd/MM/yyyy");
+        }
+    }
 }
 
 // The page left as it opened, its lists' selections taken as the page

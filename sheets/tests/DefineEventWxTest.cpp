@@ -23,8 +23,10 @@
 #include "shell/frame/RotavexApp.h"
 #include "testsupport/ui/AccessKeys.h"
 #include "testsupport/ui/RotavexAppEnvironment.h"
+#include "testsupport/ui/ShownTexts.h"
 #include "testsupport/ui/WxLoopDriving.h"
 #include "testsupport/ProgramFolder.h"
+#include "testsupport/UserLocale.h"
 #include "shell/timetable/TimetableView.h"
 #include "zelkit/windows/ZelNotifyCodes.h"
 #include "zelkit/controls/ui/ZelMonthCalCtrl.h"
@@ -35,6 +37,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -210,7 +213,9 @@ TEST_F(DefineEventWxTest, ANewEventOpensTheWizardCalendarDatesToFinish)
         ASSERT_NE(p_calendar, nullptr);
         EXPECT_FALSE(Enabled(sheet, ZelSizingPropSheet::ID_WIZNEXT)) << "no date yet";
         wxListBox& formats = Ctrl<wxListBox>(*p_calendar, IDC_CAL_FORMATS);
-        EXPECT_EQ(formats.GetCount(), 18u);
+        // The 18 forms and the user's own, chosen.
+        EXPECT_EQ(formats.GetCount(), 19u);
+        EXPECT_EQ(formats.GetSelection(), 18);
         formats.SetSelection(8);  // ddd d MMM yyyy
         wxCommandEvent pick(wxEVT_LISTBOX, IDC_CAL_FORMATS);
         pick.SetEventObject(&formats);
@@ -247,8 +252,14 @@ TEST_F(DefineEventWxTest, ANewEventOpensTheWizardCalendarDatesToFinish)
         const wxSize sz_grid = p_slots->GetGrid()->GetSize();
         const wxSize sz_days = days.GetSize();
         const int i_startY = Ctrl<wxTextCtrl>(*p_slots, IDC_TS_START).GetPosition().y;
+        auto& description = Ctrl<wxStaticText>(*p_slots, IDC_PAGE_DESCRIPTION);
+        ExpectEveryTextWhole(*p_slots, "the timeslots page");
+        const ShownLabel before = Shown(description);
         sheet.SetSize(sheet.GetSize() + wxSize(200, 150));
         Pump();
+        // The page's description breaks its lines again at its new width.
+        ExpectEveryTextWhole(*p_slots, "the timeslots page made larger");
+        EXPECT_GT(Shown(description).nFirstLine, before.nFirstLine) << "the first line holds more of the text";
         EXPECT_GT(p_slots->GetGrid()->GetSize().x, sz_grid.x + 100);
         EXPECT_GT(p_slots->GetGrid()->GetSize().y, sz_grid.y + 100);
         EXPECT_EQ(days.GetSize().x, sz_days.x);
@@ -268,6 +279,55 @@ TEST_F(DefineEventWxTest, ANewEventOpensTheWizardCalendarDatesToFinish)
     EXPECT_EQ(def.GetCalendarDays().GetDatePicture(), "ddd d MMM yyyy");
     EXPECT_EQ(def.GetDayDef().GetDaySlots(1).GetNumSlots(), 8);
     EXPECT_TRUE(Doc().IsModified());
+}
+
+// Under a locale whose short date form is none of the list's (Japanese:
+// year, month, day), a new event's calendar page offers that form and
+// chooses it, and the days are named in it, as an event stored without a
+// form of its own names them.
+TEST_F(DefineEventWxTest, ANewEventTakesTheLocalesOwnDateForm)
+{
+    if (!IsLocaleInstalled("ja_JP.UTF-8"))
+        GTEST_FAIL() << "ja_JP.UTF-8 is not installed (scripts/setup makes it)";
+    UserLocaleScope locale("ja_JP.UTF-8", UserLocaleScope::eAll);
+    bool b_driven = false;
+    WhenOpen([&](DefineEventPSheet& sheet) {
+        FirstPage(sheet, "Summer fair", IDC_KIND_CALENDAR);
+        auto* p_calendar = dynamic_cast<CalendarDaysPPage*>(&Active(sheet));
+        ASSERT_NE(p_calendar, nullptr);
+        wxListBox& formats = Ctrl<wxListBox>(*p_calendar, IDC_CAL_FORMATS);
+        ASSERT_EQ(formats.GetCount(), 19u);
+        EXPECT_EQ(formats.GetString(18), "yyyy/MM/dd");
+        EXPECT_EQ(formats.GetSelection(), 18);
+        // Today, in that form.
+        EXPECT_TRUE(std::regex_match(std::string(Ctrl<wxStaticText>(*p_calendar, IDC_CAL_SAMPLE).GetLabel().utf8_str()),
+                                     std::regex("20[0-9][0-9]/[01][0-9]/[0-3][0-9]")));
+
+        ZelMonthCalCtrl& calendar = Ctrl<ZelMonthCalCtrl>(*p_calendar, IDC_CAL_CALENDAR);
+        ZelArrayWithFind<ZelOleDateTime> a_dates;
+        a_dates.Add(ZelOleDateTime(2030, 3, 4));
+        calendar.SetSelectedDates(a_dates);
+        ZelMonthCalSelNotify record;
+        record.Dates = a_dates;
+        ZelSendNotify(&calendar, ZMCN_SELCHANGED, &record);
+        EXPECT_EQ(formats.GetSelection(), 18);
+        ShowAWhile("japanese");
+        Press(sheet, ZelSizingPropSheet::ID_WIZNEXT);
+        auto* p_slots = dynamic_cast<TimeslotsPPage*>(&Active(sheet));
+        ASSERT_NE(p_slots, nullptr);
+        wxListBox& days = Ctrl<wxListBox>(*p_slots, IDC_TS_DAYS);
+        ASSERT_EQ(days.GetCount(), 1u);
+        EXPECT_EQ(days.GetString(0), "2030/03/04");
+        Press(sheet, ZelSizingPropSheet::ID_WIZFINISH);
+        b_driven = true;
+    });
+    Start("");
+    Pump();
+    ASSERT_TRUE(b_driven);
+    const EventDefinition& def = Doc().GetEventDef();
+    ASSERT_EQ(def.GetDaySel(), EventDefinition::eCalendar);
+    EXPECT_EQ(def.GetCalendarDays().GetDatePicture(), "");
+    EXPECT_EQ(def.GetDayDef().GetDayName(0), "2030/03/04");
 }
 
 TEST_F(DefineEventWxTest, WeekDaysOnAnEventWithVenuesShowTheNewDayTabs)

@@ -5,6 +5,7 @@
 #include "framework/ui/WxIds.h"
 #include "framework/ui/WxNumberBox.h"
 #include "framework/ui/WxText.h"
+#include "framework/ui/WxWrapText.h"
 #include "zelkit/services/ZelMessages.h"
 #include "zelkit/lists/ui/ZelListCtrl.h"
 #include "zelkit/dialogs/ui/ZelReportPrintout.h"
@@ -24,12 +25,17 @@ namespace {
 constexpr int iMarginDlu = 7;
 constexpr int iGapDlu = 4;
 
-// A text that wraps within the width given in dialog units.
+// A text laid out for the width given in dialog units, wrapping at the
+// width its dialog gives it.
 wxStaticText* NewWrappedText(wxWindow* p_parent, const char* p_text, int i_width_dlu, wxWindowID i_id = wxID_ANY)
 {
-    auto* p_text_ctrl = new wxStaticText(p_parent, i_id, ToWx(p_text));
-    p_text_ctrl->Wrap(p_parent->ConvertDialogToPixels(wxSize(i_width_dlu, 0)).x);
-    return p_text_ctrl;
+    return new WxWrapText(p_parent, i_id, ToWx(p_text), p_parent->ConvertDialogToPixels(wxSize(i_width_dlu, 0)).x);
+}
+
+// A text of a dialog whose controls are placed: it wraps at its width.
+wxStaticText* NewPlacedText(wxWindow* p_parent, const char* p_text, wxWindowID i_id = wxID_ANY)
+{
+    return new WxWrapText(p_parent, i_id, ToWx(p_text));
 }
 
 // The OK (and Cancel) row of a fixed dialog.
@@ -71,14 +77,15 @@ BuildOptionsDlg::BuildOptionsDlg(wxWindow* p_parent, BuildOptionsModel& model)
     p_top->Add(NewWrappedText(this,
                               "Check the box below to ensure that Rotavex fills as many timeslots as possible after "
                               "meeting your other specifications.",
-                              220));
+                              220),
+               0, wxEXPAND);
     pFill = new wxCheckBox(this, WxId(IDC_BUILD_FILL), "&Fill as many timeslots as possible.");
     p_top->Add(pFill, 0, wxTOP, i_gap);
     p_top->Add(NewWrappedText(this,
                               "You can allow your participants time to travel between venues.  To do this, check the "
                               "box below and enter the number of minutes to allow for travel.",
                               220),
-               0, wxTOP, 3 * i_gap);
+               0, wxEXPAND | wxTOP, 3 * i_gap);
     pTravel = new wxCheckBox(this, WxId(IDC_BUILD_ALLOW_TRAVEL), "Allow &travel time between venues.");
     p_top->Add(pTravel, 0, wxTOP, i_gap);
     auto* p_minutes_row = new wxBoxSizer(wxHORIZONTAL);
@@ -171,19 +178,19 @@ FailedMinimums::FailedMinimums(wxWindow* p_parent, FailedMinimumsModel& model)
     : BuildReportDlg(p_parent, IDD_FAILED_MINIMUMS, "Minimum scheduling failures"), Model(model)
 {
     SetClientSize(ConvertDialogToPixels(wxSize(300, 236)));
-    auto* p_intro = new wxStaticText(this, wxID_ANY,
+    auto* p_intro = NewPlacedText(this,
                                      "The following groups were not able to be scheduled according to the minimum "
                                      "limits you specified.\nYou may have to increase the number of time slots "
                                      "available or change the limits for some groups.");
     PlaceDlgUnits(*p_intro, 7, 7, 286, 26);
     pList = new ZelListCtrl(this, WxId(IDC_FAILED_MIN_LIST));
     PlaceDlgUnits(*pList, 7, 36, 286, 96);
-    auto* p_complete = new wxStaticText(this, wxID_ANY,
+    auto* p_complete = NewPlacedText(this,
                                         "You can request a \"Complete\" search to try to find a solution to your "
                                         "timetable.  If you have already tried a \"Complete\" search, you will need to "
                                         "change your Event specifications (e.g. add more timeslots).");
     PlaceDlgUnits(*p_complete, 7, 138, 286, 26);
-    auto* p_question = new wxStaticText(this, wxID_ANY, "What would you like to do?");
+    auto* p_question = NewPlacedText(this, "What would you like to do?");
     PlaceDlgUnits(*p_question, 7, 168, 286, 9);
     pKeep = new wxRadioButton(this, WxId(IDC_FAILED_MIN_KEEP_SEARCHING), "&Keep searching to place these groups",
                               wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
@@ -199,6 +206,7 @@ FailedMinimums::FailedMinimums(wxWindow* p_parent, FailedMinimumsModel& model)
     p_ok->SetDefault();
     auto* p_print = new wxButton(this, WxId(IDC_FAILED_MIN_PRINT), "&Print");
     PlaceDlgUnits(*p_print, 158, 215, 50, 14);
+    WxMakeRoomForTexts(*this);
     CentreOnParent();
 
     Bind(wxEVT_BUTTON, &FailedMinimums::OnOk, this, wxID_OK);
@@ -253,18 +261,18 @@ FailedRotation::FailedRotation(wxWindow* p_parent, FailedRotationModel& model)
     : BuildReportDlg(p_parent, IDD_FAILED_ROTATION, "Rotation failures"), Model(model)
 {
     SetClientSize(ConvertDialogToPixels(wxSize(300, 200)));
-    auto* p_intro = new wxStaticText(this, wxID_ANY,
+    auto* p_intro = NewPlacedText(this,
                                      "The following groups were not able to be rotated according to your "
                                      "specifications.");
     PlaceDlgUnits(*p_intro, 7, 7, 286, 9);
     pList = new ZelListCtrl(this, WxId(IDC_FAILED_ROT_LIST));
     PlaceDlgUnits(*pList, 7, 19, 286, 110);
-    auto* p_no_solution = new wxStaticText(this, wxID_ANY,
+    auto* p_no_solution = NewPlacedText(this,
                                            "Rotavex cannot find a solution for your timetabling problem.  It is likely "
                                            "that no solution exists that meets your specifications.  You must change one "
                                            "or more of your specifications.");
     PlaceDlgUnits(*p_no_solution, 7, 135, 286, 26);
-    auto* p_example = new wxStaticText(this, wxID_ANY,
+    auto* p_example = NewPlacedText(this,
                                        "For example, you can improve the chances of finding a solution by creating more "
                                        "timeslots.");
     PlaceDlgUnits(*p_example, 7, 163, 286, 17);
@@ -273,6 +281,7 @@ FailedRotation::FailedRotation(wxWindow* p_parent, FailedRotationModel& model)
     p_ok->SetDefault();
     auto* p_print = new wxButton(this, WxId(IDC_FAILED_ROT_PRINT), "&Print");
     PlaceDlgUnits(*p_print, 158, 181, 50, 14);
+    WxMakeRoomForTexts(*this);
     CentreOnParent();
 
     Bind(wxEVT_BUTTON, &FailedRotation::OnPrint, this, WxId(IDC_FAILED_ROT_PRINT));
@@ -306,23 +315,27 @@ NotScheduledDlg::NotScheduledDlg(wxWindow* p_parent, NotScheduledModel& model)
     : ZelSizingDialog(p_parent, WxId(IDD_NOT_SCHEDULED), "Not Scheduled", freedomBoth, true), Model(model)
 {
     SetClientSize(ConvertDialogToPixels(wxSize(200, 180)));
-    auto* p_warning = new wxStaticText(this, wxID_ANY, "Warning: The following groups were not scheduled at all.");
-    PlaceDlgUnits(*p_warning, 7, 7, 186, 9);
+    pWarning = NewPlacedText(this, "Warning: The following groups were not scheduled at all.");
+    PlaceDlgUnits(*pWarning, 7, 7, 186, 9);
     pList = new ZelListCtrl(this, WxId(IDC_NOT_SCHEDULED_LIST));
     PlaceDlgUnits(*pList, 7, 19, 186, 112);
-    pExplain1 = new wxStaticText(this, WxId(IDC_NOT_SCHEDULED_EXPLAIN_1), "This happened because you did not specify a minimum");
+    pExplain1 = NewPlacedText(this, "This happened because you did not specify a minimum", WxId(IDC_NOT_SCHEDULED_EXPLAIN_1));
     PlaceDlgUnits(*pExplain1, 7, 135, 186, 9);
-    pExplain2 = new wxStaticText(this, WxId(IDC_NOT_SCHEDULED_EXPLAIN_2), "scheduling limit for these groups.");
+    pExplain2 = NewPlacedText(this, "scheduling limit for these groups.", WxId(IDC_NOT_SCHEDULED_EXPLAIN_2));
     PlaceDlgUnits(*pExplain2, 7, 145, 186, 9);
     auto* p_ok = new wxButton(this, wxID_OK, "OK");
     PlaceDlgUnits(*p_ok, 75, 160, 50, 14);
     p_ok->SetDefault();
+    // At a larger text size the warning takes more lines than its place
+    // was made for: it gets them, and it widens with the dialog.
+    WxMakeRoomForTexts(*this);
     CentreOnParent();
 }
 
 bool NotScheduledDlg::OnInitDialog()
 {
     ZelSizingDialog::OnInitDialog();
+    AddSzXControl(*pWarning, modeStretch);
     AddSzControl(*pList, modeStretch, modeStretch);
     AddSzControl(*pExplain1, modeStretch, modeMove);
     AddSzControl(*pExplain2, modeStretch, modeMove);
@@ -352,7 +365,7 @@ SortTooLongDlg::SortTooLongDlg(wxWindow* p_parent, SortTooLongModel& model)
                               "long time.  You can disable the sort and save time by right-clicking on a column heading "
                               "and selecting \"Do not sort\".",
                               200),
-               0, wxTOP, 2 * i_gap);
+               0, wxEXPAND | wxTOP, 2 * i_gap);
     pDontShow = new wxCheckBox(this, WxId(IDC_SORT_TOO_LONG_DONT_SHOW), "Do &not show again");
     p_top->Add(pDontShow, 0, wxTOP, 3 * i_gap);
     p_top->Add(NewButtonRow(this, false), 0, wxEXPAND | wxTOP, 3 * i_gap);

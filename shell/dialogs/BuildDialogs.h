@@ -112,6 +112,7 @@ protected:
 
 private:
     NotScheduledModel& Model;
+    wxStaticText* pWarning;
     ZelListCtrl* pList;
     wxStaticText* pExplain1;
     wxStaticText* pExplain2;

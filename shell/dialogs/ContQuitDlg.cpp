@@ -3,6 +3,7 @@
 #include "framework/MessageBox.h"
 #include "framework/ui/WxIds.h"
 #include "framework/ui/WxText.h"
+#include "framework/ui/WxWrapText.h"
 #include "zelkit/services/ZelMessages.h"
 
 #include <wx/button.h>
@@ -28,9 +29,8 @@ void CContQuitDlg::Build(wxWindow* p_parent)
         w.SetSize(wxRect(ConvertDialogToPixels(wxPoint(i_x, i_y)), ConvertDialogToPixels(wxSize(i_cx, i_cy))));
     };
     SetClientSize(ConvertDialogToPixels(wxSize(186, 95)));
-    auto* p_text = new wxStaticText(this, WxId(IDC_MESSAGE), ToWx(sMessage));
+    auto* p_text = new WxWrapText(this, WxId(IDC_MESSAGE), ToWx(sMessage));
     place(*p_text, 26, 14, 134, 48);
-    p_text->Wrap(ConvertDialogToPixels(wxSize(134, 0)).x);
     auto* p_continue = new wxButton(this, wxID_OK, "&Continue");
     place(*p_continue, 35, 74, 50, 14);
     auto* p_quit = new wxButton(this, wxID_CANCEL, "&Quit");
@@ -38,6 +38,8 @@ void CContQuitDlg::Build(wxWindow* p_parent)
     // Quit is the default: Enter quits, wherever the focus starts.
     p_quit->SetDefault();
     p_quit->SetFocus();
+    // A long message at a large text size gets the lines it needs.
+    WxMakeRoomForTexts(*this);
     SetAffirmativeId(wxID_OK);
     SetEscapeId(wxID_CANCEL);
     CentreOnScreen();

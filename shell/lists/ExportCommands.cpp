@@ -286,12 +286,15 @@ FileDialogRequest MakeHtmlRequest(const HtmlExportOptions& options, const std::s
                                                                               : HtmlExportOptions::IDC_BY_DAY;
     using O = FileDialogOption;
     // Kinds; times and combining; member names and the group listing; the
-    // member names' own options under them.
+    // member names' own options under them. Each access key is the only
+    // one of its letter in the window, the desktop's dialog's own labels
+    // ("_Name:", "_Save", "_Cancel") included: the times take T, as C is
+    // Cancel's.
     request.vOptions = {
         Option(O::e_radio, HtmlExportOptions::IDC_BY_DAY, "By &day", i_kind == HtmlExportOptions::IDC_BY_DAY, 1),
         Option(O::e_radio, HtmlExportOptions::IDC_BY_PARTICIPANT, "By &participant",
                i_kind == HtmlExportOptions::IDC_BY_PARTICIPANT, 1),
-        Option(O::e_check, IDC_HTML_TIMES, "In&clude times", options.bTimes, 2),
+        Option(O::e_check, IDC_HTML_TIMES, "Include &times", options.bTimes, 2),
         Option(O::e_check, IDC_HTML_COMBINE, "Com&bine consecutive timeslots", options.bCombine, 2),
         Option(O::e_check, IDC_HTML_MEMBER_NAMES, "Include &member names", options.bMemberNames, 3),
         Option(O::e_check, IDC_HTML_GROUP_LISTING, "Append &group listing", options.bGroupListing, 3),
@@ -341,13 +344,14 @@ FileDialogRequest MakeTextRequest(std::shared_ptr<TextChoice> p_choice, const st
     if (p_choice->iKindId < TextExport::IDC_VENUES || p_choice->iKindId > TextExport::IDC_TIMETABLE)
         p_choice->iKindId = TextExport::IDC_VENUES;
     using O = FileDialogOption;
-    // Two columns of kinds, the times beside the timetable.
+    // Two columns of kinds, the times beside the timetable. The times take
+    // T, as in the HTML export: C is the desktop dialog's Cancel.
     request.vOptions = {
         Option(O::e_radio, TextExport::IDC_VENUES, "&Venues", FALSE, 1),
         Option(O::e_radio, TextExport::IDC_GROUPS, "&Groups", FALSE, 1),
         Option(O::e_radio, TextExport::IDC_PARTICIPANTS, "&Participants", FALSE, 2),
         Option(O::e_radio, TextExport::IDC_TIMETABLE, "Ti&metable", FALSE, 2),
-        Option(O::e_check, TextExport::IDC_INCLUDE_TIMES, "In&clude times", FALSE, 2),
+        Option(O::e_check, TextExport::IDC_INCLUDE_TIMES, "Include &times", FALSE, 2),
     };
     auto show = [p_choice](FileDialogRequest& r) {
         for (FileDialogOption& option : r.vOptions) {

@@ -3,6 +3,7 @@
 #include "framework/PortSlot.h"
 #include "framework/ui/WxIds.h"
 #include "framework/ui/WxText.h"
+#include "framework/ui/WxWrapText.h"
 #include "output/RecipientMail.h"
 #include "shell/frame/MainFrm.h"
 #include "shell/frame/RotavexApp.h"
@@ -50,12 +51,12 @@ HtmlSelColumns::HtmlSelColumns(wxWindow* p_parent, const std::vector<std::string
     pSelected = lists.pSelected;
     p_top->Add(lists.pSizer, 1, wxEXPAND);
 
-    auto* p_note = new wxStaticText(this, wxID_ANY,
-                                    "Select the information that you want to include about each group.  This "
-                                    "information is shown with the group details (not in the timetable section "
-                                    "of the HTML).");
-    p_note->Wrap(ConvertDialogToPixels(wxSize(230, 0)).x);
-    p_top->Add(p_note, 0, wxTOP, 2 * i_gap);
+    auto* p_note = new WxWrapText(this, wxID_ANY,
+                                  "Select the information that you want to include about each group.  This "
+                                  "information is shown with the group details (not in the timetable section "
+                                  "of the HTML).",
+                                  ConvertDialogToPixels(wxSize(230, 0)).x);
+    p_top->Add(p_note, 0, wxEXPAND | wxTOP, 2 * i_gap);
 
     FinishMoveListsDialog(*this, p_top);
 

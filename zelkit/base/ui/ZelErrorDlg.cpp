@@ -1,6 +1,7 @@
 #include "zelkit/base/ui/ZelErrorDlg.h"
 #include "framework/ui/WxIds.h"
 #include "framework/ui/WxText.h"
+#include "framework/ui/WxWrapText.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>
@@ -31,8 +32,10 @@ ZelErrorDlg::ZelErrorDlg(wxWindow* p_parent, const ZelErrorReport& report)
                                   wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2 | wxHSCROLL);
     p_top->Add(p_text, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
 
-    auto* p_instruction = new wxStaticText(this, WxId(IDC_ZEL_ERROR_INSTRUCTION), ToWx(rReport.InstructionText()));
-    p_instruction->Wrap(ConvertDialogToPixels(wxSize(220, 0)).x);
+    // Laid out for 220 dialog units, and for the dialog's width as it is
+    // resized.
+    auto* p_instruction = new WxWrapText(this, WxId(IDC_ZEL_ERROR_INSTRUCTION), ToWx(rReport.InstructionText()),
+                                         ConvertDialogToPixels(wxSize(220, 0)).x);
     p_top->Add(p_instruction, 0, wxEXPAND | wxALL, 8);
 
     auto* p_buttons = new wxBoxSizer(wxHORIZONTAL);

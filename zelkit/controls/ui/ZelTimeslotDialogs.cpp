@@ -2,6 +2,7 @@
 
 #include "framework/ui/WxNumberBox.h"
 #include "framework/ui/WxText.h"
+#include "framework/ui/WxWrapText.h"
 
 #include <functional>
 #include <optional>
@@ -36,7 +37,7 @@ ZelTimeslotCtrlChangeLengthDlg::ZelTimeslotCtrlChangeLengthDlg(wxWindow* p_paren
       uMinutes(u_minutes)
 {
     SetClientSize(ConvertDialogToPixels(wxSize(170, 52)));
-    auto* p_label = new wxStaticText(this, wxID_ANY, "Length for new timeslots:");
+    auto* p_label = new WxWrapText(this, wxID_ANY, "Length for new timeslots:");
     PlaceDlgUnits(*p_label, 7, 9, 88, 8);
     wxIntegerValidator<UINT> validator(&uMinutes);
     validator.SetRange(uMinMinutes, uMaxMinutes);
@@ -46,6 +47,8 @@ ZelTimeslotCtrlChangeLengthDlg::ZelTimeslotCtrlChangeLengthDlg(wxWindow* p_paren
     auto* p_unit = new wxStaticText(this, wxID_ANY, "minutes");
     PlaceDlgUnits(*p_unit, 134, 9, 32, 8);
     AddButtons(*this, 29, 30, [this](wxWindow& w, int x, int y) { PlaceDlgUnits(w, x, y, 50, 14); });
+    // A text wider than its place (a wider font) takes a second line.
+    WxMakeRoomForTexts(*this);
     p_edit->SetFocus();
     CentreOnParent();
 }
@@ -81,12 +84,14 @@ ZelTimeslotCombineDlg::ZelTimeslotCombineDlg(wxWindow* p_parent)
     : ZelSizingDialog(p_parent, WxId(IDD), "Combine timeslots", freedomNone, false, wxDEFAULT_DIALOG_STYLE)
 {
     SetClientSize(ConvertDialogToPixels(wxSize(186, 62)));
-    auto* p_label = new wxStaticText(this, wxID_ANY, "Enter or select the name of the combination:");
+    auto* p_label = new WxWrapText(this, wxID_ANY, "Enter or select the name of the combination:");
     PlaceDlgUnits(*p_label, 7, 7, 172, 8);
     pName = new wxComboBox(this, WxId(IDC_NAME), wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
                            wxCB_DROPDOWN);
     PlaceDlgUnits(*pName, 7, 18, 172, 13);
     AddButtons(*this, 37, 40, [this](wxWindow& w, int x, int y) { PlaceDlgUnits(w, x, y, 50, 14); });
+    // A text wider than its place (a wider font) takes the lines it needs.
+    WxMakeRoomForTexts(*this);
     CentreOnParent();
     Bind(wxEVT_TEXT, &ZelTimeslotCombineDlg::OnNameChange, this, WxId(IDC_NAME));
     Bind(wxEVT_COMBOBOX, &ZelTimeslotCombineDlg::OnNameChange, this, WxId(IDC_NAME));

@@ -2,6 +2,7 @@
 
 #include "framework/ui/WxIds.h"
 #include "framework/ui/WxText.h"
+#include "framework/ui/WxWrapText.h"
 #include "zelkit/base/ZelAssert.h"
 #include "zelkit/base/ZelLibrary.h"
 #include "zelkit/dialogs/ui/ZelGeneralProgress.h"
@@ -508,7 +509,7 @@ void ZelImportPreview::OnDrawItem(wxDC& dc, const wxRect& rc, size_t n) const
 ZelImportColMap::ZelImportColMap(wxWindow* p_book, const std::string& s_fieldHeading)
     : ZelImportStep(p_book, "Text Import Wizard - Columns and Fields", WxId(IDD)), sFieldHeading(s_fieldHeading)
 {
-    pInstruction = new wxStaticText(this, wxID_ANY, GetInstruction());
+    pInstruction = new WxWrapText(this, wxID_ANY, GetInstruction());
     pList = new ZelEditListCtrl(this, WxId(IDC_LIST));
     vColumns = {
         {szColumns, LVCFMT_LEFT, false, ZelEditListRules::editListBox, -1},
@@ -516,10 +517,9 @@ ZelImportColMap::ZelImportColMap(wxWindow* p_book, const std::string& s_fieldHea
         {szSample, LVCFMT_LEFT, false, ZelEditListRules::editListBox, -1},
     };
     Bind(wxEVT_ZEL_NOTIFY, &ZelImportColMap::OnListNotify, this, WxId(IDC_LIST));
-    // Placed (and the instruction wrapped) as the page is made: the sheet
-    // takes its size from its pages' controls.
+    // Placed as the page is made: the sheet takes its size from its pages'
+    // controls. The instruction breaks its lines at the width it has.
     PlaceDlgUnits(*pInstruction, 7, 7, 236, 20);
-    pInstruction->Wrap(pInstruction->GetSize().x);
     PlaceDlgUnits(*pList, 7, 30, 236, 113);
 }
 
@@ -674,9 +674,9 @@ ZelImportStep1::ZelImportStep1(wxWindow* p_book) : ZelImportStep(p_book, "Text I
                                    wxRB_GROUP);
     pFixed = new wxRadioButton(this, WxId(IDC_FIXED), "&Fixed width");
     pResult = new wxStaticText(this, WxId(IDC_RESULT), wxString());
-    pBreakHelp = new wxStaticText(this, wxID_ANY,
-                                  "The lines in the preview mark where the columns start. Click to add a break, "
-                                  "drag a break to move it, double-click a break to remove it.");
+    pBreakHelp = new WxWrapText(this, wxID_ANY,
+                                "The lines in the preview mark where the columns start. Click to add a break, "
+                                "drag a break to move it, double-click a break to remove it.");
     pPreviewLabel = new wxStaticText(this, wxID_ANY, "Preview of ");
     pFileName = new wxStaticText(this, WxId(IDC_FILENAME), wxString());
     pPreview = new ZelImportPreview(this, WxId(IDC_PREVIEW));
@@ -693,13 +693,12 @@ ZelImportStep1::ZelImportStep1(wxWindow* p_book) : ZelImportStep(p_book, "Text I
     pPreview->SetEditHandler([this](ZelImportPreview::Edit e_edit, UINT u_pos, UINT u_to) {
         OnBreakEdited(e_edit, u_pos, u_to);
     });
-    // Placed (and the help wrapped) as the page is made: the sheet takes
-    // its size from its pages' controls.
+    // Placed as the page is made: the sheet takes its size from its pages'
+    // controls. The help breaks its lines at the width it has.
     PlaceDlgUnits(*pResult, 7, 7, 230, 10);
     PlaceDlgUnits(*pDelimited, 14, 20, 100, 12);
     PlaceDlgUnits(*pFixed, 14, 34, 100, 12);
     PlaceDlgUnits(*pBreakHelp, 118, 20, 119, 28);
-    pBreakHelp->Wrap(pBreakHelp->GetSize().x);
     PlaceDlgUnits(*pPreviewLabel, 7, 52, 40, 10);
     PlaceDlgUnits(*pFileName, 47, 52, 190, 10);
     PlaceDlgUnits(*pPreview, 7, 64, 222, 74);

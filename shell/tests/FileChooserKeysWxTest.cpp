@@ -1,0 +1,293 @@
+// The access keys of the file dialogs that carry options of their own (the
+// exports as HTML and as text, the import from a file), as the desktop's
+// file dialog shows them, under a window manager with real key presses:
+// every access key of the window once, the file dialog's own labels and
+// buttons included, and Alt with each option's key acting on that option
+// alone, press after press.
+//
+// The dialogs are opened by the commands themselves, over the program's
+// file-dialog port, and closed with Escape. With ROTAVEX_KEYS_REPORT set,
+// each dialog's keys are printed.
+#include "framework/FileDialog.h"
+#include "framework/Settings.h"
+#include "framework/ui/WxFileDialog.h"
+#include "framework/ui/WxText.h"
+#include "model/EventDoc.h"
+#include "output/TextExport.h"
+#include "res/RotavexStrings.h"
+#include "shell/frame/FrameImports.h"
+#include "shell/frame/PaneView.h"
+#include "shell/lists/ExportCommands.h"
+#include "testsupport/ui/WxLoopDriving.h"
+#include "testsupport/ui/WxTestEnvironment.h"
+#include "testsupport/ui/XInput.h"
+
+#include <chrono>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <map>
+#include <string>
+#include <vector>
+#include <wx/uiaction.h>
+#include <wx/timer.h>
+
+namespace {
+
+class FileChooserEnvironment : public WxTestEnvironment {
+public:
+    void SetUp() override
+    {
+        WxTestEnvironment::SetUp();
+        JoinRotavexResources();
+        CSettingsStore::Get().Configure("", "");
+    }
+};
+
+const auto* pEnvironment = ::testing::AddGlobalTestEnvironment(new FileChooserEnvironment);
+
+constexpr int kWaitMs = 5000;
+
+void CollectWidgets(GtkWidget* p_widget, std::vector<GtkWidget*>& v_widgets)
+{
+    v_widgets.push_back(p_widget);
+    if (GTK_IS_CONTAINER(p_widget)) {
+        // Every child, the toolkit's own inner ones included.
+        gtk_container_forall(
+            GTK_CONTAINER(p_widget),
+            [](GtkWidget* p_child, gpointer p_data) {
+                CollectWidgets(p_child, *static_cast<std::vector<GtkWidget*>*>(p_data));
+            },
+            &v_widgets);
+    }
+}
+
+// The access keys the window shows: each label on screen (of a button,
+// a check box, a field, the options) that underlines a letter, by letter.
+std::map<guint, std::vector<std::string>> ShownAccessKeys(GtkWidget* p_window)
+{
+    std::vector<GtkWidget*> v_widgets;
+    CollectWidgets(p_window, v_widgets);
+    std::map<guint, std::vector<std::string>> m_keys;
+    for (GtkWidget* p_widget : v_widgets) {
+        if (!GTK_IS_LABEL(p_widget) || !gtk_widget_get_mapped(p_widget))
+            continue;
+        const guint u_key = gtk_label_get_mnemonic_keyval(GTK_LABEL(p_widget));
+        if (u_key == GDK_KEY_VoidSymbol)
+            continue;
+        m_keys[gdk_keyval_to_lower(u_key)].push_back(gtk_label_get_label(GTK_LABEL(p_widget)));
+    }
+    return m_keys;
+}
+
+void ExpectEachKeyOnce(GtkWidget* p_dialog, const std::string& s_where)
+{
+    const auto m_keys = ShownAccessKeys(p_dialog);
+    const bool b_report = std::getenv("ROTAVEX_KEYS_REPORT") != nullptr;
+    if (b_report)
+        std::printf("%s:\n", s_where.c_str());
+    for (const auto& [u_key, v_labels] : m_keys) {
+        std::string s_labels;
+        for (const std::string& s_label : v_labels)
+            s_labels += (s_labels.empty() ? "" : ", ") + ("\"" + s_label + "\"");
+        if (b_report)
+            std::printf("  Alt+%s  %s\n", gdk_keyval_name(u_key), s_labels.c_str());
+        EXPECT_EQ(v_labels.size(), 1u) << s_where << ": Alt+" << gdk_keyval_name(u_key) << " is taken by " << s_labels;
+    }
+    // The dialog's own buttons are among them: the walk reached the
+    // toolkit's part of the window.
+    EXPECT_TRUE(m_keys.count(GDK_KEY_c) > 0) << s_where << ": the file dialog's Cancel";
+}
+
+// The option's label as the toolkit writes it: "_" before the key.
+std::string ToolkitLabel(const std::string& s_label)
+{
+    std::string s;
+    for (const char c : s_label)
+        s += c == '&' ? '_' : c;
+    return s;
+}
+
+// The check box or radio button with the label, in the dialog.
+GtkWidget* FindOption(GtkWidget* p_dialog, const std::string& s_label)
+{
+    std::vector<GtkWidget*> v_widgets;
+    CollectWidgets(p_dialog, v_widgets);
+    for (GtkWidget* p_widget : v_widgets) {
+        if (!GTK_IS_LABEL(p_widget) || gtk_label_get_label(GTK_LABEL(p_widget)) != ToolkitLabel(s_label))
+            continue;
+        for (GtkWidget* p = p_widget; p != nullptr; p = gtk_widget_get_parent(p)) {
+            if (GTK_IS_TOGGLE_BUTTON(p))
+                return p;
+        }
+    }
+    return nullptr;
+}
+
+std::string Describe(GtkWidget* p_widget)
+{
+    if (p_widget == nullptr)
+        return "nothing";
+    std::string s = G_OBJECT_TYPE_NAME(p_widget);
+    std::vector<GtkWidget*> v_widgets;
+    CollectWidgets(p_widget, v_widgets);
+    for (GtkWidget* p_inner : v_widgets) {
+        if (GTK_IS_LABEL(p_inner))
+            return s + " '" + gtk_label_get_label(GTK_LABEL(p_inner)) + "'";
+    }
+    return s;
+}
+
+// The widget that has the keyboard in the dialog.
+GtkWidget* Focus(GtkWidget* p_dialog) { return gtk_window_get_focus(GTK_WINDOW(p_dialog)); }
+
+// Alt and the option's key, twice: each press acts on that option (a check
+// box turns over, a radio button is chosen), and the keyboard goes to no
+// other control: it stays where it was or comes to the option.
+void PressOptionKey(GtkWidget* p_dialog, const std::string& s_label)
+{
+    SCOPED_TRACE(s_label);
+    GtkWidget* p_option = FindOption(p_dialog, s_label);
+    ASSERT_NE(p_option, nullptr);
+    ASSERT_TRUE(gtk_widget_get_mapped(p_option) && gtk_widget_is_sensitive(p_option));
+    const std::size_t u_amp = s_label.find('&');
+    ASSERT_NE(u_amp, std::string::npos);
+    const char c_key = static_cast<char>(std::tolower(static_cast<unsigned char>(s_label[u_amp + 1])));
+    const bool b_check = !GTK_IS_RADIO_BUTTON(p_option);
+    GtkToggleButton* p_toggle = GTK_TOGGLE_BUTTON(p_option);
+    wxUIActionSimulator keys;
+    for (int i_press = 1; i_press <= 2; ++i_press) {
+        SCOPED_TRACE("press " + std::to_string(i_press));
+        GtkWidget* p_before = Focus(p_dialog);
+        const bool b_was = gtk_toggle_button_get_active(p_toggle) != FALSE;
+        keys.Char(c_key, wxMOD_ALT);
+        if (b_check) {
+            EXPECT_TRUE(WaitUntil([&] { return (gtk_toggle_button_get_active(p_toggle) != FALSE) != b_was; }, kWaitMs))
+                << "the box turns over";
+        } else {
+            EXPECT_TRUE(WaitUntil([&] { return gtk_toggle_button_get_active(p_toggle) != FALSE; }, kWaitMs))
+                << "the radio button is chosen";
+        }
+        xinput::Settle(100);
+        GtkWidget* p_after = Focus(p_dialog);
+        EXPECT_TRUE(p_after == p_before || p_after == p_option) << "the keyboard went to " << Describe(p_after);
+    }
+    EXPECT_TRUE(gtk_widget_get_mapped(p_dialog)) << "the dialog is still up";
+}
+
+// The desktop's file dialog that is up, if any.
+GtkWidget* ShownFileDialog()
+{
+    GtkWidget* p_found = nullptr;
+    GList* p_windows = gtk_window_list_toplevels();
+    for (GList* p = p_windows; p != nullptr; p = p->next) {
+        auto* p_window = static_cast<GtkWidget*>(p->data);
+        if (GTK_IS_FILE_CHOOSER_DIALOG(p_window) && gtk_widget_get_mapped(p_window))
+            p_found = p_window;
+    }
+    g_list_free(p_windows);
+    return p_found;
+}
+
+// Runs the command that opens the file dialog; once the dialog is up and
+// has the keyboard, f_steps, then Escape closes it. The desktop's dialog is
+// reached through the toolkit: wx keeps it out of its list of windows.
+void WithFileDialog(const std::function<void()>& f_command, const std::function<void(GtkWidget*)>& f_steps)
+{
+    WxFileDialogPort port;
+    IFileDialogPort* p_before = SetFileDialogPort(&port);
+    bool b_ran = false;
+    auto* p_timer = new wxTimer;
+    int n_tries = 0;
+    p_timer->Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        GtkWidget* p_dialog = ShownFileDialog();
+        if (p_dialog == nullptr) {
+            if (++n_tries * 20 > 60000) {
+                p_timer->Stop();
+                ADD_FAILURE() << "the file dialog did not show";
+            }
+            return;
+        }
+        p_timer->Stop();
+        // The steps run from the dialog's loop, not from this handler.
+        wxTheApp->CallAfter([&, p_dialog] {
+            b_ran = true;
+            gtk_window_present(GTK_WINDOW(p_dialog));
+            EXPECT_TRUE(WaitUntil([&] { return gtk_window_is_active(GTK_WINDOW(p_dialog)) != FALSE; }, kWaitMs))
+                << "the dialog has the keyboard";
+            xinput::Settle(300);
+            f_steps(p_dialog);
+            wxUIActionSimulator keys;
+            keys.Char(WXK_ESCAPE);
+            EXPECT_TRUE(WaitUntil([] { return ShownFileDialog() == nullptr; }, kWaitMs)) << "Escape closes the dialog";
+            // A dialog left open would hold the run: it is cancelled.
+            if (GtkWidget* p_left = ShownFileDialog())
+                gtk_dialog_response(GTK_DIALOG(p_left), GTK_RESPONSE_CANCEL);
+        });
+    });
+    p_timer->Start(20);
+    f_command();
+    delete p_timer;
+    SetFileDialogPort(p_before);
+    EXPECT_TRUE(b_ran);
+}
+
+class OnePane : public IPaneFinder, public IFramePane {
+public:
+    IFramePane* FindPane(const std::string&, BOOL) override { return this; }
+    BOOL AcceptsImports() override { return TRUE; }
+};
+
+} // namespace
+
+// Export as HTML, with every option on screen (member names on shows the
+// member names' own three).
+TEST(FileChooserKeys, ExportAsHtml)
+{
+    EventDoc doc;
+    doc.SetEventName("Fair");
+    HtmlExportOptions options;
+    options.bMemberNames = TRUE;
+    options.StoreInto(doc);
+    WithFileDialog([&] { ExportCommands::ExportHtml(doc, nullptr, CHighTime::GetPresentTime()); },
+                   [](GtkWidget* p_dialog) {
+                       ExpectEachKeyOnce(p_dialog, "Export as HTML");
+                       for (const char* p_label :
+                            {"&Wrapping list", "&One per line", "Include &role", "By &participant", "By &day",
+                             "Include &times", "Com&bine consecutive timeslots", "Append &group listing",
+                             "Include &member names"})
+                           PressOptionKey(p_dialog, p_label);
+                   });
+}
+
+// Export as text with the timetable chosen, where the times can be
+// included.
+TEST(FileChooserKeys, ExportAsTextWithTheTimetable)
+{
+    EventDoc doc;
+    doc.SetEventName("Fair");
+    doc.GetMiscOptions().SetTextExportKind(TextExport::IDC_TIMETABLE);
+    WithFileDialog([&] { ExportCommands::ExportText(doc, nullptr); },
+                   [](GtkWidget* p_dialog) {
+                       ExpectEachKeyOnce(p_dialog, "Export as text");
+                       PressOptionKey(p_dialog, "Include &times");
+                       for (const char* p_label : {"&Venues", "&Groups", "&Participants", "Ti&metable"})
+                           PressOptionKey(p_dialog, p_label);
+                       PressOptionKey(p_dialog, "Include &times");
+                   });
+}
+
+// File > Import > From a file, both kinds open to the event.
+TEST(FileChooserKeys, ImportFromAFile)
+{
+    OnePane panes;
+    WithFileDialog([&] { FrameImports::ImportFromFile(panes, nullptr); },
+                   [](GtkWidget* p_dialog) {
+                       ExpectEachKeyOnce(p_dialog, "Import");
+                       for (const char* p_label : {"&Participants", "&Groups"})
+                           PressOptionKey(p_dialog, p_label);
+                   });
+}

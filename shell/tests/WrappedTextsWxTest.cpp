@@ -1,0 +1,251 @@
+// The fixed texts of the dialogs shown whole with the desktop's text 1.5
+// times larger, under a window manager: every word of every label on
+// screen, at the size a dialog opens at and after it is made larger, and a
+// text never over the control below it. What is checked is what the
+// toolkit draws: each label's own laid-out lines against the room the label
+// was given.
+//
+// With ROTAVEX_SHOW_SECONDS set, each dialog stays on screen that long, for
+// a screenshot.
+#include "engine/BuildReports.h"
+#include "framework/MessageBox.h"
+#include "framework/ui/WxIds.h"
+#include "framework/ui/WxText.h"
+#include "framework/ui/WxWrapText.h"
+#include "res/RotavexStrings.h"
+#include "shell/dialogs/BuildDialogs.h"
+#include "shell/dialogs/ContQuitDlg.h"
+#include "shell/lists/ExportDialogs.h"
+#include "testsupport/ui/ShownTexts.h"
+#include "zelkit/base/ui/ZelErrorDlg.h"
+#include "zelkit/controls/ui/ZelTimeslotDialogs.h"
+#include "testsupport/ui/WxTestEnvironment.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/stattext.h>
+
+namespace {
+
+class WrappedTextsEnvironment : public WxTestEnvironment {
+public:
+    void SetUp() override
+    {
+        WxTestEnvironment::SetUp();
+        JoinRotavexResources();
+    }
+};
+
+const auto* pEnvironment = ::testing::AddGlobalTestEnvironment(new WrappedTextsEnvironment);
+
+constexpr auto kWait = std::chrono::seconds(10);
+
+void PumpFor(std::chrono::milliseconds ms)
+{
+    const auto t_end = std::chrono::steady_clock::now() + ms;
+    while (std::chrono::steady_clock::now() < t_end) {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// Pumps until the test holds (or the wait is over); returns whether it did.
+bool PumpUntil(const std::function<bool()>& f_done, std::chrono::milliseconds ms_wait = kWait)
+{
+    const auto t_end = std::chrono::steady_clock::now() + ms_wait;
+    while (!f_done()) {
+        if (std::chrono::steady_clock::now() > t_end)
+            return false;
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+std::string Title(wxDialog& dlg) { return FromWx(dlg.GetTitle()).value_or("?"); }
+
+void ShowAWhile()
+{
+    if (const char* p_seconds = std::getenv("ROTAVEX_SHOW_SECONDS"))
+        PumpFor(std::chrono::seconds(std::atoi(p_seconds)));
+}
+
+// The dialog on screen, framed by the window manager, with its labels given
+// their room by the toolkit.
+void ShowOnScreen(wxDialog& dlg)
+{
+    dlg.Show();
+    ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(dlg.GetHandle()) && dlg.IsShownOnScreen(); }));
+    // The frame and the first sizes settle over a few turns of the loop.
+    PumpFor(std::chrono::milliseconds(300));
+}
+
+// Makes the dialog larger as a user would drag its frame, as far as the
+// screen has room, and waits for the window manager to give it that size
+// and its controls to follow; returns how much it grew.
+wxSize MakeLarger(wxDialog& dlg, const wxSize& sz_more)
+{
+    const wxSize sz_before = dlg.GetSize();
+    const wxRect rc_work = wxDisplay(0u).GetClientArea();
+    // The frame round the window stays inside the screen too.
+    const wxSize sz_frame(2 * dlg.FromDIP(8), 2 * dlg.FromDIP(24));
+    const wxSize sz_wanted(std::min(sz_before.x + sz_more.x, rc_work.width - sz_frame.x),
+                           std::min(sz_before.y + sz_more.y, rc_work.height - sz_frame.y));
+    if (sz_wanted.x <= sz_before.x && sz_wanted.y <= sz_before.y)
+        return wxSize(0, 0);
+    dlg.SetSize(sz_wanted.x, sz_wanted.y);
+    // The window manager may give less, where the screen has less room than
+    // the frame it draws was reckoned at.
+    PumpUntil([&] { return dlg.GetSize() == sz_wanted; }, std::chrono::seconds(2));
+    PumpFor(std::chrono::milliseconds(300));
+    return dlg.GetSize() - sz_before;
+}
+
+// A resizable dialog: its texts whole as it opens and when made larger, and
+// the text `s_text` widening with it. Returns how the text was shown at
+// first and then, and how much the dialog grew.
+struct Followed {
+    ShownLabel Before;
+    ShownLabel After;
+    wxSize szGrown;
+};
+
+Followed ExpectTextsFollowTheSize(wxDialog& dlg, const wxString& s_text)
+{
+    ShowOnScreen(dlg);
+    EXPECT_GT(ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens"), 0);
+    ShowAWhile();
+    wxStaticText* p_followed = nullptr;
+    for (wxWindow* p_child : dlg.GetChildren()) {
+        if (auto* p_text = wxDynamicCast(p_child, wxStaticText); p_text != nullptr && p_text->GetLabelText() == s_text)
+            p_followed = p_text;
+    }
+    if (p_followed == nullptr) {
+        ADD_FAILURE() << "no text " << s_text;
+        return {};
+    }
+    Followed followed;
+    followed.Before = Shown(*p_followed);
+    followed.szGrown = MakeLarger(dlg, wxSize(400, 100));
+    ExpectEveryTextWhole(dlg, Title(dlg) + ", made larger");
+    followed.After = Shown(*p_followed);
+    EXPECT_GE(followed.After.iWidth, followed.Before.iWidth + followed.szGrown.x - 2) << "the text widens with its dialog";
+    EXPECT_LE(followed.After.nLines, followed.Before.nLines);
+    ShowAWhile();
+    return followed;
+}
+
+} // namespace
+
+// The warning of the groups never placed: two lines' room where its first
+// place has room for one, the whole warning on one line once the dialog is
+// wider, however wide it is made; the explanation too when it is shown.
+TEST(WrappedTexts, NotScheduledShowsTheWholeWarning)
+{
+    for (const BOOL b_explain : {FALSE, TRUE}) {
+        NotScheduledModel model;
+        model.Groups.Add("Strings 4");
+        model.Groups.Add("Brass 2");
+        model.bExplain = b_explain;
+        NotScheduledDlg dlg(nullptr, model);
+        const Followed warning = ExpectTextsFollowTheSize(dlg, "Warning: The following groups were not scheduled at all.");
+        if (warning.szGrown.x >= 300) {
+            EXPECT_EQ(warning.After.nLines, 1);
+        }
+        MakeLarger(dlg, wxSize(300, 0));
+        ExpectEveryTextWhole(dlg, Title(dlg) + ", made wider again");
+    }
+}
+
+// The two printable reports, whose texts run over several lines.
+TEST(WrappedTexts, TheReportsShowTheirWholeTexts)
+{
+    {
+        FailedMinimumsModel model(0, FALSE);
+        model.Add({"Choir 1", "Event", 3, 1});
+        FailedMinimums dlg(nullptr, model);
+        (void)ExpectTextsFollowTheSize(dlg, "You can request a \"Complete\" search to try to find a solution to your "
+                                      "timetable.  If you have already tried a \"Complete\" search, you will need "
+                                      "to change your Event specifications (e.g. add more timeslots).");
+    }
+    {
+        FailedRotationModel model;
+        FailedRotation dlg(nullptr, model);
+        (void)ExpectTextsFollowTheSize(dlg, "Rotavex cannot find a solution for your timetabling problem.  It is likely "
+                                      "that no solution exists that meets your specifications.  You must change "
+                                      "one or more of your specifications.");
+    }
+}
+
+// The report of an unexpected error, resizable: its instruction follows the
+// dialog's width.
+TEST(WrappedTexts, TheErrorReportShowsItsWholeInstruction)
+{
+    const ZelErrorReport report{"Source file 'a.cpp'\nLine 1\nError: something went wrong", "help@example.org",
+                                "Rotavex Rev 1.89", ""};
+    ZelErrorDlg dlg(nullptr, report);
+    (void)ExpectTextsFollowTheSize(dlg, wxString::FromUTF8(report.InstructionText()));
+}
+
+// The dialogs of a fixed size, laid out for their texts as they open.
+TEST(WrappedTexts, FixedDialogsShowTheirWholeTexts)
+{
+    {
+        BuildOptionsModel model;
+        BuildOptionsDlg dlg(nullptr, model);
+        ShowOnScreen(dlg);
+        EXPECT_GT(ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens"), 0);
+        ShowAWhile();
+    }
+    {
+        SortTooLongModel model;
+        SortTooLongDlg dlg(nullptr, model);
+        ShowOnScreen(dlg);
+        EXPECT_GT(ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens"), 0);
+        ShowAWhile();
+    }
+    {
+        std::vector<std::string> v_selected{"Fax"};
+        HtmlSelColumns dlg(nullptr, {"Address", "Contact"}, v_selected);
+        ShowOnScreen(dlg);
+        EXPECT_GT(ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens"), 0);
+        ShowAWhile();
+    }
+    {
+        ZelTimeslotCtrlChangeLengthDlg dlg(nullptr, 30);
+        ShowOnScreen(dlg);
+        EXPECT_GT(ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens"), 0);
+        ShowAWhile();
+    }
+    {
+        ZelTimeslotResDlg dlg(nullptr, 15, 1);
+        ShowOnScreen(dlg);
+        EXPECT_GT(ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens"), 0);
+        ShowAWhile();
+    }
+    {
+        ZelTimeslotCombineDlg dlg(nullptr);
+        ShowOnScreen(dlg);
+        EXPECT_GT(ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens"), 0);
+        ShowAWhile();
+    }
+    {
+        CContQuitDlg dlg("Rotavex has run out of memory while building the timetable.  You can continue, but "
+                         "the program may not be stable; save your event under a new name and quit.",
+                         nullptr);
+        ShowOnScreen(dlg);
+        EXPECT_GT(ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens"), 0);
+        ShowAWhile();
+    }
+}
