@@ -293,8 +293,9 @@ TEST_F(FileDropWxTest, FilesDroppedTogetherOpenInTurnAsOpenWouldAndAListLeavesTh
     EXPECT_FALSE(Doc().IsModified());
 }
 
-// Text from a text editor: a list adds its lines; the toolbar, the status
-// bar and the timetable's grid read no text and none takes it.
+// Text from a text editor: a list adds its lines, with Shift held too; the
+// toolbar, the status bar, the menu bar, the timetable's grid and its day
+// tabs read no text and none takes it.
 TEST_F(FileDropWxTest, TextDroppedOnAListAddsItsLinesAndNothingElseTakesIt)
 {
     struct Shape {
@@ -319,6 +320,13 @@ TEST_F(FileDropWxTest, TextDroppedOnAListAddsItsLinesAndNothingElseTakesIt)
         EXPECT_TRUE(WaitUntil([&] { return shape.fCount() == n_before + 2; })) << "two lines, two items";
         EXPECT_TRUE(shape.fHasNew());
     }
+    // With Shift held the editor offers a move alone: the list takes the
+    // text as a copy, and the editor is not asked to delete it.
+    const int n_venuesBefore = Doc().GetVenues().GetNumVenues();
+    EXPECT_EQ(pSource->DragTo(ListPoint(0, 0), {{}, "Loft\n"}, true), wxDragCopy);
+    EXPECT_TRUE(WaitUntil([&] { return Doc().GetVenues().GetNumVenues() == n_venuesBefore + 1; }));
+    EXPECT_GE(Doc().GetVenues().FindByName("Loft"), 0);
+    EXPECT_FALSE(pSource->AskedToDelete());
     EXPECT_EQ(Doc().GetPathName(), sFair);
 
     const int n_participants = Doc().GetParticipants().GetCount();

@@ -11,12 +11,11 @@
 // around it in turn, until one takes it, and the data read from the other
 // process once the drop is made.
 //
-// The pointer is let go once the drag's source says, twice in turn, that
-// the window under it has taken the drag, or after fifty questions there
-// when none takes it; each question waits until this process has answered
-// every position the source sent, and the source has handled every event
-// the server sent it and sent on what that handling made; nothing waits a
-// fixed time.
+// The pointer moves a step at a time, each once the window under it has
+// answered the last (the source tells of a move only then, and drops the
+// moves made meanwhile), and is let go at the target once the window there
+// has answered; the source tells the test, when asked, the action it has.
+// Nothing waits a fixed time.
 //
 // The extension's and the toolkit's functions are looked up at run time,
 // as in XInput.h, so that the tests need none of their headers.
@@ -29,10 +28,12 @@
 #include <chrono>
 #include <cstdio>
 #include <dlfcn.h>
+#include <functional>
 #include <gtest/gtest.h>
-#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+#include <wx/app.h>
 #include <wx/display.h>
 #include <wx/dnd.h>
 #include <wx/filefn.h>
@@ -110,6 +111,21 @@ inline bool ToolkitHasEventsInFlight()
     return pfn_pending() != 0;
 }
 
+// Waits, handling this process's events, until f_holds says so (true) or
+// i_ms have passed (false). It looks again each millisecond: a drag's step
+// waits for several answers in turn.
+inline bool WaitClosely(const std::function<bool()>& f_holds, int i_ms)
+{
+    const auto t_end = std::chrono::steady_clock::now() + std::chrono::milliseconds(i_ms);
+    while (!f_holds()) {
+        if (std::chrono::steady_clock::now() > t_end)
+            return false;
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 // The other program: its process, what it says (a line at a time) and what
 // it is told.
 class OtherProgram : public wxProcess {
@@ -140,7 +156,7 @@ public:
     // The next line it says, waiting for it at most i_ms.
     bool NextLine(std::string& s_line, int i_ms = 30000)
     {
-        const bool b_got = WaitUntil([this] { return ReadLine(); }, i_ms);
+        const bool b_got = WaitClosely([this] { return ReadLine(); }, i_ms);
         if (b_got) {
             s_line = vLines.front();
             vLines.erase(vLines.begin());
@@ -165,6 +181,20 @@ public:
         return false;
     }
     std::vector<std::string> vSaid;
+
+    // What it wrote on its error output so far (why it did not start).
+    std::string ErrorText()
+    {
+        std::string s_text;
+        wxInputStream* p_err = GetErrorStream();
+        while (p_err != nullptr && IsErrorAvailable()) {
+            const int c = p_err->GetC();
+            if (p_err->LastRead() == 0)
+                break;
+            s_text += char(c);
+        }
+        return s_text;
+    }
 
 private:
     bool ReadLine()
@@ -216,7 +246,8 @@ public:
                 pProgram = new dragsource::OtherProgram;
                 EXPECT_TRUE(pProgram->Start(pt)) << "the drag source's program starts";
                 std::string s_line;
-                EXPECT_TRUE(pProgram->NextLineOf("ready", s_line)) << "the drag source is on screen";
+                EXPECT_TRUE(pProgram->NextLineOf("ready", s_line))
+                    << "the drag source is on screen; it said: " << pProgram->ErrorText();
                 int i_x = 0, i_y = 0, i_w = 0, i_h = 0;
                 if (std::sscanf(s_line.c_str(), "ready %d %d %d %d", &i_x, &i_y, &i_w, &i_h) == 4)
                     rcPad = wxRect(i_x, i_y, i_w, i_h);
@@ -275,36 +306,21 @@ public:
         if (b_shift)
             Pointer().Shift(true);
         Pointer().Button(true);
-        // Towards the target a step at a time, as a hand moves; the toolkit
-        // here answers each step as it comes.
+        // Towards the target a step at a time, as a hand moves, each step
+        // taken once the last is answered: the source tells the window
+        // under the pointer of a move only when that window has answered
+        // the one before, and drops the moves made meanwhile.
         const int i_step = 40;
         while (pt_now != pt_screen) {
             const wxPoint pt_gap = pt_screen - pt_now;
             const int i_far = std::max(std::abs(pt_gap.x), std::abs(pt_gap.y));
             pt_now = i_far <= i_step ? pt_screen : pt_now + wxPoint(pt_gap.x * i_step / i_far, pt_gap.y * i_step / i_far);
             Pointer().MoveTo(pt_now);
-            Pump();
+            s_line = Answered();
         }
-        // At the target: a small move or two, so that the window under the
-        // pointer is asked there; then questions until the source has the
-        // window's answer. A question waits until the source has handled
-        // every event the server sent it (the pointer's last move, each
-        // answer come so far) and this process every answer it was asked.
-        for (int i = 1; i <= 2; ++i) {
-            Pointer().MoveTo(pt_screen + wxPoint(i % 2, 0));
-            Pump();
-        }
-        Pointer().MoveTo(pt_screen);
-        // An answer counts once two questions in turn have it: the first may
-        // be the answer at a point passed on the way, given while the last
-        // position was still on its way to this process.
-        int n_taken = 0;
-        for (int i_ask = 0; i_ask < 50 && n_taken < 2; ++i_ask) {
-            WaitUntil([] { return !dragsource::ToolkitHasEventsInFlight(); }, 5000);
-            pProgram->Tell("ping");
-            EXPECT_TRUE(pProgram->NextLineOf("pong", s_line)) << "the drag source answers";
-            n_taken = s_line != "pong none" ? n_taken + 1 : 0;
-        }
+        // At the target the source has the answer of the window there: the
+        // drop goes to it, or to none.
+        EXPECT_EQ(s_line.rfind("pong ", 0), 0u) << "the drag source answers";
         Pointer().Button(false);
         if (b_shift)
             Pointer().Shift(false);
@@ -323,6 +339,25 @@ public:
     }
 
 private:
+    // The action the source has for the pointer's place, once the window
+    // there has answered: the first question has the source handle the
+    // move and tell the window under the pointer of it; each question
+    // waits until this process has answered everything it was told, and
+    // the source has handled every event the server sent it and sent on
+    // what that handling made. The second question's answer is the
+    // window's answer to the move.
+    std::string Answered()
+    {
+        std::string s_line;
+        for (int i = 0; i < 2; ++i) {
+            dragsource::WaitClosely([] { return !dragsource::ToolkitHasEventsInFlight(); }, 5000);
+            pProgram->Tell("ping");
+            if (!pProgram->NextLineOf("pong", s_line))
+                return std::string();
+        }
+        return s_line;
+    }
+
     dragsource::OtherProgram* pProgram = nullptr;
     bool bClear = false;
     wxRect rcPad;
