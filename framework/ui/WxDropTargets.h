@@ -13,6 +13,22 @@
 //   bar, the toolbar and the status bar lie outside it.
 //   WxWholeWindowDropTarget puts one behind every part of a top-level
 //   window, where each drag ends up that no child takes.
+// - A wx target that declines a drop tells the dragging program at once
+//   that the drop failed, before the window around it is asked. A program
+//   of its own then ends its drag, and the window around, which would have
+//   taken the drop, asks it for the data in vain: nothing opens. (A drag
+//   from within the program hands its data over before that answer is
+//   read, so it works all the same.) The targets set here leave such a
+//   drop to the window around them without a word to the dragging program;
+//   the toolkit tells it of the failure when no window takes the drop.
+// - Some of the toolkit's controls take drags of their own (a notebook's
+//   tabs, which the user may drag between notebooks): hovering a tab, such
+//   a control keeps every drag from the window around it, whatever it
+//   offers. WxLeaveForeignDrops has it see only drags in its own formats.
+// - Every drop is a copy. A drag from another program that offers only a
+//   move (a file manager's drag with Shift held) is answered with a copy
+//   all the same, which the program may carry out as one: answered with a
+//   move, it would delete what it dragged once the drop is done.
 #pragma once
 
 #include <functional>
@@ -21,6 +37,16 @@
 #include <wx/dnd.h>
 
 class wxTopLevelWindow;
+class wxWindow;
+
+// Sets the window's drop target (p_target becomes the window's), which
+// leaves drops it does not take to the windows around it and answers a
+// drag from another program with a copy.
+void WxSetDropTarget(wxWindow& window, wxDropTarget* p_target);
+
+// Has a control that the toolkit gives drops of its own formats leave
+// every other drag to the windows around it.
+void WxLeaveForeignDrops(wxWindow& window);
 
 // Whether the drag now over the target offers files. Known only while the
 // target hears of the drag (and in the format tests made meanwhile);

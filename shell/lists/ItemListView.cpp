@@ -224,7 +224,7 @@ bool ItemListView::Create(wxWindow* p_parent, wxWindowID i_id)
             SetModified();
         });
     }
-    p_list->SetDropTarget(new ItemListDropTarget(this));
+    WxSetDropTarget(*p_list, new ItemListDropTarget(this));
     BindCommands();
     FillList();
     InitialUpdate();

@@ -1,7 +1,8 @@
 // Files and text dropped on the main window from another program, under a
-// window manager, with real drags: a window of the test's own offers them
-// as a file manager or a text editor does, and the real pointer carries
-// them over the program's window (testsupport/ui/DragSource.h).
+// window manager, with real drags: another program's window (a child
+// process of the test's) offers them as a file manager or a text editor
+// does, and the real pointer carries them over the program's window
+// (testsupport/ui/DragSource.h).
 // - An event file dropped anywhere on the window (each pane, the timetable,
 //   the toolbar, the status bar, the menu bar) opens as File > Open opens
 //   it: the changed event is asked about first; two dropped together open
@@ -12,7 +13,9 @@
 // - Text dropped on a list still adds its lines there; text dropped where
 //   no window reads text is taken by none.
 // Every drop is a copy, so that the program that offered a file never
-// deletes it.
+// deletes it: a drag that offers copy and move, and one that offers a move
+// alone (Shift held, as a user asks a file manager to move), leave the
+// file where it was, as it was.
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "model/EventDoc.h"
@@ -35,8 +38,10 @@
 #include "testsupport/ui/WindowStacking.h"
 #include "zelkit/lists/ui/ZelListCtrl.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -93,8 +98,8 @@ protected:
     }
     void TearDown() override
     {
-        if (pSource != nullptr)
-            pSource->Destroy();
+        delete pSource;
+        pSource = nullptr;
         Pump();
         EndProgramRun({kVenueView, kGroupView, kParticipantView, kTimetableView}, fsFolder);
     }
@@ -220,6 +225,43 @@ TEST_F(FileDropWxTest, AnEventFileDroppedAnywhereOnTheWindowOpensAfterTheQuestio
     EXPECT_TRUE(WaitUntil([&] { return Doc().GetPathName() == s_file; })) << "the file opens";
 }
 
+// A file manager's drag on each pane and on a bar: the file alone or with
+// its path as text, a plain drag (copy and move offered, the toolkit picks
+// its default) and one with Shift held (a move alone offered). The file
+// opens, the window's title names it, and the file the drag offered is
+// still there, byte for byte, its program never asked to delete it.
+TEST_F(FileDropWxTest, AFileFromAFileManagerOpensOnEveryPaneAsACopyWhateverTheDragOffers)
+{
+    const std::vector<Place> v_places = Places();
+    const char* a_panes[] = {"the venue list", "the group list", "the participant list", "the timetable grid",
+                             "the timetable's day tabs", "the status bar"};
+    auto read_all = [](const std::string& s_path) {
+        std::ifstream in(s_path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string s_fairBytes = read_all(sFair);
+    const std::string s_otherBytes = read_all(sOther);
+    for (const char* p_pane : a_panes) {
+        const auto it_place =
+            std::find_if(v_places.begin(), v_places.end(), [&](const Place& place) { return place.pName == std::string(p_pane); });
+        ASSERT_NE(it_place, v_places.end()) << p_pane;
+        for (const bool b_withText : {false, true})
+            for (const bool b_shift : {false, true}) {
+                SCOPED_TRACE(std::string(p_pane) + (b_withText ? ", file and text" : ", file alone")
+                             + (b_shift ? ", Shift held (move alone)" : ", plain drag (copy or move)"));
+                const std::string s_file = Doc().GetPathName() == sFair ? sOther : sFair;
+                const DragSourceWindow::Offer offer{{s_file}, b_withText ? s_file + "\n" : std::string()};
+                EXPECT_EQ(pSource->DragTo(it_place->fPoint(), offer, b_shift), wxDragCopy);
+                EXPECT_TRUE(WaitUntil([&] { return Doc().GetPathName() == s_file; })) << "the file opens";
+                const std::string s_name = fs::path(s_file).filename().string();
+                EXPECT_EQ(Frame().GetTitle().utf8_string().rfind(s_name, 0), 0u) << Frame().GetTitle();
+                EXPECT_FALSE(pSource->AskedToDelete());
+                EXPECT_EQ(read_all(s_file), s_file == sFair ? s_fairBytes : s_otherBytes) << "the file is as it was";
+            }
+    }
+    EXPECT_TRUE(Boxes.Boxes().empty());
+}
+
 // The files of one drop open one after the other, each as Open opens it:
 // a text file gets the message Open gives for it, then the event file opens.
 // A file manager also offers the paths as text: over a list, the files
@@ -251,8 +293,9 @@ TEST_F(FileDropWxTest, FilesDroppedTogetherOpenInTurnAsOpenWouldAndAListLeavesTh
     EXPECT_FALSE(Doc().IsModified());
 }
 
-// Text from a text editor: a list adds its lines; the toolbar, the status
-// bar and the timetable's grid read no text and none takes it.
+// Text from a text editor: a list adds its lines, with Shift held too; the
+// toolbar, the status bar, the menu bar, the timetable's grid and its day
+// tabs read no text and none takes it.
 TEST_F(FileDropWxTest, TextDroppedOnAListAddsItsLinesAndNothingElseTakesIt)
 {
     struct Shape {
@@ -277,6 +320,13 @@ TEST_F(FileDropWxTest, TextDroppedOnAListAddsItsLinesAndNothingElseTakesIt)
         EXPECT_TRUE(WaitUntil([&] { return shape.fCount() == n_before + 2; })) << "two lines, two items";
         EXPECT_TRUE(shape.fHasNew());
     }
+    // With Shift held the editor offers a move alone: the list takes the
+    // text as a copy, and the editor is not asked to delete it.
+    const int n_venuesBefore = Doc().GetVenues().GetNumVenues();
+    EXPECT_EQ(pSource->DragTo(ListPoint(0, 0), {{}, "Loft\n"}, true), wxDragCopy);
+    EXPECT_TRUE(WaitUntil([&] { return Doc().GetVenues().GetNumVenues() == n_venuesBefore + 1; }));
+    EXPECT_GE(Doc().GetVenues().FindByName("Loft"), 0);
+    EXPECT_FALSE(pSource->AskedToDelete());
     EXPECT_EQ(Doc().GetPathName(), sFair);
 
     const int n_participants = Doc().GetParticipants().GetCount();

@@ -1,6 +1,7 @@
 #include "shell/timetable/TimetableView.h"
 
 #include "framework/ui/WindowClass.h"
+#include "framework/ui/WxDropTargets.h"
 #include "framework/ui/WxText.h"
 #include "model/EventDoc.h"
 #include "shell/frame/CommandIds.h"
@@ -74,6 +75,8 @@ wxWindow* CRotavexView::CreateWindow(wxWindow* p_parent, int i_id)
     // The pages and the grid cover the pane: nothing to erase.
     pPane->SetBackgroundStyle(wxBG_STYLE_PAINT);
     pTabs = new wxNotebook(pPane, iTabsId);
+    // A file dragged over the day tabs is the main window's to open.
+    WxLeaveForeignDrops(*pTabs);
     auto* p_sizer = new wxBoxSizer(wxVERTICAL);
     p_sizer->Add(pTabs, 1, wxEXPAND);
     pPane->SetSizer(p_sizer);

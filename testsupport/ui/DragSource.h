@@ -1,17 +1,21 @@
 // A drag from another program, as the desktop carries it, for display tests
-// under a window manager: a small window of the test's own offers files,
-// text or both (a file manager offers a file's path as text too); the real
-// pointer, through the X server's test extension, presses on it, moves to
-// the point given and lets go there. The toolkit's drag and drop then takes
-// the drag over the program's windows as it would take one from a file
-// manager or a text editor: the widget under the pointer is offered it
-// first, then each widget around it in turn, until one takes it.
+// under a window manager: a small window of a process of its own (a child of
+// the test: drag-source-program.py beside this file, as a file manager or a
+// text editor is) offers files, text or both (a file manager offers a file's
+// path as text too); the real pointer, through the X server's test
+// extension, presses on it, moves to the point given and lets go there,
+// with Shift held if asked (a file manager's drag then offers a move
+// alone). The toolkit's drag and drop then takes the drag over the
+// program's windows as it takes one from a file manager: through the X
+// server, the widget under the pointer asked first, then each widget
+// around it in turn, until one takes it, and the data read from the other
+// process once the drop is made.
 //
-// The pointer is moved from a timer while the toolkit runs the drag, a step
-// at a time, and let go once the window under it has taken the drag, or
-// after fifty more steps there when none takes it, each step taken only
-// once the toolkit has had every answer the server holds for it; nothing
-// waits a fixed time.
+// The pointer moves a step at a time, each once the window under it has
+// answered the last (the source tells of a move only then, and drops the
+// moves made meanwhile), and is let go at the target once the window there
+// has answered; the source tells the test, when asked, the action it has.
+// Nothing waits a fixed time.
 //
 // The extension's and the toolkit's functions are looked up at run time,
 // as in XInput.h, so that the tests need none of their headers.
@@ -20,17 +24,22 @@
 #include "testsupport/ui/WindowStacking.h"
 #include "testsupport/ui/WxLoopDriving.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <dlfcn.h>
-#include <memory>
+#include <functional>
+#include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
-#include <wx/dataobj.h>
-#include <wx/dnd.h>
+#include <wx/app.h>
 #include <wx/display.h>
-#include <wx/panel.h>
-#include <wx/popupwin.h>
-#include <wx/timer.h>
+#include <wx/dnd.h>
+#include <wx/filefn.h>
+#include <wx/process.h>
+#include <wx/stream.h>
+#include <wx/utils.h>
 
 namespace dragsource {
 
@@ -49,6 +58,8 @@ public:
         pfnSync = reinterpret_cast<int (*)(void*, int)>(dlsym(p_x11, "XSync"));
         pfnMotion = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(dlsym(p_xtst, "XTestFakeMotionEvent"));
         pfnButton = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(p_xtst, "XTestFakeButtonEvent"));
+        pfnKey = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(p_xtst, "XTestFakeKeyEvent"));
+        pfnKeycode = reinterpret_cast<unsigned char (*)(void*, unsigned long)>(dlsym(p_x11, "XKeysymToKeycode"));
         if (pfn_open != nullptr && pfnSync != nullptr && pfnMotion != nullptr && pfnButton != nullptr)
             pDisplay = pfn_open(nullptr);
     }
@@ -63,33 +74,27 @@ public:
         pfnButton(pDisplay, 1, b_down ? 1 : 0, 0);
         pfnSync(pDisplay, 0);
     }
+    void Shift(bool b_down)
+    {
+        if (pfnKey == nullptr || pfnKeycode == nullptr)
+            return;
+        pfnKey(pDisplay, pfnKeycode(pDisplay, 0xffe1 /* Shift_L */), b_down ? 1 : 0, 0);
+        pfnSync(pDisplay, 0);
+    }
 
 private:
     void* pDisplay = nullptr;
     int (*pfnSync)(void*, int) = nullptr;
     int (*pfnMotion)(void*, int, int, int, unsigned long) = nullptr;
     int (*pfnButton)(void*, unsigned, int, unsigned long) = nullptr;
+    int (*pfnKey)(void*, unsigned, int, unsigned long) = nullptr;
+    unsigned char (*pfnKeycode)(void*, unsigned long) = nullptr;
 };
 
 inline XPointer& Pointer()
 {
     static XPointer s_pointer;
     return s_pointer;
-}
-
-// Whether the toolkit holds the pointer grabbed, as it does during a drag
-// and for a moment after one (until the window that took the drop has
-// said it is done): a press then goes to the drag, not to a window.
-inline bool PointerGrabbed()
-{
-    auto pfn_display = wmstack::Find<void* (*)()>("gdk_display_get_default");
-    auto pfn_seat = wmstack::Find<void* (*)(void*)>("gdk_display_get_default_seat");
-    auto pfn_pointer = wmstack::Find<void* (*)(void*)>("gdk_seat_get_pointer");
-    auto pfn_grabbed = wmstack::Find<int (*)(void*, void*)>("gdk_display_device_is_grabbed");
-    if (!pfn_display || !pfn_seat || !pfn_pointer || !pfn_grabbed || pfn_display() == nullptr)
-        return false;
-    void* p_display = pfn_display();
-    return pfn_grabbed(p_display, pfn_pointer(pfn_seat(p_display))) != 0;
 }
 
 // Whether the toolkit has X events not yet handled, once all it sent has
@@ -106,12 +111,122 @@ inline bool ToolkitHasEventsInFlight()
     return pfn_pending() != 0;
 }
 
+// Waits, handling this process's events, until f_holds says so (true) or
+// i_ms have passed (false). It looks again each millisecond: a drag's step
+// waits for several answers in turn.
+inline bool WaitClosely(const std::function<bool()>& f_holds, int i_ms)
+{
+    const auto t_end = std::chrono::steady_clock::now() + std::chrono::milliseconds(i_ms);
+    while (!f_holds()) {
+        if (std::chrono::steady_clock::now() > t_end)
+            return false;
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// The other program: its process, what it says (a line at a time) and what
+// it is told.
+class OtherProgram : public wxProcess {
+public:
+    OtherProgram() : wxProcess(wxPROCESS_REDIRECT) {}
+    void OnTerminate(int, int) override { bEnded = true; }
+
+    bool Start(const wxPoint& pt)
+    {
+        // The system's own interpreter, for which the toolkit's bindings
+        // are installed (an interpreter of the user's own may come first
+        // in the path).
+        const char* p_python = wxFileExists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+        const std::string s_x = std::to_string(pt.x);
+        const std::string s_y = std::to_string(pt.y);
+        const char* a_argv[] = {p_python, ROTAVEX_DRAG_SOURCE_PROGRAM, s_x.c_str(), s_y.c_str(), nullptr};
+        lPid = wxExecute(a_argv, wxEXEC_ASYNC, this);
+        return lPid > 0;
+    }
+    bool HasEnded() const { return bEnded; }
+    long GetPid() const { return lPid; }
+
+    void Tell(const std::string& s_line)
+    {
+        const std::string s = s_line + "\n";
+        GetOutputStream()->Write(s.data(), s.size());
+    }
+    // The next line it says, waiting for it at most i_ms.
+    bool NextLine(std::string& s_line, int i_ms = 30000)
+    {
+        const bool b_got = WaitClosely([this] { return ReadLine(); }, i_ms);
+        if (b_got) {
+            s_line = vLines.front();
+            vLines.erase(vLines.begin());
+        }
+        return b_got;
+    }
+    // The next line that begins with the word, those before it passed over
+    // (kept in what was said).
+    bool NextLineOf(const std::string& s_word, std::string& s_line, int i_ms = 30000)
+    {
+        const auto t_end = std::chrono::steady_clock::now() + std::chrono::milliseconds(i_ms);
+        while (std::chrono::steady_clock::now() < t_end) {
+            const int i_left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       t_end - std::chrono::steady_clock::now())
+                                       .count());
+            if (!NextLine(s_line, std::max(i_left, 1)))
+                return false;
+            vSaid.push_back(s_line);
+            if (s_line.rfind(s_word, 0) == 0)
+                return true;
+        }
+        return false;
+    }
+    std::vector<std::string> vSaid;
+
+    // What it wrote on its error output so far (why it did not start).
+    std::string ErrorText()
+    {
+        std::string s_text;
+        wxInputStream* p_err = GetErrorStream();
+        while (p_err != nullptr && IsErrorAvailable()) {
+            const int c = p_err->GetC();
+            if (p_err->LastRead() == 0)
+                break;
+            s_text += char(c);
+        }
+        return s_text;
+    }
+
+private:
+    bool ReadLine()
+    {
+        if (!vLines.empty())
+            return true;
+        wxInputStream* p_in = GetInputStream();
+        while (p_in != nullptr && IsInputAvailable()) {
+            const int c = p_in->GetC();
+            if (p_in->LastRead() == 0)
+                break;
+            if (c == '\n') {
+                vLines.push_back(sPartial);
+                sPartial.clear();
+                return true;
+            }
+            sPartial += char(c);
+        }
+        return !vLines.empty();
+    }
+
+    long lPid = 0;
+    bool bEnded = false;
+    std::string sPartial;
+    std::vector<std::string> vLines;
+};
+
 } // namespace dragsource
 
-// A window the window manager leaves where it is put (it would place a
-// framed window where it finds room, maybe over the program's), placed in
-// a corner of the screen clear of the rectangle given.
-class DragSourceWindow : public wxPopupWindow {
+// The other program's window, placed in a corner of the screen clear of
+// the rectangle given.
+class DragSourceWindow {
 public:
     // What one drag offers: files (as a file list), text, or both.
     struct Offer {
@@ -119,146 +234,132 @@ public:
         std::string sText;
     };
 
-    explicit DragSourceWindow(const wxRect& rc_clear) : wxPopupWindow(nullptr, wxBORDER_SIMPLE)
+    explicit DragSourceWindow(const wxRect& rc_clear)
     {
-        SetSize(wxSize(140, 100));
-        pPad = new wxPanel(this, wxID_ANY, wxPoint(0, 0), GetClientSize());
         const wxRect rc_screen = wxDisplay(0u).GetGeometry();
-        const wxSize sz = GetSize();
+        const wxSize sz(140, 100);
         const int i_right = rc_screen.GetRight() - sz.x - 10;
         const int i_bottom = rc_screen.GetBottom() - sz.y - 10;
         for (const wxPoint& pt : {wxPoint(i_right, i_bottom), wxPoint(i_right, 10), wxPoint(10, i_bottom), wxPoint(10, 10)})
-            if (!wxRect(pt, sz).Intersects(rc_clear)) {
-                Move(pt);
+            if (!wxRect(pt, sz).Inflate(10).Intersects(rc_clear)) {
                 bClear = true;
+                pProgram = new dragsource::OtherProgram;
+                EXPECT_TRUE(pProgram->Start(pt)) << "the drag source's program starts";
+                std::string s_line;
+                EXPECT_TRUE(pProgram->NextLineOf("ready", s_line))
+                    << "the drag source is on screen; it said: " << pProgram->ErrorText();
+                int i_x = 0, i_y = 0, i_w = 0, i_h = 0;
+                if (std::sscanf(s_line.c_str(), "ready %d %d %d %d", &i_x, &i_y, &i_w, &i_h) == 4)
+                    rcPad = wxRect(i_x, i_y, i_w, i_h);
                 break;
             }
-        pPad->Bind(wxEVT_LEFT_DOWN, &DragSourceWindow::OnPress, this);
-        // The toolkit may take a press soon after the last drag's for the
-        // second of a double click: a press all the same.
-        pPad->Bind(wxEVT_LEFT_DCLICK, &DragSourceWindow::OnPress, this);
-        Driver.Bind(wxEVT_TIMER, &DragSourceWindow::OnStep, this);
-        Show();
     }
+    ~DragSourceWindow()
+    {
+        if (pProgram == nullptr)
+            return;
+        // Its input closed, the program ends; one that does not is ended.
+        pProgram->CloseOutput();
+        if (!WaitUntil([this] { return pProgram->HasEnded(); }, 5000)) {
+            wxProcess::Kill(int(pProgram->GetPid()), wxSIGKILL);
+            WaitUntil([this] { return pProgram->HasEnded(); }, 5000);
+        }
+        if (pProgram->HasEnded())
+            delete pProgram;
+        else
+            pProgram->Detach();
+    }
+    DragSourceWindow(const DragSourceWindow&) = delete;
+    DragSourceWindow& operator=(const DragSourceWindow&) = delete;
 
     // Whether a corner clear of the rectangle was found.
     bool IsClear() const { return bClear; }
+    bool IsShownOnScreen() const { return !rcPad.IsEmpty(); }
+    // Whether the last drop asked the drag's source to delete what it
+    // offered (as a move does).
+    bool AskedToDelete() const { return bAskedToDelete; }
 
-    // Drags the offer from this window to the screen point and lets go
-    // there; the drop's result: wxDragCopy or wxDragMove when a window took
-    // it, another (wxDragNone, or wxDragCancel as the toolkit has it) when
-    // none did.
-    wxDragResult DragTo(const wxPoint& pt_screen, const Offer& offer)
+    // Drags the offer from the other program's window to the screen point
+    // and lets go there, Shift held throughout if asked; the drop's result
+    // as the drag's source has it: wxDragCopy or wxDragMove when a window
+    // took it, wxDragNone when none did.
+    wxDragResult DragTo(const wxPoint& pt_screen, const Offer& offer, bool b_shift = false)
     {
         using dragsource::Pointer;
         EXPECT_TRUE(Pointer().IsAvailable()) << "the X test extension answers";
-        if (!Pointer().IsAvailable())
+        EXPECT_TRUE(IsShownOnScreen()) << "the drag source is on screen";
+        if (!Pointer().IsAvailable() || !IsShownOnScreen())
             return wxDragError;
-        EXPECT_TRUE(WaitUntil([this] { return pPad->IsShownOnScreen() && pPad->GetSize().x > 100; }))
-            << "the drag source is on screen";
-        EXPECT_TRUE(WaitUntil([] { return !dragsource::PointerGrabbed(); })) << "the last drag let the pointer go";
-        CurrentOffer = offer;
-        ptTarget = pt_screen;
-        bDone = false;
-        eResult = wxDragError;
-        const wxRect rc_pad = pPad->GetScreenRect();
-        ptNow = rc_pad.GetPosition() + wxPoint(rc_pad.width / 2, rc_pad.height / 2);
-        Pointer().MoveTo(ptNow);
-        EXPECT_TRUE(WaitUntil([this] { return wxGetMousePosition() == ptNow; })) << "the pointer is on the source";
-        Pointer().Button(true);
-        const bool b_ended = WaitUntil([this] { return bDone; }, 30000);
-        EXPECT_TRUE(b_ended) << "the drag ended";
-        if (!b_ended) {
-            Driver.Stop();
-            Pointer().Button(false);
-        }
-        EXPECT_TRUE(WaitUntil([] { return !dragsource::PointerGrabbed(); })) << "the drag let the pointer go";
+        std::string s_files;
+        for (const std::string& s : offer.vFiles)
+            s_files += (s_files.empty() ? "" : "\x1f") + s;
+        std::string s_text = offer.sText;
+        std::replace(s_text.begin(), s_text.end(), '\n', '\x1e');
+        std::string s_line;
+        pProgram->Tell("offer\t" + s_files + "\t" + s_text);
+        EXPECT_TRUE(pProgram->NextLineOf("offer", s_line)) << "the drag source takes the offer";
+        bAskedToDelete = false;
+
+        wxPoint pt_now = rcPad.GetPosition() + wxPoint(rcPad.width / 2, rcPad.height / 2);
+        Pointer().MoveTo(pt_now);
         Pump();
-        return eResult;
+        if (b_shift)
+            Pointer().Shift(true);
+        Pointer().Button(true);
+        // Towards the target a step at a time, as a hand moves, each step
+        // taken once the last is answered: the source tells the window
+        // under the pointer of a move only when that window has answered
+        // the one before, and drops the moves made meanwhile.
+        const int i_step = 40;
+        while (pt_now != pt_screen) {
+            const wxPoint pt_gap = pt_screen - pt_now;
+            const int i_far = std::max(std::abs(pt_gap.x), std::abs(pt_gap.y));
+            pt_now = i_far <= i_step ? pt_screen : pt_now + wxPoint(pt_gap.x * i_step / i_far, pt_gap.y * i_step / i_far);
+            Pointer().MoveTo(pt_now);
+            s_line = Answered();
+        }
+        // At the target the source has the answer of the window there: the
+        // drop goes to it, or to none.
+        EXPECT_EQ(s_line.rfind("pong ", 0), 0u) << "the drag source answers";
+        Pointer().Button(false);
+        if (b_shift)
+            Pointer().Shift(false);
+        const bool b_ended = pProgram->NextLineOf("end", s_line);
+        EXPECT_TRUE(b_ended) << "the drag ended";
+        for (const std::string& s : pProgram->vSaid)
+            if (s == "delete")
+                bAskedToDelete = true;
+        pProgram->vSaid.clear();
+        Pump();
+        if (s_line == "end copy")
+            return wxDragCopy;
+        if (s_line == "end move")
+            return wxDragMove;
+        return b_ended ? wxDragNone : wxDragError;
     }
 
 private:
-    void OnPress(wxMouseEvent&)
+    // The action the source has for the pointer's place, once the window
+    // there has answered: the first question has the source handle the
+    // move and tell the window under the pointer of it; each question
+    // waits until this process has answered everything it was told, and
+    // the source has handled every event the server sent it and sent on
+    // what that handling made. The second question's answer is the
+    // window's answer to the move.
+    std::string Answered()
     {
-
-        auto* p_data = new wxDataObjectComposite;
-        if (!CurrentOffer.vFiles.empty()) {
-            auto* p_files = new wxFileDataObject;
-            for (const std::string& s : CurrentOffer.vFiles)
-                p_files->AddFile(wxString::FromUTF8(s));
-            p_data->Add(p_files);
+        std::string s_line;
+        for (int i = 0; i < 2; ++i) {
+            dragsource::WaitClosely([] { return !dragsource::ToolkitHasEventsInFlight(); }, 5000);
+            pProgram->Tell("ping");
+            if (!pProgram->NextLineOf("pong", s_line))
+                return std::string();
         }
-        if (!CurrentOffer.sText.empty())
-            p_data->Add(new wxTextDataObject(wxString::FromUTF8(CurrentOffer.sText)));
-        wxDropSource source(pPad);
-        source.SetData(*p_data);
-        pSource = &source;
-        nAtTarget = 0;
-        Driver.Start(20);
-        // A file manager lets a drop copy or move the files.
-        eResult = source.DoDragDrop(wxDrag_AllowMove);
-
-        Driver.Stop();
-        pSource = nullptr;
-        delete p_data;
-        bDone = true;
+        return s_line;
     }
 
-    // One step of the pointer towards the target, or, there, the wait for
-    // the window under it to answer; then the button is let go.
-    void OnStep(wxTimerEvent&)
-    {
-        using dragsource::Pointer;
-        const wxPoint pt_gap = ptTarget - ptNow;
-        const int i_step = 40;
-        if (pt_gap.x != 0 || pt_gap.y != 0) {
-            const int i_far = std::max(std::abs(pt_gap.x), std::abs(pt_gap.y));
-            if (i_far <= i_step)
-                ptNow = ptTarget;
-            else
-                ptNow += wxPoint(pt_gap.x * i_step / i_far, pt_gap.y * i_step / i_far);
-            Pointer().MoveTo(ptNow);
-            return;
-        }
-        // At the target: a small move each step, so that the toolkit asks
-        // the window under the pointer again, until it has answered. A
-        // step waits while an answer may still be on its way: what the
-        // toolkit sent is through the X server, and what came back is
-        // handled (on a busy machine the server relays slowly, and the
-        // pointer let go before the answer cancels the drag).
-        if (dragsource::ToolkitHasEventsInFlight())
-            return;
-        ++nAtTarget;
-        Pointer().MoveTo(ptTarget + wxPoint(nAtTarget % 2, 0));
-        const bool b_answered = nAtTarget > 3 && SelectedAction() != 0;
-        // Only a drag that no window takes gets this far. The windows under
-        // the pointer are this process's own, answered in this same loop:
-        // each step here is one more question and answer, however slow
-        // the machine.
-        const bool b_waitedEnough = nAtTarget > 50;
-        if (b_answered || b_waitedEnough) {
-            Driver.Stop();
-            Pointer().MoveTo(ptTarget);
-            Pointer().Button(false);
-        }
-    }
-
-    int SelectedAction() const
-    {
-        auto pfn_action = wmstack::Find<int (*)(void*)>("gdk_drag_context_get_selected_action");
-        if (pSource == nullptr || pSource->m_dragContext == nullptr || pfn_action == nullptr)
-            return 0;
-        return pfn_action(pSource->m_dragContext);
-    }
-
-    wxPanel* pPad = nullptr;
+    dragsource::OtherProgram* pProgram = nullptr;
     bool bClear = false;
-    wxTimer Driver;
-    wxDropSource* pSource = nullptr;
-    Offer CurrentOffer;
-    wxPoint ptTarget;
-    wxPoint ptNow;
-    int nAtTarget = 0;
-    bool bDone = false;
-    wxDragResult eResult = wxDragError;
+    wxRect rcPad;
+    bool bAskedToDelete = false;
 };

@@ -155,7 +155,7 @@ ZelTimeslotCtrl::ZelTimeslotCtrl(wxWindow* p_parent, wxWindowID i_id, const wxPo
 
     pGrid->SetHost(this, this, this, this);
     pTarget = new ZelTimeslotCtrlTarget(*this);
-    SetDropTarget(pTarget);
+    WxSetDropTarget(*this, pTarget);
 }
 
 ZelTimeslotCtrl::~ZelTimeslotCtrl()
