@@ -212,8 +212,13 @@ public:
     bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& a_files) override
     {
         std::vector<std::string> v_files;
-        for (const wxString& s : a_files)
-            v_files.emplace_back(s.utf8_str());
+        for (const wxString& s : a_files) {
+            // The name's own bytes, as the file system holds them: a name
+            // that is not UTF-8 (from an old archive) opens as it is.
+            const wxCharBuffer s_bytes = s.fn_str();
+            v_files.emplace_back(s_bytes.length() > 0 ? std::string(s_bytes.data(), s_bytes.length())
+                                                      : std::string(s.utf8_str()));
+        }
         if (CRotavexApp* p_app = TheApp())
             p_app->CallAfter([p_app, v_files] { p_app->OpenDroppedFiles(v_files); });
         return true;

@@ -262,6 +262,19 @@ TEST_F(FileDropWxTest, AFileFromAFileManagerOpensOnEveryPaneAsACopyWhateverTheDr
     EXPECT_TRUE(Boxes.Boxes().empty());
 }
 
+// A file whose name is not UTF-8 (Latin-1 bytes, as from an old archive)
+// opens by the bytes its name holds, as it opens from the command line.
+TEST_F(FileDropWxTest, AFileWhoseNameIsNotUtf8OpensByItsBytes)
+{
+    const std::string s_latin1 = (fsFolder / "M\xfcller.eve").string();
+    fs::copy_file(sOther, s_latin1);
+    const DragSourceWindow::Offer offer{{s_latin1}, std::string()};
+    EXPECT_EQ(pSource->DragTo(ListPoint(1, 0), offer), wxDragCopy);
+    EXPECT_TRUE(WaitUntil([&] { return Doc().GetPathName() == s_latin1; })) << Doc().GetPathName();
+    EXPECT_TRUE(fs::exists(s_latin1));
+    EXPECT_TRUE(Boxes.Boxes().empty());
+}
+
 // The files of one drop open one after the other, each as Open opens it:
 // a text file gets the message Open gives for it, then the event file opens.
 // A file manager also offers the paths as text: over a list, the files

@@ -145,6 +145,9 @@ class Source:
 
 
 def main():
+    # A file's name is its bytes, UTF-8 or not (an old archive's Latin-1
+    # name): they come through standard input as they are.
+    sys.stdin = open(sys.stdin.fileno(), "r", encoding="utf-8", errors="surrogateescape", closefd=False)
     x, y = (int(v) for v in sys.argv[1:3])
     Source(x, y)
     Gtk.main()
