@@ -13,3 +13,9 @@ rvx_add_test(NAME sheets_stored_values_tests
 rvx_add_test(NAME sheets_access_keys_tests
   SOURCES tests/AccessKeysWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
   LIBS rotavex_app rotavex_sheets WX WM)
+# The pages of every sheet by keys, with key presses through the X server
+# under a window manager: Ctrl+PgDn, Ctrl+PgUp, Ctrl+Tab and Ctrl+Shift+Tab
+# from every kind of control, and Tab round to the tab strip.
+rvx_add_test(NAME sheets_page_keys_tests
+  SOURCES tests/PageKeysWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
+  LIBS rotavex_app rotavex_sheets WX WM)

@@ -11,6 +11,7 @@
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/display.h>
+#include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/notebook.h>
 #include <wx/simplebook.h>
@@ -641,6 +642,54 @@ const SheetAnchor a_sheetAnchors[] = {
     {ZelSizingPropSheet::ID_WIZLINE, wxID_NONE, ZelSizingTypes::modeStretch, ZelSizingTypes::modeMove},
 };
 
+// The page keys of a sheet: Ctrl+PgDn and Ctrl+Tab forward, Ctrl+PgUp and
+// Ctrl+Shift+Tab back. 0 for any other key.
+int PageKeyStep(const wxKeyEvent& event)
+{
+    const int i_modifiers = event.GetModifiers() & (wxMOD_CONTROL | wxMOD_SHIFT | wxMOD_ALT | wxMOD_META);
+    switch (event.GetKeyCode()) {
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN: return i_modifiers == wxMOD_CONTROL ? 1 : 0;
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP: return i_modifiers == wxMOD_CONTROL ? -1 : 0;
+    case WXK_TAB: return i_modifiers == wxMOD_CONTROL ? 1 : i_modifiers == (wxMOD_CONTROL | wxMOD_SHIFT) ? -1 : 0;
+    default: return 0;
+    }
+}
+
+// Every key goes to the focused control first, and lists, grids and a
+// multi-line text have uses of their own for the page keys (or, as the
+// timeslot grids, take every key they see). So the page keys are taken for
+// the sheet before any control of it is asked: the first thing the program
+// does with a key is to offer it to the sheet the control lies in.
+class SheetPageKeys : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() != wxEVT_CHAR_HOOK)
+            return Event_Skip;
+        const int i_step = PageKeyStep(static_cast<wxKeyEvent&>(event));
+        auto* p_window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        if (i_step == 0 || p_window == nullptr)
+            return Event_Skip;
+        auto* p_sheet = dynamic_cast<ZelSizingPropSheet*>(wxGetTopLevelParent(p_window));
+        if (p_sheet == nullptr || !p_sheet->TurnPageByKey(i_step))
+            return Event_Skip;
+        return Event_Processed;
+    }
+};
+
+void TakePageKeysForSheets()
+{
+    // Never removed: one for all sheets, for the program's life.
+    static SheetPageKeys* p_keys = [] {
+        auto* p = new SheetPageKeys;
+        wxEvtHandler::AddFilter(p);
+        return p;
+    }();
+    (void)p_keys;
+}
+
 wxWindow* DirectChild(wxWindow& parent, int i_id)
 {
     if (i_id == wxID_NONE)
@@ -672,6 +721,7 @@ ZelSizingPropSheet::ZelSizingPropSheet(wxWindow* p_parent, UINT u_captionId, UIN
 void ZelSizingPropSheet::Construct(UINT u_selectPage)
 {
     uSelectPage = u_selectPage;
+    TakePageKeysForSheets();
     SzHeader.Init(this);
     GetBookCtrl()->SetId(ID_TABCTRL);
     Bind(wxEVT_INIT_DIALOG, &ZelSizingPropSheet::OnInitDialogEvent, this);
@@ -910,6 +960,20 @@ void ZelSizingPropSheet::KeepFocusOnAShownControl(ZelSizingPropPage* p_page)
             return;
         }
     }
+}
+
+bool ZelSizingPropSheet::TurnPageByKey(int i_step)
+{
+    wxBookCtrlBase* p_book = GetBookCtrl();
+    const int n_pages = GetPageCount();
+    if (bWizard || p_book == nullptr || n_pages < 2 || !IsEnabled())
+        return false;
+    const int i_sel = p_book->GetSelection();
+    if (i_sel == wxNOT_FOUND)
+        return false;
+    // As a click on the tab: the book asks whether the page may be left.
+    p_book->SetSelection(static_cast<size_t>(((i_sel + i_step) % n_pages + n_pages) % n_pages));
+    return true;
 }
 
 void ZelSizingPropSheet::UpdateWizardButtons()

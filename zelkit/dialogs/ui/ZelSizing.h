@@ -311,6 +311,15 @@ public:
     // Drops an open in-place edit as Escape would.
     void DropInPlaceEdit();
 
+    // Ctrl+PgDn and Ctrl+Tab show the next page (i_step 1), Ctrl+PgUp and
+    // Ctrl+Shift+Tab the one before (-1), round from the last to the first:
+    // as a click on its tab does, so the page left may refuse. Taken from
+    // any control of the sheet before the control sees the key, since
+    // lists, trees and grids would use the keys of their own. A wizard has
+    // no tabs: its Back and Next are its keys, and these do nothing.
+    // Whether the sheet took the key.
+    bool TurnPageByKey(int i_step);
+
 protected:
     virtual bool OnInitDialog();
     virtual bool OnInitDialog(UINT u_stretchPercent);
