@@ -19,3 +19,9 @@ rvx_add_test(NAME sheets_access_keys_tests
 rvx_add_test(NAME sheets_page_keys_tests
   SOURCES tests/PageKeysWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
   LIBS rotavex_app rotavex_sheets WX WM)
+# Text a sheet refuses, under a window manager with real keys, clicks and
+# clipboard: a character an event file cannot keep refused as it is typed or
+# pasted, and the keyboard in the field after any refusal.
+rvx_add_test(NAME sheets_refused_text_tests
+  SOURCES tests/RefusedTextWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
+  LIBS rotavex_app rotavex_sheets WX WM)

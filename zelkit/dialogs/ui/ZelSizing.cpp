@@ -18,6 +18,7 @@
 #include <wx/sizer.h>
 #include <wx/settings.h>
 #include <wx/statline.h>
+#include <wx/textctrl.h>
 #include <wx/stattext.h>
 #include <wx/weakref.h>
 
@@ -679,6 +680,20 @@ public:
     }
 };
 
+// Every text box of the window refuses a character an event file cannot
+// keep as it is typed or pasted. A cell's edit box is its list's, which
+// refuses such a character its own way.
+void RefuseUnkeepableTextIn(wxWindow& window)
+{
+    for (wxWindow* p_child : window.GetChildren()) {
+        if (p_child->IsTopLevel() || dynamic_cast<IZelInPlaceEdit*>(p_child) != nullptr)
+            continue;
+        if (auto* p_text = wxDynamicCast(p_child, wxTextCtrl))
+            WxRefuseUnkeepableText(*p_text);
+        RefuseUnkeepableTextIn(*p_child);
+    }
+}
+
 void TakePageKeysForSheets()
 {
     // Never removed: one for all sheets, for the program's life.
@@ -842,6 +857,7 @@ void ZelSizingPropSheet::PrepareLayout()
     SetSizer(nullptr);
     SetInnerSizer(nullptr);
     UpdateWizardButtons();
+    RefuseUnkeepableTextIn(*this);
 }
 
 bool ZelSizingPropSheet::Show(bool b_show)
@@ -933,6 +949,9 @@ void ZelSizingPropSheet::OnPageChanged(wxBookCtrlEvent& event)
     ZelSizingPropPage* p_page = GetActivePage();
     if (p_page != nullptr && SzHeader.IsInitialized())
         p_page->OnSetActive();
+    // A page added since the sheet opened (a wizard's next step).
+    if (p_page != nullptr)
+        RefuseUnkeepableTextIn(*p_page);
     UpdateWizardButtons();
     KeepFocusOnAShownControl(p_page);
 }
@@ -1001,12 +1020,16 @@ void ZelSizingPropSheet::SetWizardButtons(UINT u_flags)
 
 void ZelSizingPropSheet::OnWizardButton(wxCommandEvent& event)
 {
+    const ZelSizingPropPage* p_page = GetActivePage();
     switch (event.GetId()) {
     case ID_WIZBACK: OnWizardBack(); break;
     case ID_WIZNEXT: OnWizardNext(); break;
     case ID_WIZFINISH: OnWizardFinish(); break;
     default: break;
     }
+    // A page that would not be left has put the keyboard on what to mend.
+    if (IsShown() && GetActivePage() == p_page)
+        KeepFocusForMending();
 }
 
 void ZelSizingPropSheet::OnWizardBack()
@@ -1092,8 +1115,40 @@ bool ZelSizingPropSheet::CommitInPlaceEdit()
         const wxWindow* p_focus = wxWindow::FindFocus();
         if (p_focus != p_control.get() && !p_control->IsDescendant(const_cast<wxWindow*>(p_focus)))
             p_control->SetFocus();
+        KeepFocusForMending();
     }
     return false;
+}
+
+namespace {
+
+void PlaceFocusForMending(wxWindow& control)
+{
+    control.SetFocus();
+    if (auto* p_text = wxDynamicCast(&control, wxTextCtrl))
+        p_text->SelectAll();
+}
+
+} // namespace
+
+void ZelSizingPropSheet::KeepFocusForMending()
+{
+    wxWindow* p_focus = wxWindow::FindFocus();
+    ZelSizingPropPage* p_page = GetActivePage();
+    if (p_focus == nullptr || p_page == nullptr || !p_page->IsDescendant(p_focus))
+        return;
+    PlaceFocusForMending(*p_focus);
+    // The message's end gives the keyboard back once the handler that
+    // showed it is over, by a call queued then: this one comes after it.
+    const wxWeakRef<wxWindow> p_control(p_focus);
+    const wxWeakRef<wxWindow> p_sheet(this);
+    wxTheApp->CallAfter([p_control, p_sheet] {
+        if (!p_control || !p_sheet || !p_sheet->IsShown() || !p_control->IsShownOnScreen() || !p_control->IsEnabled())
+            return;
+        const wxWindow* p_now = wxWindow::FindFocus();
+        if (p_now != p_control.get() && !p_control->IsDescendant(const_cast<wxWindow*>(p_now)))
+            PlaceFocusForMending(*p_control);
+    });
 }
 
 void ZelSizingPropSheet::DropInPlaceEdit()

@@ -231,6 +231,9 @@ private:
 
 // A property sheet whose pages grow with it. In wizard mode (set before the
 // first page is added) it shows no tabs and has Back, Next and Finish.
+// Every text box of its pages refuses a character an event file cannot
+// keep as it is typed or pasted (WxRefuseUnkeepableText), as the pages'
+// cells do.
 class ZelSizingPropSheet : public wxPropertySheetDialog, public ZelSizingTypes {
 public:
     using ControlInfo = ZelSizingControlInfo;
@@ -323,6 +326,14 @@ public:
 protected:
     virtual bool OnInitDialog();
     virtual bool OnInitDialog(UINT u_stretchPercent);
+    // After the sheet would not go on (OK, Apply, Next, another page) and a
+    // message told the user why: the keyboard stays on the control of the
+    // page that the refusal gave it, its text selected, to be mended at
+    // once. The message gives the keyboard back, once it is gone, to what
+    // had it when it opened (the button clicked, the tab strip): the
+    // control takes it again after that. Nothing when the refusal left the
+    // keyboard off the page.
+    void KeepFocusForMending();
     // The sheet's own buttons end an open in-place edit before they act;
     // closing the sheet drops it.
     bool TryBefore(wxEvent& event) override;
