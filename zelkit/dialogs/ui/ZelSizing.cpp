@@ -10,6 +10,7 @@
 #include <wx/app.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/display.h>
 #include <wx/eventfilter.h>
 #include <wx/evtloop.h>
@@ -1127,9 +1128,28 @@ void PlaceFocusForMending(wxWindow& control)
     control.SetFocus();
     if (auto* p_text = wxDynamicCast(&control, wxTextCtrl))
         p_text->SelectAll();
+    else if (auto* p_combo = wxDynamicCast(&control, wxComboBox))
+        p_combo->SelectAll();
 }
 
 } // namespace
+
+void ZelKeepFocusForMending(wxWindow& control)
+{
+    if (!control.IsShownOnScreen() || !control.IsEnabled())
+        return;
+    PlaceFocusForMending(control);
+    // The message's end gives the keyboard back once the handler that
+    // showed it is over, by a call queued then: this one comes after it.
+    const wxWeakRef<wxWindow> p_control(&control);
+    wxTheApp->CallAfter([p_control] {
+        if (!p_control || !p_control->IsShownOnScreen() || !p_control->IsEnabled())
+            return;
+        const wxWindow* p_now = wxWindow::FindFocus();
+        if (p_now != p_control.get() && !p_control->IsDescendant(const_cast<wxWindow*>(p_now)))
+            PlaceFocusForMending(*p_control);
+    });
+}
 
 void ZelSizingPropSheet::KeepFocusForMending()
 {
@@ -1137,18 +1157,7 @@ void ZelSizingPropSheet::KeepFocusForMending()
     ZelSizingPropPage* p_page = GetActivePage();
     if (p_focus == nullptr || p_page == nullptr || !p_page->IsDescendant(p_focus))
         return;
-    PlaceFocusForMending(*p_focus);
-    // The message's end gives the keyboard back once the handler that
-    // showed it is over, by a call queued then: this one comes after it.
-    const wxWeakRef<wxWindow> p_control(p_focus);
-    const wxWeakRef<wxWindow> p_sheet(this);
-    wxTheApp->CallAfter([p_control, p_sheet] {
-        if (!p_control || !p_sheet || !p_sheet->IsShown() || !p_control->IsShownOnScreen() || !p_control->IsEnabled())
-            return;
-        const wxWindow* p_now = wxWindow::FindFocus();
-        if (p_now != p_control.get() && !p_control->IsDescendant(const_cast<wxWindow*>(p_now)))
-            PlaceFocusForMending(*p_control);
-    });
+    ZelKeepFocusForMending(*p_focus);
 }
 
 void ZelSizingPropSheet::DropInPlaceEdit()

@@ -74,6 +74,13 @@ wxRect ZelWorkArea(const wxWindow& wnd);
 // inside it.
 void ZelFitIntoWorkArea(wxTopLevelWindow& wnd);
 
+// After a window refused what the user entered and a message told why: the
+// control to mend (a text, its text selected) has the keyboard, and has it
+// again once the message's end has given the keyboard back to what had it
+// when the message opened (the button clicked). Nothing for a control not
+// shown.
+void ZelKeepFocusForMending(wxWindow& control);
+
 // The profile, with the program's key taken from the application's vendor
 // and name when the program has not named it.
 IZelProfile& ZelWindowProfile();
