@@ -1,5 +1,6 @@
 #include "zelkit/lists/ui/ZelListCtrl.h"
 
+#include "framework/Encoding.h"
 #include "framework/Resources.h"
 #include "framework/ui/WxIds.h"
 #include "framework/ui/WxText.h"
@@ -181,11 +182,19 @@ wxString ZelListCtrl::ShownText(const std::string& s_text) const
 int ZelListCtrl::GetStringWidth(const std::string& s_text) const
 {
     if (bUtf8Texts) {
-        // A list of few rows: each text is laid out by the toolkit.
+        // Most texts the code page holds, and are measured as those of any
+        // list; the few others are laid out by the toolkit.
+        if (const std::optional<std::string> s_cp1252 = Utf8ToCp1252(s_text))
+            return GetStringWidthCp1252(*s_cp1252);
         wxClientDC dc(const_cast<ZelListCtrl*>(this));
         dc.SetFont(GetFont());
         return dc.GetTextExtent(ShownText(s_text)).x;
     }
+    return GetStringWidthCp1252(s_text);
+}
+
+int ZelListCtrl::GetStringWidthCp1252(const std::string& s_text) const
+{
     // Texts are measured character by character from one table per font,
     // so that fitting columns to thousands of rows stays quick.
     if (!bCharWidthsKnown) {

@@ -102,6 +102,7 @@ protected:
     void OnItemStateChanged(int i_row, UINT u_old, UINT u_new) override;
     std::string GetCallbackText(int i_row, int i_col, LPARAM l_data) const override;
     int GetStringWidth(const std::string& s_text) const override;
+    int GetStringWidthCp1252(const std::string& s_text) const;
 
     // The colours a row is drawn with.
     void GetRowColours(int i_row, wxColour& col_back, wxColour& col_text, bool& b_filled) const;
