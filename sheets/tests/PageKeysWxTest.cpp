@@ -8,7 +8,9 @@
 // cell edit is taken first, a page that will not be left keeps the tab);
 // and Tab from a page's controls reaches the tab strip.
 //
-// With ROTAVEX_KEYS_REPORT set, the cases walked are printed as a table.
+// With ROTAVEX_KEYS_REPORT set, the cases walked are printed as a table;
+// with ROTAVEX_SHOW_SECONDS set, the group sheet stays up that long with
+// the keyboard on its tab strip ("tab strip").
 #include "sheets/tests/CellEditsProgram.h"
 
 #include "app/InstallSheets.h"
