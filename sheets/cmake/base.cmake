@@ -13,3 +13,15 @@ rvx_add_test(NAME sheets_stored_values_tests
 rvx_add_test(NAME sheets_access_keys_tests
   SOURCES tests/AccessKeysWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
   LIBS rotavex_app rotavex_sheets WX WM)
+# The pages of every sheet by keys, with key presses through the X server
+# under a window manager: Ctrl+PgDn, Ctrl+PgUp, Ctrl+Tab and Ctrl+Shift+Tab
+# from every kind of control, and Tab round to the tab strip.
+rvx_add_test(NAME sheets_page_keys_tests
+  SOURCES tests/PageKeysWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
+  LIBS rotavex_app rotavex_sheets WX WM)
+# Text a sheet refuses, under a window manager with real keys, clicks and
+# clipboard: a character an event file cannot keep refused as it is typed or
+# pasted, and the keyboard in the field after any refusal.
+rvx_add_test(NAME sheets_refused_text_tests
+  SOURCES tests/RefusedTextWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
+  LIBS rotavex_app rotavex_sheets WX WM)

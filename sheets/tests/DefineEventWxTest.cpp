@@ -508,12 +508,15 @@ TEST_F(DefineEventWxTest, BackAndForwardKeepsThreePagesAndCancelWritesNothing)
         for (int i = 0; i < 41; ++i)
             name.AppendText("x");
         EXPECT_EQ(name.GetValue().length(), 40u);
-        // A character an event file cannot keep is refused, naming it.
-        name.SetValue(wxString::FromUTF8("F\xc3\xaate \xe2\x98\x83"));
+        // A character an event file cannot keep is refused as it comes in,
+        // naming it: the name stays as it was.
+        const wxString s_kept = name.GetValue();
         Boxes.Clear();
-        Press(sheet, ZelSizingPropSheet::ID_WIZNEXT);
+        name.SetValue(wxString::FromUTF8("F\xc3\xaate \xe2\x98\x83"));
+        Pump();
         ASSERT_EQ(Boxes.Boxes().size(), 1u);
         EXPECT_NE(Boxes.Boxes()[0].sText.find("U+2603"), std::string::npos);
+        EXPECT_EQ(name.GetValue(), s_kept);
         EXPECT_EQ(&Active(sheet), &sheet.GetFirstPage());
         FirstPage(sheet, "Renamed", IDC_KIND_CALENDAR);
         EXPECT_TRUE(Enabled(sheet, ZelSizingPropSheet::ID_WIZNEXT)) << "the event's dates are shown again";

@@ -171,8 +171,8 @@ TEST_F(UnkeepableCharactersWxTest, ACellRefusesTheCharacterOnceAndTheEditGoesOn)
 
 // The report's own walk: "Saturday" renamed by typing "Суббота", then
 // Enter on the message and Enter in the cell: one message, the day keeps
-// its name, the program goes on. A text field (the event's name) shows the
-// same message when Next takes it.
+// its name, the program goes on. A text field (the event's name) refuses
+// such typing the same way, as it is typed.
 TEST_F(UnkeepableCharactersWxTest, EnterAfterTheMessageEndsTheEditWithTheNameKept)
 {
     ShownBoxes boxes;
@@ -185,12 +185,16 @@ TEST_F(UnkeepableCharactersWxTest, EnterAfterTheMessageEndsTheEditWithTheNameKep
             p_name->SetFocus();
             ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == p_name; }, kWaitMs));
             p_name->SetInsertionPointEnd();
-            ASSERT_NO_FATAL_FAILURE(xinput::TypeAnyText(U" \u0425\u043E\u0440"));
-            ClickOn(*sheet.FindWindow(ZelSizingPropSheet::ID_WIZNEXT));
-            ASSERT_TRUE(WaitUntil([&] { return boxes.vTexts.size() == 1u && ShownMessageBox() == nullptr; }, kWaitMs));
+            const wxString s_name = p_name->GetValue();
+            ASSERT_NO_FATAL_FAILURE(xinput::TypeAnyText(U"\u0425\u043E\u0440"));
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    return boxes.vTexts.size() == 1u && ShownMessageBox() == nullptr && wxWindow::FindFocus() == p_name;
+                },
+                kWaitMs));
             EXPECT_NE(boxes.vTexts[0].find("the character \"\u0425\" (U+0425)"), std::string::npos) << boxes.vTexts[0];
-            EXPECT_EQ(sheet.GetActivePage(), &sheet.GetFirstPage()) << "Next stays on the name";
-            p_name->ChangeValue("Summer school");
+            EXPECT_EQ(p_name->GetValue(), s_name) << "the name as it was";
+            EXPECT_EQ(sheet.GetActivePage(), &sheet.GetFirstPage());
 
             ClickOn(*sheet.FindWindow(ZelSizingPropSheet::ID_WIZNEXT));
             CustomDaysPPage* p_page = sheet.GetFirstPage().GetCustomPage();

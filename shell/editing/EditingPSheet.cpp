@@ -281,8 +281,12 @@ void EditingPSheet::OnEndButton(wxCommandEvent& event)
 {
     const int i_button = event.GetId() == wxID_OK ? int(IDC_SHEET_OK) : event.GetId();
     const int i_code = EditSheetEndCode(i_button, bNavigation);
-    if (i_code == 0 || !ApplyPages())
+    if (i_code == 0)
         return;
+    if (!ApplyPages()) {
+        KeepFocusForMending();
+        return;
+    }
     const int i_result = ModalResult(i_code);
     SetReturnCode(i_result);
     if (IsModal())
@@ -293,10 +297,14 @@ void EditingPSheet::OnEndButton(wxCommandEvent& event)
 
 void EditingPSheet::OnApplyNow(wxCommandEvent&)
 {
-    if (!ApplyPages())
+    if (!ApplyPages()) {
+        KeepFocusForMending();
         return;
-    if (fApplyStore && !fApplyStore())
+    }
+    if (fApplyStore && !fApplyStore()) {
+        KeepFocusForMending();
         return;
+    }
     ++nApplied;
     ShowApplied();
 }
@@ -330,6 +338,7 @@ void EditingPSheet::OnPageChanging(wxBookCtrlEvent& event)
     if (auto* p_page = dynamic_cast<EditingPPage*>(GetPage(event.GetOldSelection())); p_page != nullptr) {
         if (!p_page->LeaveForAnotherPage()) {
             event.Veto();
+            KeepFocusForMending();
             return;
         }
     }

@@ -1,5 +1,6 @@
 #include "shell/lists/ItemListImport.h"
 
+#include "framework/Encoding.h"
 #include "model/EventDoc.h"
 #include "model/FreedMemory.h"
 #include "model/ShellPorts.h"
@@ -111,6 +112,23 @@ void ILVImportErrors::AddRow(const std::string& s_name, const std::string& s_err
     a_row.Add(s_name);
     a_row.Add(s_error);
     Rows.Add(a_row);
+}
+
+void ILVImportErrors::AddRow(const std::string& s_name, const std::string& s_error, const std::string& s_errorUtf8)
+{
+    if (s_errorUtf8 != Cp1252ToUtf8(s_error))
+        mErrorsUtf8[Rows.GetSize()] = s_errorUtf8;
+    AddRow(s_name, s_error);
+}
+
+ZelStringArray ILVImportErrors::GetRowUtf8(int i_row) const
+{
+    ZelStringArray a_row;
+    const ZelStringArray& a_cells = Rows[i_row];
+    const auto it = mErrorsUtf8.find(i_row);
+    for (int c = 0; c < a_cells.GetSize(); ++c)
+        a_row.Add(c == 1 && it != mErrorsUtf8.end() ? it->second : Cp1252ToUtf8(a_cells[c]));
+    return a_row;
 }
 
 std::string ILVImportErrors::FormatHeading(const std::string& s_noun) const
@@ -256,7 +274,7 @@ void ItemListImport::Run(const std::string& s_startName, const std::string& s_ot
         return;
     }
     for (int i = 0; i < import.GetErrors().GetSize(); ++i)
-        errors.AddRow(std::string(), import.GetErrors()[i]);
+        errors.AddRow(std::string(), import.GetErrors()[i], import.GetErrorUtf8(i));
     pMark = nullptr;
     // Only a mapping that brought records in is remembered: a cancelled or
     // failed import, and one whose every record was refused, leave the

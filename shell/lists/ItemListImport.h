@@ -21,6 +21,7 @@
 #include "zelkit/base/ZelStringArray.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 class EventDoc;
@@ -61,8 +62,14 @@ public:
     explicit ILVImportErrors(const std::string& s_title);
 
     void AddRow(const std::string& s_name, const std::string& s_error);
+    // A row whose error names a character code page 1252 cannot hold: the
+    // error also in UTF-8, as the list shows it.
+    void AddRow(const std::string& s_name, const std::string& s_error, const std::string& s_errorUtf8);
     int GetRowCount() const { return Rows.GetSize(); }
+    // In code page 1252 ('?' for a character it cannot hold).
     const ZelArray<ZelStringArray>& GetRows() const { return Rows; }
+    // A row's texts as the list shows them, in UTF-8.
+    ZelStringArray GetRowUtf8(int i_row) const;
     const std::string& GetTitle() const { return sTitle; }
     // The views add one for each record they add.
     int nAdded = 0;
@@ -76,6 +83,8 @@ public:
 private:
     std::string sTitle;
     ZelArray<ZelStringArray> Rows;
+    // The UTF-8 error of the rows added with one, by row.
+    std::map<int, std::string> mErrorsUtf8;
 };
 
 class IILVImportErrorsPort {

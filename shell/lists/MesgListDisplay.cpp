@@ -1,5 +1,7 @@
 #include "shell/lists/MesgListDisplay.h"
 
+#include "framework/Encoding.h"
+
 MesgListDisplay::MesgListDisplay(wxWindow* p_parent, UINT u_templateId, const std::string& s_title)
     : ZelReportDlg(s_title, p_parent), uTemplateId(u_templateId)
 {
@@ -16,8 +18,20 @@ ILVImportErrorsDlg::ILVImportErrorsDlg(const std::string& s_title, wxWindow* p_p
 
 void ILVImportErrorsDlg::AddRows(const ILVImportErrors& errors)
 {
-    for (int i = 0; i < errors.GetRows().GetSize(); ++i)
-        AddRow(errors.GetRows()[i]);
+    // An error may name a character of the source that code page 1252
+    // cannot hold: the list shows its texts in UTF-8.
+    ZelReportLayout& layout = GetLayout();
+    if (!layout.bUtf8) {
+        layout.bUtf8 = true;
+        layout.sTitle = Cp1252ToUtf8(layout.sTitle);
+        for (int c = 0; c < layout.ColumnTitles.GetSize(); ++c)
+            layout.ColumnTitles[c] = Cp1252ToUtf8(layout.ColumnTitles[c]);
+        for (int i = 0; i < layout.Rows.GetSize(); ++i)
+            for (int c = 0; c < layout.Rows[i].GetSize(); ++c)
+                layout.Rows[i][c] = Cp1252ToUtf8(layout.Rows[i][c]);
+    }
+    for (int i = 0; i < errors.GetRowCount(); ++i)
+        AddRow(errors.GetRowUtf8(i));
 }
 
 void ILVImportErrorsDlg::ShowErrors(const std::string& s_heading)

@@ -122,6 +122,50 @@ TEST(ListImportWx, ASmallTextFileThroughTheWizard)
     EXPECT_EQ(ToVector(view.Mappings[0].ColumnMap), (std::vector<std::string>{"Name", "Town", ""}));
 }
 
+// A line holding a character an event file cannot keep (the name of a
+// Polish town): the error list names the character itself and
+// its code, as every other refusal of such a character does, and shows it.
+TEST(ListImportWx, TheErrorListNamesACharacterTheFileCannotKeep)
+{
+    const std::string s_path = testing::TempDir() + "rvx-wizard-import-lodz.csv";
+    FILE* p_file = std::fopen(s_path.c_str(), "wb");
+    ASSERT_NE(p_file, nullptr);
+    std::fputs("Name,Town\r\nAnn,Oslo\r\nBob,Rome\r\nCy,Nice\r\n\xC5\x81\xC3\xB3"
+               "d\xC5\xBA,Warsaw\r\n",
+               p_file);
+    std::fclose(p_file);
+
+    InstallImportErrorsDialog();
+    FakeView view;
+    ItemListImport import(view);
+    std::vector<std::string> v_rows;
+    wxString s_shown;
+    WhenShown<ZelImportWizard>([&](ZelImportWizard& wizard) {
+        Press(wizard, ZelSizingPropSheet::ID_WIZNEXT);
+        auto* p_list = dynamic_cast<ZelEditListCtrl*>(wizard.FindWindow(WxId(ZelImportColMap::IDC_LIST)));
+        ASSERT_NE(p_list, nullptr);
+        ChooseField(*p_list, 0, "Name");
+        ChooseField(*p_list, 1, "Town");
+        WhenShown<ILVImportErrorsDlg>([&](ILVImportErrorsDlg& dlg) {
+            Pump();
+            for (int i = 0; i < dlg.GetRows().GetSize(); ++i)
+                v_rows.push_back(dlg.GetRows()[i][1]);
+            if (dlg.GetList().GetItemCount() == 1)
+                s_shown = dlg.GetList().ShownText(dlg.GetList().GetItemText(0, 1));
+            ShowForALook();
+            Press(dlg, ZelReportDlg::IDC_ZEL_REPORT_OK);
+        });
+        Press(wizard, ZelSizingPropSheet::ID_WIZFINISH);
+    });
+    import.ImportFile("file", "file", s_path);
+    std::remove(s_path.c_str());
+
+    const std::string s_error = "Line 5: the character \"\xC5\x81\" (U+0141) cannot be held in the event's character set";
+    EXPECT_EQ(view.vNames, (std::vector<std::string>{"Ann", "Bob", "Cy"}));
+    EXPECT_EQ(v_rows, (std::vector<std::string>{s_error}));
+    EXPECT_EQ(std::string(s_shown.utf8_str()), s_error) << "the list shows the character";
+}
+
 // The first-step page over a fixed-width text, shown for a look.
 TEST(ListImportWx, TheFirstStepPageTellsFixedWidth)
 {

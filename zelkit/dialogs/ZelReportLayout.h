@@ -42,6 +42,10 @@ public:
     std::string sTitle;
     ZelStringArray ColumnTitles;
     ZelArray<ZelStringArray> Rows;
+    // The title, column titles and rows are in UTF-8 rather than code page
+    // 1252: a report that names characters the code page cannot hold (an
+    // import's refusal of one).
+    bool bUtf8 = false;
     // The date and time the footer shows; the present time unless a test
     // puts a clock of its own.
     std::function<CHighTime()> fnNow = &CHighTime::GetPresentTime;

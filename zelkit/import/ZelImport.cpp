@@ -376,6 +376,7 @@ void ZelImportData::Rewind()
 std::string ZelImportData::Convert(const std::string& s_raw)
 {
     sRecordError.clear();
+    sRecordErrorUtf8.clear();
     if (!bUtf8)
         return s_raw;
     if (auto s_converted = Utf8ToCp1252(s_raw))
@@ -392,14 +393,12 @@ std::string ZelImportData::Convert(const std::string& s_raw)
             continue;
         }
         s_out += '?';
-        if (sRecordError.empty()) {
-            unsigned u_code = static_cast<unsigned char>(s_char[0]) & (0x7F >> n_len);
-            for (std::size_t k = 1; k < s_char.size(); ++k)
-                u_code = (u_code << 6) | (static_cast<unsigned char>(s_char[k]) & 0x3F);
-            char sz[96];
-            std::snprintf(sz, sizeof sz, "the character U+%04X cannot be held in the event's character set",
-                          u_code);
-            sRecordError = sz;
+        if (sRecordErrorUtf8.empty()) {
+            std::string s_bad;
+            Utf8ToCp1252(s_char, &s_bad);
+            sRecordErrorUtf8 = DescribeCharacter(s_bad.empty() ? s_char : s_bad)
+                             + " cannot be held in the event's character set";
+            sRecordError = Utf8ToCp1252Shown(sRecordErrorUtf8);
         }
     }
     return s_out;
@@ -770,6 +769,13 @@ int ZelImport::ImportFromString(const ZelImportFieldDef& defs, Callback pfn_call
     return Run(defs, reader, pfn_callback, p_user, p_columnMap, s_fieldHeading);
 }
 
+std::string ZelImport::GetErrorUtf8(int i_error) const
+{
+    if (const auto it = mErrorsUtf8.find(i_error); it != mErrorsUtf8.end())
+        return it->second;
+    return Cp1252ToUtf8(Errors[i_error]);
+}
+
 int ZelImport::Run(const ZelImportFieldDef& defs, ZelImportData& reader, Callback pfn_callback, void* p_user,
                    ZelStringArray* p_columnMap, const std::string& s_fieldHeading)
 {
@@ -853,6 +859,7 @@ int ZelImport::Run(const ZelImportFieldDef& defs, ZelImportData& reader, Callbac
                 // delivered, and the user is told where the quote stands.
                 Errors.Add(s_line + kQuoteNeverClosed);
             } else if (!reader.GetRecordError().empty()) {
+                mErrorsUtf8[Errors.GetSize()] = s_line + reader.GetRecordErrorUtf8();
                 Errors.Add(s_line + reader.GetRecordError());
             } else if (n_cols == a_map.GetSize()) {
                 a_values.RemoveAll();

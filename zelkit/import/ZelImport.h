@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -157,8 +158,11 @@ public:
     bool IsQuoteOpen() const { return bQuoteOpen; }
     int GetCurrentRecord() const { return nCurRecord; }
     // Empty when the last record read converted whole; else the error
-    // naming the character that code page 1252 cannot hold (without the
-    // "Line %d: " in front). Such a record reads with '?' in its place.
+    // naming the character that code page 1252 cannot hold, itself and its
+    // code (without the "Line %d: " in front), as the other refusals of
+    // such a character name it. Such a record reads with '?' in its place.
+    // In UTF-8, and in code page 1252 with '?' for the character.
+    const std::string& GetRecordErrorUtf8() const { return sRecordErrorUtf8; }
     const std::string& GetRecordError() const { return sRecordError; }
 
     // Fixed-width data are cut at the column positions (the first 0) in
@@ -214,6 +218,7 @@ private:
     // records.
     BOOL bCountFixed = FALSE;
     std::string sRecordError;
+    std::string sRecordErrorUtf8;
 };
 
 class ZelImport {
@@ -260,8 +265,11 @@ public:
                const std::string& s_fieldHeading);
     void SetStartFolder(const std::string& s_folder) { sStartFolder = s_folder; }
 
-    // Not cleared between imports.
+    // Not cleared between imports. In code page 1252; an error that names a
+    // character the code page cannot hold shows '?' for it there, and the
+    // character itself in its UTF-8 form.
     const ZelStringArray& GetErrors() const { return Errors; }
+    std::string GetErrorUtf8(int i_error) const;
 
 protected:
     int Run(const ZelImportFieldDef& defs, ZelImportData& reader, Callback pfn_callback, void* p_user,
@@ -269,6 +277,8 @@ protected:
 
 private:
     ZelStringArray Errors;
+    // The UTF-8 form of the errors that name such a character, by index.
+    std::map<int, std::string> mErrorsUtf8;
     std::string sStartFolder;
 };
 

@@ -3,6 +3,7 @@
 // records delivered and the errors collected, the encoding of the source,
 // and what a cancelled dialog or wizard leaves behind.
 #include "zelkit/import/ZelImport.h"
+#include "framework/Encoding.h"
 
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
@@ -557,7 +558,7 @@ TEST(Import, AFixedWidthTextIsCutAtItsColumns)
     EXPECT_EQ(ToVector(import.GetErrors()),
               (std::vector<std::string>{
                   "Line 6: wrong number of columns. Found 0 expected 3",
-                  "Line 7: the character U+2603 cannot be held in the event's character set",
+                  "Line 7: the character \"?\" (U+2603) cannot be held in the event's character set",
               }));
 }
 
@@ -760,7 +761,7 @@ TEST(Import, ErrorsNameTheLineWhereTheirRecordBegan)
          {"Line 2: wrong number of columns. Found 2 expected 3"}},
         {"a character the code page lacks in a record over two lines",
          "Ann,Oslo,a\n\"B\nob\",\xE4\xB8\xAD,b\nCy,Nice,c\n", {"Ann@1", "Cy@4"},
-         {"Line 2: the character U+4E2D cannot be held in the event's character set"}},
+         {"Line 2: the character \"?\" (U+4E2D) cannot be held in the event's character set"}},
         {"a quoted line break is kept and the next record counts on", "Ann,\"Oslo\nNorth\",a\nBob,Rome,b\n",
          {"Ann@2", "Bob@3"}, {}},
     };
@@ -838,9 +839,13 @@ TEST(Import, TheSourcesEncoding)
         {"a byte-order mark goes", "\xEF\xBB\xBF\xC3\x85sa,x\n", "\xC5sa", ""},
         {"not UTF-8 throughout: bytes as they are", "Caf\xC3\xA9,\xE9\n", "Caf\xC3\xA9", ""},
         {"a character the code page lacks refuses its record", "\xE4\xB8\xAD,x\nBo,\xC3\xA9\n", "Bo",
-         "Line 1: the character U+4E2D cannot be held in the event's character set"},
+         "Line 1: the character \"\xE4\xB8\xAD\" (U+4E2D) cannot be held in the event's character set"},
         {"a character beyond the first plane", "x,\xF0\x9F\x98\x80\n", "",
-         "Line 1: the character U+1F600 cannot be held in the event's character set"},
+         "Line 1: the character \"\xF0\x9F\x98\x80\" (U+1F600) cannot be held in the event's character set"},
+        {"a town of Poland", "Ann,x\n\xC5\x81\xC3\xB3" "d\xC5\xBA,y\n", "Ann",
+         "Line 2: the character \"\xC5\x81\" (U+0141) cannot be held in the event's character set"},
+        {"a character that shows nothing", "Ann,x\nB\xE2\x80\x8Bo,y\n", "Ann",
+         "Line 2: the invisible character U+200B cannot be held in the event's character set"},
     };
     const ZelImportFieldDef defs = Fields();
     for (const Case& c : a_cases) {
@@ -856,9 +861,16 @@ TEST(Import, TheSourcesEncoding)
             }
             const std::string s_first = v_got.size() > 1 ? v_got[0].vValues.at(0) : std::string();
             EXPECT_EQ(s_first, c.s_value.empty() ? "" : "Column 1=" + c.s_value + "#1") << c.p_name;
-            const std::vector<std::string> v_expected =
-                c.s_error.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.s_error};
+            // The error names the character itself and its code, as every
+            // refusal of such a character does; in code page 1252 the
+            // character shows as '?'.
+            const std::vector<std::string> v_expected = c.s_error.empty()
+                                                            ? std::vector<std::string>{}
+                                                            : std::vector<std::string>{Utf8ToCp1252Shown(c.s_error)};
             EXPECT_EQ(ToVector(import.GetErrors()), v_expected) << c.p_name;
+            if (!c.s_error.empty() && import.GetErrors().GetSize() == 1) {
+                EXPECT_EQ(import.GetErrorUtf8(0), c.s_error) << c.p_name;
+            }
         }
     }
 }

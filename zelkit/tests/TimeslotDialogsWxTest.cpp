@@ -1,6 +1,7 @@
 // The timeslot controls' small dialogs under a virtual display, driven by
 // their controls' ids: entries out of range keep a dialog open, and the
-// combination dialog takes OK only with a name.
+// combination dialog takes OK only with a name an event file can keep.
+#include "framework/MessageBox.h"
 #include "framework/ui/WxIds.h"
 #include "testsupport/ui/WxTestEnvironment.h"
 #include "zelkit/controls/ui/ZelTimeslotDialogs.h"
@@ -130,6 +131,31 @@ TEST(TimeslotDialogsWx, ACombinationNeedsANameToBeConfirmed)
     EXPECT_EQ(v_ok, (std::vector<bool>{false, true, false, true})) << "disabled, typed, emptied, chosen";
     EXPECT_EQ(i_result, wxID_OK);
     EXPECT_EQ(dlg.GetChosenName(), "Late");
+}
+
+// A name holding a character an event file cannot keep: one message naming
+// it and its code, as every such refusal does, and the dialog stays.
+TEST(TimeslotDialogsWx, ACombinationNameTheFileCannotKeepIsRefusedNamingTheCharacter)
+{
+    ScriptedMessageBox boxes;
+    ZelTimeslotCombineDlg dlg(nullptr);
+    bool b_stayed = false;
+    const int i_result = RunModal(dlg, [&] {
+        wxComboBox* p_name = Control<wxComboBox>(dlg, ZelTimeslotCombineDlg::IDC_NAME);
+        if (!p_name)
+            return;
+        p_name->SetValue(wxString::FromUTF8("\u0141\u00F3d\u017A"));
+        Press(dlg, wxID_OK);
+        b_stayed = dlg.IsModal();
+        p_name->SetValue("Lodz");
+        Press(dlg, wxID_OK);
+    });
+    EXPECT_TRUE(b_stayed);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].sUtf8.find("the character \"\u0141\" (U+0141)"), std::string::npos)
+        << boxes.Boxes()[0].sUtf8;
+    EXPECT_EQ(i_result, wxID_OK);
+    EXPECT_EQ(dlg.GetChosenName(), "Lodz");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "zelkit/controls/ui/ZelTimeslotDialogs.h"
 
+#include "framework/MessageBox.h"
 #include "framework/ui/WxNumberBox.h"
 #include "framework/ui/WxText.h"
 #include "framework/ui/WxWrapText.h"
@@ -10,7 +11,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
-#include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/valgen.h>
@@ -118,8 +118,10 @@ void ZelTimeslotCombineDlg::OnOK(wxCommandEvent&)
     std::string s_bad;
     const std::optional<std::string> s_name = FromWx(pName->GetValue(), &s_bad);
     if (!s_name) {
-        wxMessageBox(wxString::Format("The character \"%s\" cannot be part of a name.", wxString::FromUTF8(s_bad)),
-                     GetTitle(), wxOK | wxICON_EXCLAMATION, this);
+        // Told as every other refusal of such a character is, with its
+        // code; the keyboard then goes back to the name to mend.
+        TellUnkeepableCharacter(s_bad);
+        ZelKeepFocusForMending(*pName);
         return;
     }
     sName = *s_name;

@@ -13,10 +13,15 @@
 
 // ------------------------------------------------------------ the canvas
 
+wxString ZelWxReportCanvas::Shown(const std::string& s_text) const
+{
+    return bUtf8 ? wxString::FromUTF8(s_text) : ToWx(s_text);
+}
+
 void ZelWxReportCanvas::GetTextExtent(const std::string& s_text, LONG& i_cx, LONG& i_cy)
 {
     wxCoord i_w = 0, i_h = 0;
-    Dc.GetTextExtent(ToWx(s_text), &i_w, &i_h);
+    Dc.GetTextExtent(Shown(s_text), &i_w, &i_h);
     if (s_text.empty())
         i_h = Dc.GetCharHeight();
     i_cx = i_w;
@@ -25,7 +30,7 @@ void ZelWxReportCanvas::GetTextExtent(const std::string& s_text, LONG& i_cx, LON
 
 void ZelWxReportCanvas::TextOut(LONG i_x, LONG i_y, const std::string& s_text)
 {
-    Dc.DrawText(ToWx(s_text), i_x, i_y);
+    Dc.DrawText(Shown(s_text), i_x, i_y);
 }
 
 void ZelWxReportCanvas::DrawText(const std::string& s_text, const ZelRect& rc, UINT u_flags)
@@ -37,7 +42,7 @@ void ZelWxReportCanvas::DrawText(const std::string& s_text, const ZelRect& rc, U
     const wxRect rc_wx(rc.left, rc.top, rc.Width(), rc.Height());
     wxDCClipper clip(Dc, rc_wx);
     // No mnemonic index: an ampersand prints as it stands.
-    Dc.DrawLabel(ToWx(s_text), rc_wx, i_align);
+    Dc.DrawLabel(Shown(s_text), rc_wx, i_align);
 }
 
 bool ZelWxReportCanvas::StartPage()
@@ -76,7 +81,8 @@ ZelReportDlg::ZelReportDlg(const std::string& s_title, wxWindow* p_parent)
 bool ZelReportDlg::OnInitDialog()
 {
     ZelSizingDialog::OnInitDialog();
-    SetTitle(ToWx(Layout.sTitle));
+    SetTitle(Layout.bUtf8 ? wxString::FromUTF8(Layout.sTitle) : ToWx(Layout.sTitle));
+    pList->SetTextsInUtf8(Layout.bUtf8);
     AddSzControl(*pList, modeStretch, modeStretch);
     AddSzControl(*pPrint, modeMoveHalf, modeMove);
     AddSzControl(*pOk, modeMoveHalf, modeMove);

@@ -18,7 +18,9 @@ class ZelNotifyEvent;
 // The report canvas over a device context.
 class ZelWxReportCanvas : public IZelReportCanvas {
 public:
-    explicit ZelWxReportCanvas(wxDC& dc) : Dc(dc) {}
+    // b_utf8: the texts come in UTF-8 (ZelReportLayout::bUtf8), else in
+    // code page 1252.
+    explicit ZelWxReportCanvas(wxDC& dc, bool b_utf8 = false) : Dc(dc), bUtf8(b_utf8) {}
     void GetTextExtent(const std::string& s_text, LONG& i_cx, LONG& i_cy) override;
     void TextOut(LONG i_x, LONG i_y, const std::string& s_text) override;
     void DrawText(const std::string& s_text, const ZelRect& rc, UINT u_flags) override;
@@ -27,7 +29,10 @@ public:
     void AbortDoc() override {}
 
 private:
+    wxString Shown(const std::string& s_text) const;
+
     wxDC& Dc;
+    bool bUtf8;
 };
 
 class ZelReportDlg : public ZelSizingDialog {

@@ -11,7 +11,7 @@
 #include <wx/settings.h>
 
 ZelReportPrintout::ZelReportPrintout(const ZelReportLayout& layout)
-    : wxPrintout(ToWx(layout.sTitle)), Layout(layout)
+    : wxPrintout(layout.bUtf8 ? wxString::FromUTF8(layout.sTitle) : ToWx(layout.sTitle)), Layout(layout)
 {
 }
 
@@ -41,7 +41,7 @@ void ZelReportPrintout::OnPreparePrinting()
     vPages.clear();
     if (!MapPage())
         return;
-    ZelWxReportCanvas canvas(*GetDC());
+    ZelWxReportCanvas canvas(*GetDC(), Layout.bUtf8);
     vPages = Layout.Paginate(canvas, rcPage);
 }
 
@@ -60,7 +60,7 @@ bool ZelReportPrintout::OnPrintPage(int i_page)
 {
     if (!HasPage(i_page) || !MapPage())
         return false;
-    ZelWxReportCanvas canvas(*GetDC());
+    ZelWxReportCanvas canvas(*GetDC(), Layout.bUtf8);
     Layout.PrintPageAt(canvas, vPages[static_cast<std::size_t>(i_page - 1)], i_page, rcPage);
     return true;
 }

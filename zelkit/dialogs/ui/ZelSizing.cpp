@@ -10,13 +10,16 @@
 #include <wx/app.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/display.h>
+#include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/notebook.h>
 #include <wx/simplebook.h>
 #include <wx/sizer.h>
 #include <wx/settings.h>
 #include <wx/statline.h>
+#include <wx/textctrl.h>
 #include <wx/stattext.h>
 #include <wx/weakref.h>
 
@@ -641,6 +644,68 @@ const SheetAnchor a_sheetAnchors[] = {
     {ZelSizingPropSheet::ID_WIZLINE, wxID_NONE, ZelSizingTypes::modeStretch, ZelSizingTypes::modeMove},
 };
 
+// The page keys of a sheet: Ctrl+PgDn and Ctrl+Tab forward, Ctrl+PgUp and
+// Ctrl+Shift+Tab back. 0 for any other key.
+int PageKeyStep(const wxKeyEvent& event)
+{
+    const int i_modifiers = event.GetModifiers() & (wxMOD_CONTROL | wxMOD_SHIFT | wxMOD_ALT | wxMOD_META);
+    switch (event.GetKeyCode()) {
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN: return i_modifiers == wxMOD_CONTROL ? 1 : 0;
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP: return i_modifiers == wxMOD_CONTROL ? -1 : 0;
+    case WXK_TAB: return i_modifiers == wxMOD_CONTROL ? 1 : i_modifiers == (wxMOD_CONTROL | wxMOD_SHIFT) ? -1 : 0;
+    default: return 0;
+    }
+}
+
+// Every key goes to the focused control first, and lists, grids and a
+// multi-line text have uses of their own for the page keys (or, as the
+// timeslot grids, take every key they see). So the page keys are taken for
+// the sheet before any control of it is asked: the first thing the program
+// does with a key is to offer it to the sheet the control lies in.
+class SheetPageKeys : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() != wxEVT_CHAR_HOOK)
+            return Event_Skip;
+        const int i_step = PageKeyStep(static_cast<wxKeyEvent&>(event));
+        auto* p_window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        if (i_step == 0 || p_window == nullptr)
+            return Event_Skip;
+        auto* p_sheet = dynamic_cast<ZelSizingPropSheet*>(wxGetTopLevelParent(p_window));
+        if (p_sheet == nullptr || !p_sheet->TurnPageByKey(i_step))
+            return Event_Skip;
+        return Event_Processed;
+    }
+};
+
+// Every text box of the window refuses a character an event file cannot
+// keep as it is typed or pasted. A cell's edit box is its list's, which
+// refuses such a character its own way.
+void RefuseUnkeepableTextIn(wxWindow& window)
+{
+    for (wxWindow* p_child : window.GetChildren()) {
+        if (p_child->IsTopLevel() || dynamic_cast<IZelInPlaceEdit*>(p_child) != nullptr)
+            continue;
+        if (auto* p_text = wxDynamicCast(p_child, wxTextCtrl))
+            WxRefuseUnkeepableText(*p_text);
+        RefuseUnkeepableTextIn(*p_child);
+    }
+}
+
+void TakePageKeysForSheets()
+{
+    // Never removed: one for all sheets, for the program's life.
+    static SheetPageKeys* p_keys = [] {
+        auto* p = new SheetPageKeys;
+        wxEvtHandler::AddFilter(p);
+        return p;
+    }();
+    (void)p_keys;
+}
+
 wxWindow* DirectChild(wxWindow& parent, int i_id)
 {
     if (i_id == wxID_NONE)
@@ -672,6 +737,7 @@ ZelSizingPropSheet::ZelSizingPropSheet(wxWindow* p_parent, UINT u_captionId, UIN
 void ZelSizingPropSheet::Construct(UINT u_selectPage)
 {
     uSelectPage = u_selectPage;
+    TakePageKeysForSheets();
     SzHeader.Init(this);
     GetBookCtrl()->SetId(ID_TABCTRL);
     Bind(wxEVT_INIT_DIALOG, &ZelSizingPropSheet::OnInitDialogEvent, this);
@@ -792,6 +858,7 @@ void ZelSizingPropSheet::PrepareLayout()
     SetSizer(nullptr);
     SetInnerSizer(nullptr);
     UpdateWizardButtons();
+    RefuseUnkeepableTextIn(*this);
 }
 
 bool ZelSizingPropSheet::Show(bool b_show)
@@ -883,6 +950,9 @@ void ZelSizingPropSheet::OnPageChanged(wxBookCtrlEvent& event)
     ZelSizingPropPage* p_page = GetActivePage();
     if (p_page != nullptr && SzHeader.IsInitialized())
         p_page->OnSetActive();
+    // A page added since the sheet opened (a wizard's next step).
+    if (p_page != nullptr)
+        RefuseUnkeepableTextIn(*p_page);
     UpdateWizardButtons();
     KeepFocusOnAShownControl(p_page);
 }
@@ -912,6 +982,20 @@ void ZelSizingPropSheet::KeepFocusOnAShownControl(ZelSizingPropPage* p_page)
     }
 }
 
+bool ZelSizingPropSheet::TurnPageByKey(int i_step)
+{
+    wxBookCtrlBase* p_book = GetBookCtrl();
+    const int n_pages = GetPageCount();
+    if (bWizard || p_book == nullptr || n_pages < 2 || !IsEnabled())
+        return false;
+    const int i_sel = p_book->GetSelection();
+    if (i_sel == wxNOT_FOUND)
+        return false;
+    // As a click on the tab: the book asks whether the page may be left.
+    p_book->SetSelection(static_cast<size_t>(((i_sel + i_step) % n_pages + n_pages) % n_pages));
+    return true;
+}
+
 void ZelSizingPropSheet::UpdateWizardButtons()
 {
     if (!bWizard || bButtonsByPages)
@@ -937,12 +1021,16 @@ void ZelSizingPropSheet::SetWizardButtons(UINT u_flags)
 
 void ZelSizingPropSheet::OnWizardButton(wxCommandEvent& event)
 {
+    const ZelSizingPropPage* p_page = GetActivePage();
     switch (event.GetId()) {
     case ID_WIZBACK: OnWizardBack(); break;
     case ID_WIZNEXT: OnWizardNext(); break;
     case ID_WIZFINISH: OnWizardFinish(); break;
     default: break;
     }
+    // A page that would not be left has put the keyboard on what to mend.
+    if (IsShown() && GetActivePage() == p_page)
+        KeepFocusForMending();
 }
 
 void ZelSizingPropSheet::OnWizardBack()
@@ -1028,8 +1116,48 @@ bool ZelSizingPropSheet::CommitInPlaceEdit()
         const wxWindow* p_focus = wxWindow::FindFocus();
         if (p_focus != p_control.get() && !p_control->IsDescendant(const_cast<wxWindow*>(p_focus)))
             p_control->SetFocus();
+        KeepFocusForMending();
     }
     return false;
+}
+
+namespace {
+
+void PlaceFocusForMending(wxWindow& control)
+{
+    control.SetFocus();
+    if (auto* p_text = wxDynamicCast(&control, wxTextCtrl))
+        p_text->SelectAll();
+    else if (auto* p_combo = wxDynamicCast(&control, wxComboBox))
+        p_combo->SelectAll();
+}
+
+} // namespace
+
+void ZelKeepFocusForMending(wxWindow& control)
+{
+    if (!control.IsShownOnScreen() || !control.IsEnabled())
+        return;
+    PlaceFocusForMending(control);
+    // The message's end gives the keyboard back once the handler that
+    // showed it is over, by a call queued then: this one comes after it.
+    const wxWeakRef<wxWindow> p_control(&control);
+    wxTheApp->CallAfter([p_control] {
+        if (!p_control || !p_control->IsShownOnScreen() || !p_control->IsEnabled())
+            return;
+        const wxWindow* p_now = wxWindow::FindFocus();
+        if (p_now != p_control.get() && !p_control->IsDescendant(const_cast<wxWindow*>(p_now)))
+            PlaceFocusForMending(*p_control);
+    });
+}
+
+void ZelSizingPropSheet::KeepFocusForMending()
+{
+    wxWindow* p_focus = wxWindow::FindFocus();
+    ZelSizingPropPage* p_page = GetActivePage();
+    if (p_focus == nullptr || p_page == nullptr || !p_page->IsDescendant(p_focus))
+        return;
+    ZelKeepFocusForMending(*p_focus);
 }
 
 void ZelSizingPropSheet::DropInPlaceEdit()

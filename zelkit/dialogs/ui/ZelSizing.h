@@ -74,6 +74,13 @@ wxRect ZelWorkArea(const wxWindow& wnd);
 // inside it.
 void ZelFitIntoWorkArea(wxTopLevelWindow& wnd);
 
+// After a window refused what the user entered and a message told why: the
+// control to mend (a text, its text selected) has the keyboard, and has it
+// again once the message's end has given the keyboard back to what had it
+// when the message opened (the button clicked). Nothing for a control not
+// shown.
+void ZelKeepFocusForMending(wxWindow& control);
+
 // The profile, with the program's key taken from the application's vendor
 // and name when the program has not named it.
 IZelProfile& ZelWindowProfile();
@@ -231,6 +238,9 @@ private:
 
 // A property sheet whose pages grow with it. In wizard mode (set before the
 // first page is added) it shows no tabs and has Back, Next and Finish.
+// Every text box of its pages refuses a character an event file cannot
+// keep as it is typed or pasted (WxRefuseUnkeepableText), as the pages'
+// cells do.
 class ZelSizingPropSheet : public wxPropertySheetDialog, public ZelSizingTypes {
 public:
     using ControlInfo = ZelSizingControlInfo;
@@ -311,9 +321,26 @@ public:
     // Drops an open in-place edit as Escape would.
     void DropInPlaceEdit();
 
+    // Ctrl+PgDn and Ctrl+Tab show the next page (i_step 1), Ctrl+PgUp and
+    // Ctrl+Shift+Tab the one before (-1), round from the last to the first:
+    // as a click on its tab does, so the page left may refuse. Taken from
+    // any control of the sheet before the control sees the key, since
+    // lists, trees and grids would use the keys of their own. A wizard has
+    // no tabs: its Back and Next are its keys, and these do nothing.
+    // Whether the sheet took the key.
+    bool TurnPageByKey(int i_step);
+
 protected:
     virtual bool OnInitDialog();
     virtual bool OnInitDialog(UINT u_stretchPercent);
+    // After the sheet would not go on (OK, Apply, Next, another page) and a
+    // message told the user why: the keyboard stays on the control of the
+    // page that the refusal gave it, its text selected, to be mended at
+    // once. The message gives the keyboard back, once it is gone, to what
+    // had it when it opened (the button clicked, the tab strip): the
+    // control takes it again after that. Nothing when the refusal left the
+    // keyboard off the page.
+    void KeepFocusForMending();
     // The sheet's own buttons end an open in-place edit before they act;
     // closing the sheet drops it.
     bool TryBefore(wxEvent& event) override;

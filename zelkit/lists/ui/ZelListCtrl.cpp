@@ -1,5 +1,6 @@
 #include "zelkit/lists/ui/ZelListCtrl.h"
 
+#include "framework/Encoding.h"
 #include "framework/Resources.h"
 #include "framework/ui/WxIds.h"
 #include "framework/ui/WxText.h"
@@ -33,7 +34,7 @@ const wxHeaderColumn& ZelListHeader::GetColumn(unsigned int u_idx) const
     int i_format = LVCFMT_LEFT;
     int i_width = 0;
     pList->GetColumn(i_col, &s_title, &i_format, &i_width);
-    Column = wxHeaderColumnSimple(ToWx(s_title), i_width);
+    Column = wxHeaderColumnSimple(pList->ShownText(s_title), i_width);
     Column.SetAlignment(i_format == LVCFMT_RIGHT    ? wxALIGN_RIGHT
                         : i_format == LVCFMT_CENTER ? wxALIGN_CENTER
                                                     : wxALIGN_LEFT);
@@ -173,7 +174,26 @@ std::string ZelListCtrl::GetCallbackText(int i_row, int i_col, LPARAM l_data) co
     return info.item.sText;
 }
 
+wxString ZelListCtrl::ShownText(const std::string& s_text) const
+{
+    return bUtf8Texts ? wxString::FromUTF8(s_text) : ToWx(s_text);
+}
+
 int ZelListCtrl::GetStringWidth(const std::string& s_text) const
+{
+    if (bUtf8Texts) {
+        // Most texts the code page holds, and are measured as those of any
+        // list; the few others are laid out by the toolkit.
+        if (const std::optional<std::string> s_cp1252 = Utf8ToCp1252(s_text))
+            return GetStringWidthCp1252(*s_cp1252);
+        wxClientDC dc(const_cast<ZelListCtrl*>(this));
+        dc.SetFont(GetFont());
+        return dc.GetTextExtent(ShownText(s_text)).x;
+    }
+    return GetStringWidthCp1252(s_text);
+}
+
+int ZelListCtrl::GetStringWidthCp1252(const std::string& s_text) const
 {
     // Texts are measured character by character from one table per font,
     // so that fitting columns to thousands of rows stays quick.
@@ -334,7 +354,7 @@ void ZelListCtrl::DrawRow(wxDC& dc, int i_row, const wxRect& rc_row)
         const wxRect rc_text = rc_cell.Deflate(GetCellInset(i_col), 0);
         if (rc_text.width <= 0)
             continue;
-        const wxString s_text = ToWx(GetItemText(i_row, i_col));
+        const wxString s_text = ShownText(GetItemText(i_row, i_col));
         const int i_align = wxALIGN_CENTER_VERTICAL
                             | (i_format == LVCFMT_RIGHT    ? wxALIGN_RIGHT
                                : i_format == LVCFMT_CENTER ? wxALIGN_CENTER_HORIZONTAL
@@ -634,7 +654,7 @@ int ZelListCtrl::MoveSelTo(wxListBox& target, std::unique_ptr<LPARAM[]>& p_data)
     for (int i = 0; i < n_sel; ++i) {
         const int i_row = static_cast<int>(a_rows[i]);
         const LPARAM l_data = GetItemData(i_row);
-        const int i_entry = target.Append(ToWx(GetItemText(i_row, 0)), reinterpret_cast<void*>(l_data));
+        const int i_entry = target.Append(ShownText(GetItemText(i_row, 0)), reinterpret_cast<void*>(l_data));
         if (i_entry < 0)
             break;
         p_data[n_moved++] = l_data;

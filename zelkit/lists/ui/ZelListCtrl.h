@@ -69,6 +69,12 @@ public:
     // character: quick enough to fit columns to thousands of texts, where
     // asking the toolkit to lay out each text is not.
     int GetTextWidth(const std::string& s_text) const { return GetStringWidth(s_text); }
+    // The list's texts (items and column titles) are in UTF-8 rather than
+    // code page 1252: a list that names characters the code page cannot
+    // hold. Set before the list is filled.
+    void SetTextsInUtf8(bool b_utf8) { bUtf8Texts = b_utf8; }
+    // A text of the list as the toolkit shows it.
+    wxString ShownText(const std::string& s_text) const;
 
     // Opens the header's pop-up ("Do not sort") at a point of the screen,
     // when the list allows it.
@@ -96,6 +102,7 @@ protected:
     void OnItemStateChanged(int i_row, UINT u_old, UINT u_new) override;
     std::string GetCallbackText(int i_row, int i_col, LPARAM l_data) const override;
     int GetStringWidth(const std::string& s_text) const override;
+    int GetStringWidthCp1252(const std::string& s_text) const;
 
     // The colours a row is drawn with.
     void GetRowColours(int i_row, wxColour& col_back, wxColour& col_text, bool& b_filled) const;
@@ -136,4 +143,5 @@ private:
     // The advance of each code page 1252 character in the list's font.
     mutable std::array<int, 256> aCharWidths{};
     mutable bool bCharWidthsKnown = false;
+    bool bUtf8Texts = false;
 };
