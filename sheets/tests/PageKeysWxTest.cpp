@@ -131,7 +131,13 @@ void WalkPageKeys(EditingPSheet& sheet, const std::string& s_sheet, int& n_cases
             ASSERT_TRUE(WaitUntil([&] { return keywalk::HoldsFocus(start.pControl); }, kWaitMs))
                 << Describe(start.pControl) << " takes the focus";
             xinput::Settle(50);
-            const int i_to = ((start.iPage + key.iStep) % n_pages + n_pages) % n_pages;
+            // In a list with tools, Ctrl+PgUp and Ctrl+PgDn are its Move up
+            // and Move down, as the tools' tips say: the page stays there.
+            const auto* p_toolsPage = dynamic_cast<ExPropertyPage*>(sheet.GetPage(start.iPage));
+            const bool b_moveKey =
+                key.iKey != WXK_TAB && p_toolsPage != nullptr && p_toolsPage->GetFocusToolBarOwner() != 0;
+            const int i_to =
+                b_moveKey ? start.iPage : ((start.iPage + key.iStep) % n_pages + n_pages) % n_pages;
             keys.Char(key.iKey, key.iModifiers);
             const bool b_turned = WaitUntil([&] { return sheet.GetBookCtrl()->GetSelection() == i_to; }, kWaitMs);
             EXPECT_TRUE(b_turned) << "the page shown is " << sheet.GetBookCtrl()->GetSelection() << ", not " << i_to;

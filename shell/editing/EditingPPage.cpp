@@ -216,6 +216,11 @@ bool ExPropertyPage::TranslateAccelerator(const wxKeyEvent& event)
     return true;
 }
 
+bool ExPropertyPage::KeepsPageKey(const wxKeyEvent& event) const
+{
+    return GetFocusToolBarOwner() != 0 && FindPageAccelerator(ModifiersOf(event), ZelVirtualKey(event)) != 0;
+}
+
 void ExPropertyPage::OnCharHook(wxKeyEvent& event)
 {
     if (!TranslateAccelerator(event))

@@ -675,7 +675,12 @@ public:
         if (i_step == 0 || p_window == nullptr)
             return Event_Skip;
         auto* p_sheet = dynamic_cast<ZelSizingPropSheet*>(wxGetTopLevelParent(p_window));
-        if (p_sheet == nullptr || !p_sheet->TurnPageByKey(i_step))
+        if (p_sheet == nullptr)
+            return Event_Skip;
+        if (const ZelSizingPropPage* p_page = p_sheet->GetActivePage();
+            p_page != nullptr && p_page->KeepsPageKey(static_cast<wxKeyEvent&>(event)))
+            return Event_Skip;
+        if (!p_sheet->TurnPageByKey(i_step))
             return Event_Skip;
         return Event_Processed;
     }

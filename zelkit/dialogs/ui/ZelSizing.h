@@ -189,6 +189,10 @@ public:
     // first time (at the page's design size), then re-lays out the sheet and
     // the page.
     virtual bool OnSetActive();
+    // Whether the key is one the page's focused control has a use of its
+    // own for, which the sheet's page keys then leave to it (a list's
+    // tools that move its rows, say). No key by default.
+    virtual bool KeepsPageKey(const wxKeyEvent&) const { return false; }
     bool HasInitialisedPage() const { return bPageInitialised; }
     // The client size the page was initialised at; (0, 0) before.
     wxSize GetOpeningClientSize() const;
