@@ -23,6 +23,14 @@
 // hands the error list to the report port. Only the commit of an outermost
 // try marks the document modified.
 //
+// A membership rostering gives keeps the rules the build's lock check
+// holds the locks to (engine/LockRules.h), so that the next build lets the
+// locks stand: the participant is available at every locked placement of
+// the group, in none that meets one of its others (overlapping, or too
+// near for the travel time between venues: those groups clash), and within
+// its maximums counted over the locked placements only. The unlocked
+// placements go after a run that changed members, and count for nothing.
+//
 // For its search the engine keeps, built once per pass, what a try would
 // otherwise look up again and again: the locked cells in timetable order
 // and per style those whose group carries it, its own participant index,
@@ -208,7 +216,8 @@ public:
     // The group's locked placements, in timetable order.
     const TTLocArray& GetGroupPlacements(int i_group) const { return GroupPlacements[i_group]; }
     // The keys of the groups in locked placements that clash with one of
-    // the group's.
+    // the group's: overlap it, or leave less than the travel time between
+    // venues.
     const KeyList& GetClashList(int i_group) const { return ClashLists[i_group]; }
 
     static Needs GetNeeds(const EventDoc* p_doc, const Participant& part);
@@ -265,6 +274,19 @@ private:
     // The groups' locked placements, clash lists and index, and the locked
     // cells of each style, from the timetable.
     void RebuildGroupData();
+    // A locked cell of a day: its venue, its group and the timeslot.
+    struct MeetingCell {
+        int iVenue;
+        int iGroup;
+        const Timeslot* pSlot;
+    };
+    // Adds to the clash lists the groups whose locked placements meet by
+    // the rule of the build's lock check (overlap, or too little travel
+    // time between venues); the cells of each day come in walk order.
+    void AddLockMeetings(std::vector<std::vector<MeetingCell>>& v_day_cells);
+    // The participants' counts over the locked placements of the groups
+    // they are members of now.
+    void CountLockedMemberships();
     // Commits the try; a commit that makes the changes final (the
     // outermost) sets the modified flag.
     void CommitTry(RosterTransaction& trans);
@@ -297,6 +319,9 @@ private:
     // The same for a locked cell of the style, whose group is known.
     BOOL IsCellRefused(int i_part, int i_group, const Timeslot& slot, const Timeslot* p_lower,
                        const Timeslot* p_upper) const;
+    // The participant is available at the slot and at every other locked
+    // placement of the group.
+    BOOL IsAvailableForGroup(const Participant& part, int i_group, LONG l_day_id, const Timeslot& timeslot) const;
     BOOL IsOutOfBounds(const Timeslot& slot, const Timeslot* p_lower, const Timeslot* p_upper) const;
     BOOL IsMember(int i_part, int i_group) const;
 

@@ -9,6 +9,7 @@
 // working on. Every step asks the stack guard first, so that a search too
 // deep for the thread ends the run with the stack-overflow report instead
 // of a crash; the open transactions roll back as the exception passes.
+#include "engine/LockRules.h"
 #include "engine/StackGuard.h"
 #include "model/EventDoc.h"
 #include "model/General.h"
@@ -289,7 +290,7 @@ BOOL RosterEngine::TryPlaceIn(int i_part, int i_group, std::string& s_message, c
     const Group& group = groups[i_group];
     const Participant& part = pDoc->GetParticipants()[i_part];
     const LONG l_part_key = part.GetKey();
-    if (!part.IsAvailable(pDoc, l_day_id, timeslot)) {
+    if (!IsAvailableForGroup(part, i_group, l_day_id, timeslot)) {
         s_message = Text(IDS_ROSTER_CHECK_AVAILABILITY);
         return FALSE;
     }
@@ -347,6 +348,24 @@ BOOL RosterEngine::TryPlaceIn(int i_part, int i_group, std::string& s_message, c
     }
     CommitTry(trans);
     outcome.bCommitted = TRUE;
+    return TRUE;
+}
+
+BOOL RosterEngine::IsAvailableForGroup(const Participant& part, int i_group, LONG l_day_id,
+                                       const Timeslot& timeslot) const
+{
+    if (!part.IsAvailable(pDoc, l_day_id, timeslot))
+        return FALSE;
+    // A member belongs to every placement of the group: one it cannot
+    // attend makes the group unavailable there, and the build then refuses
+    // that lock.
+    const TTLocArray& a_locs = GroupPlacements[i_group];
+    for (int i = 0; i < a_locs.GetSize(); ++i) {
+        const TTLoc& loc = a_locs[i];
+        const Timeslot& slot = pTimetable->GetDay(loc.GetDay()).GetVenueSlots(loc.GetVenue())[loc.GetSlot()];
+        if (&slot != &timeslot && !part.IsAvailable(pDoc, vDayIds[static_cast<std::size_t>(loc.GetDay())], slot))
+            return FALSE;
+    }
     return TRUE;
 }
 
@@ -430,21 +449,15 @@ BOOL RosterEngine::AddToGroup(int i_part, int i_group, std::string& s_message)
 
 BOOL RosterEngine::CheckParticipantLimits(int i_group, int i_part) const
 {
+    // The maximums as the build's lock check holds the locks to them, on
+    // the days and in the venues of the group's placements: the counts
+    // that the add changed.
     const Participant& part = pDoc->GetParticipants()[i_part];
     const PartCount& counts = Counters.GetPartCount(i_part);
     const TTLocArray& a_locs = GroupPlacements[i_group];
-    const UINT u_day_max = part.GetDayLimits().GetMax();
     for (int i = a_locs.GetSize() - 1; i >= 0; --i) {
-        const TTLoc& loc = a_locs[i];
-        if (counts.GetDayCount(loc.GetDay()) > u_day_max)
+        if (FindPartExcess(*pDoc, part, counts, a_locs[i].GetDay(), a_locs[i].GetVenue()))
             return FALSE;
-        if (part.GetUseVenueLimits()) {
-            const VenueLimit* p_limit = part.GetVenueLimit(pDoc->GetVenues()[loc.GetVenue()].GetKey());
-            if (p_limit && counts.GetVenueCount(loc.GetVenue()) > p_limit->Limit.GetMax())
-                return FALSE;
-        } else if (counts.GetTotal() > part.GetEventLimits().GetMax()) {
-            return FALSE;
-        }
     }
     return TRUE;
 }

@@ -9,6 +9,7 @@
 #include "engine/BuildEngine.h"
 #include "engine/TTMap.h"
 #include "roster/RosterEngine.h"
+#include "roster/tests/PresenterHarness.h"
 #include "roster/tests/RosterBed.h"
 
 #include "generators/HeadlessBuild.h"
@@ -35,99 +36,6 @@ using P = RosterCtrlPresenter;
 namespace {
 
 std::string Text(UINT u_id) { return LoadResString(u_id, "?"); }
-
-// The dialog's two threads: the worker queues its codes here, and the test,
-// standing for the user-interface thread, hands them to the presenter. A
-// gate holds the worker inside the post it matches until the test opens it.
-class Harness {
-public:
-    explicit Harness(EventDoc& doc) : Presenter(doc, [this](const RosterPost& post) { Queue(post); })
-    {
-        Presenter.OnInitDialog("Cancel", "&View errors");
-    }
-    ~Harness() { Open(); }
-    Harness(const Harness&) = delete;
-    Harness& operator=(const Harness&) = delete;
-
-    // Each code as it comes until the run has ended; f_after sees each
-    // after the presenter has handled it. The codes handled, in order.
-    std::vector<int> Pump(const std::function<void(const RosterPost&)>& f_after = {})
-    {
-        std::vector<int> v_codes;
-        while (Presenter.IsRunning()) {
-            const RosterPost post = Next();
-            Presenter.OnRosterMessage(post);
-            v_codes.push_back(post.iCode);
-            if (f_after)
-                f_after(post);
-        }
-        return v_codes;
-    }
-
-    // Waits until the worker has posted its end code, handling nothing.
-    void WaitForEnd()
-    {
-        std::unique_lock lock(Lock);
-        const bool b_ended = Arrived.wait_for(lock, std::chrono::seconds(60), [this] {
-            return std::any_of(qPosts.begin(), qPosts.end(), [](const RosterPost& post) {
-                return post.iCode == ROSTER_POST_CANCELLED || post.iCode == ROSTER_POST_FINISHED;
-            });
-        });
-        ASSERT_TRUE(b_ended) << "the worker never ended";
-    }
-
-    // The codes queued and not yet handled.
-    std::vector<RosterPost> Waiting()
-    {
-        std::lock_guard lock(Lock);
-        return {qPosts.begin(), qPosts.end()};
-    }
-    void DropWaiting()
-    {
-        std::lock_guard lock(Lock);
-        qPosts.clear();
-    }
-
-    void SetGate(std::function<bool(const RosterPost&)> f_gate) { fGate = std::move(f_gate); }
-    void Open()
-    {
-        std::lock_guard lock(Lock);
-        bOpen = true;
-        Opened.notify_all();
-    }
-
-private:
-    void Queue(const RosterPost& post)
-    {
-        std::unique_lock lock(Lock);
-        qPosts.push_back(post);
-        Arrived.notify_all();
-        if (fGate && !bOpen && fGate(post))
-            Opened.wait(lock, [this] { return bOpen; });
-    }
-
-    RosterPost Next()
-    {
-        std::unique_lock lock(Lock);
-        if (!Arrived.wait_for(lock, std::chrono::seconds(60), [this] { return !qPosts.empty(); })) {
-            ADD_FAILURE() << "no code from the worker";
-            return RosterPost{ROSTER_POST_FINISHED, -1, 0, {}};
-        }
-        const RosterPost post = qPosts.front();
-        qPosts.pop_front();
-        return post;
-    }
-
-    std::mutex Lock;
-    std::condition_variable Arrived;
-    std::condition_variable Opened;
-    std::deque<RosterPost> qPosts;
-    std::function<bool(const RosterPost&)> fGate;
-    bool bOpen = false;
-
-public:
-    RosterCtrlPresenter Presenter;
-};
 
 // The controls that change, as "text|shown|enabled" for buttons and the
 // message, and the five counters.
@@ -678,11 +586,7 @@ TEST(PresenterFilled, ARosterOverAFilledTimetableLeavesNobodyInTwoPlaces)
     EXPECT_EQ(headless.GetTimetable()->IsValid(), result.bValid ? TRUE : FALSE);
     EXPECT_EQ(CheckNow(window), window.GetTimetable()->IsValid());
 
-    // Filled again around the rostered members, then un-rostered. (The
-    // rostering engine does not look at travel time between the locked
-    // groups it gives one participant; with travel time allowed the
-    // build's lock check would refuse some of them.)
-    window.GetPreferences().SetAllowTravel(FALSE);
+    // Filled again around the rostered members, then un-rostered.
     benchbuild::BuildScript script;
     script.bFill = true;
     const benchbuild::BuildFigures refilled = benchbuild::RunBuild(window, script);

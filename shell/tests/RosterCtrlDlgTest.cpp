@@ -467,7 +467,7 @@ TEST(RosterCtrlDlg, AFailureOnTheWorkerIsReportedAfterTheDialog)
     ASSERT_FALSE(boxes.Boxes().empty());
     EXPECT_EQ(boxes.Boxes().back().sText.substr(0, 30), Text(140).substr(0, 30));
     ASSERT_EQ(reports.Reports().size(), 1u);
-    EXPECT_NE(reports.Reports()[0].sReport.find("SelCounters.cpp"), std::string::npos);
+    EXPECT_NE(reports.Reports()[0].sReport.find("RosterEngine.cpp"), std::string::npos);
     EXPECT_FALSE(event.Doc().GetTimetable()->IsValid());
     EXPECT_FALSE(event.Doc().IsBusy());
 }
