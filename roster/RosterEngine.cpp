@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -317,6 +318,7 @@ void RosterEngine::RebuildGroupData()
     StyleCellIndex.InitIndex(static_cast<UINT>(pDoc->GetStyles().GetCount()));
     vDayIds.clear();
     vPartGroups.assign(static_cast<std::size_t>(participants.GetNumParticipants()), {});
+    vPartAvailable.assign(static_cast<std::size_t>(participants.GetNumParticipants()), {});
     vClashPlaces.assign(static_cast<std::size_t>(ClashLists.GetSize()), {});
     vClashBits.clear();
     nClashWords = 0;
@@ -430,11 +432,17 @@ void RosterEngine::AddLockMeetings(std::vector<std::vector<MeetingCell>>& v_day_
             }
         }
     }
+    std::unordered_set<LONG> s_keys;
     for (std::size_t g = 0; g < v_meetings.size(); ++g) {
+        if (v_meetings[g].empty())
+            continue;
         KeyList& clashes = ClashLists[static_cast<int>(g)];
+        s_keys.clear();
+        for (int i = 0; i < clashes.GetMaxKeys(); ++i)
+            s_keys.insert(clashes[i]);
         for (const int i_other : v_meetings[g]) {
             const LONG l_key = groups[i_other].GetKey();
-            if (clashes.Find(l_key) < 0)
+            if (s_keys.insert(l_key).second)
                 clashes.Add(l_key);
         }
     }

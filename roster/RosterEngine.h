@@ -233,7 +233,9 @@ public:
     BOOL SearchParticipant(int i_part, RosterStatus* p_status, int i_level, LONG l_style_key);
     // Tries the participant into the slot's group for the style, within the
     // bounds; moves other memberships as the level allows. *p_moved tells
-    // whether memberships other than the new one changed.
+    // whether memberships other than the new one changed. The day id is
+    // not needed: the participant's availability is asked at every locked
+    // placement of the group, each on its own day.
     BOOL TryPlace(int i_part, LONG l_style_key, std::string& s_message, const TimeslotPtr& slot, LONG l_day_id,
                   const Timeslot* p_lower, const Timeslot* p_upper, BOOL& b_moved, int i_level);
     // The first attempt's search at the basic level: the slot the
@@ -304,8 +306,7 @@ private:
     void WalkStyleCells(LONG l_style_key, KeepOn keep_on, Visit visit, int i_part, const Timeslot* p_lower,
                         const Timeslot* p_upper);
     // TryPlace once the slot's group is known and passed its first checks.
-    BOOL TryPlaceIn(int i_part, int i_group, std::string& s_message, const Timeslot& timeslot, LONG l_day_id,
-                    BOOL& b_moved, int i_level);
+    BOOL TryPlaceIn(int i_part, int i_group, std::string& s_message, BOOL& b_moved, int i_level);
     // A text of the search, loaded once per pass: a try refused for want
     // of availability or room says why, and there are millions of tries.
     const std::string& Text(UINT u_id) const;
@@ -319,9 +320,8 @@ private:
     // The same for a locked cell of the style, whose group is known.
     BOOL IsCellRefused(int i_part, int i_group, const Timeslot& slot, const Timeslot* p_lower,
                        const Timeslot* p_upper) const;
-    // The participant is available at the slot and at every other locked
-    // placement of the group.
-    BOOL IsAvailableForGroup(const Participant& part, int i_group, LONG l_day_id, const Timeslot& timeslot) const;
+    // The participant is available at every locked placement of the group.
+    BOOL IsAvailableForGroup(int i_part, int i_group);
     BOOL IsOutOfBounds(const Timeslot& slot, const Timeslot* p_lower, const Timeslot* p_upper) const;
     BOOL IsMember(int i_part, int i_group) const;
 
@@ -368,6 +368,10 @@ private:
     // a member of (any membership), in no particular order; built with
     // the group data and kept in step by the moves.
     std::vector<std::vector<int>> vPartGroups;
+    // Per participant (by index) that is unavailable at some time, a byte
+    // per group: 1 when it can attend every locked placement of the group.
+    // Empty until its first try in the pass.
+    std::vector<std::vector<BYTE>> vPartAvailable;
     // Per group (by index), the keys of its clash list with their places
     // in it, sorted by key: the search asks after every group of a
     // participant whether it clashes, and a clash list can be long.

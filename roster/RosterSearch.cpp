@@ -214,9 +214,9 @@ BOOL RosterEngine::SearchParticipant(int i_part, RosterStatus* p_status, int i_l
         BOOL b_moved = FALSE;
         WalkStyleCells(
             l_style, [&] { return !IsSkipped() && !IsCancelled() && !a_bounds[i].bHeld; },
-            [&](const Timeslot& slot, LONG l_day_id, int i_group) {
+            [&](const Timeslot&, LONG, int i_group) {
                 std::string s_message;
-                b_placed = TryPlaceIn(i_part, i_group, s_message, slot, l_day_id, b_moved, i_level);
+                b_placed = TryPlaceIn(i_part, i_group, s_message, b_moved, i_level);
                 if (!b_placed)
                     return false;
                 a_bounds[i].bHeld = 1;
@@ -270,7 +270,7 @@ BOOL RosterEngine::SearchParticipant(int i_part, RosterStatus* p_status, int i_l
 }
 
 BOOL RosterEngine::TryPlace(int i_part, LONG l_style_key, std::string& s_message, const TimeslotPtr& slot,
-                            LONG l_day_id, const Timeslot* p_lower, const Timeslot* p_upper, BOOL& b_moved,
+                            LONG /*l_day_id*/, const Timeslot* p_lower, const Timeslot* p_upper, BOOL& b_moved,
                             int i_level)
 {
     CheckStackGuard();
@@ -278,11 +278,10 @@ BOOL RosterEngine::TryPlace(int i_part, LONG l_style_key, std::string& s_message
     const int i_group = FindTryGroup(i_part, l_style_key, *slot, p_lower, p_upper);
     if (i_group < 0)
         return FALSE;
-    return TryPlaceIn(i_part, i_group, s_message, *slot, l_day_id, b_moved, i_level);
+    return TryPlaceIn(i_part, i_group, s_message, b_moved, i_level);
 }
 
-BOOL RosterEngine::TryPlaceIn(int i_part, int i_group, std::string& s_message, const Timeslot& timeslot,
-                              LONG l_day_id, BOOL& b_moved, int i_level)
+BOOL RosterEngine::TryPlaceIn(int i_part, int i_group, std::string& s_message, BOOL& b_moved, int i_level)
 {
     CheckStackGuard();
     b_moved = FALSE;
@@ -290,7 +289,7 @@ BOOL RosterEngine::TryPlaceIn(int i_part, int i_group, std::string& s_message, c
     const Group& group = groups[i_group];
     const Participant& part = pDoc->GetParticipants()[i_part];
     const LONG l_part_key = part.GetKey();
-    if (!IsAvailableForGroup(part, i_group, l_day_id, timeslot)) {
+    if (!IsAvailableForGroup(i_part, i_group)) {
         s_message = Text(IDS_ROSTER_CHECK_AVAILABILITY);
         return FALSE;
     }
@@ -351,22 +350,27 @@ BOOL RosterEngine::TryPlaceIn(int i_part, int i_group, std::string& s_message, c
     return TRUE;
 }
 
-BOOL RosterEngine::IsAvailableForGroup(const Participant& part, int i_group, LONG l_day_id,
-                                       const Timeslot& timeslot) const
+BOOL RosterEngine::IsAvailableForGroup(int i_part, int i_group)
 {
-    if (!part.IsAvailable(pDoc, l_day_id, timeslot))
-        return FALSE;
     // A member belongs to every placement of the group: one it cannot
     // attend makes the group unavailable there, and the build then refuses
-    // that lock.
-    const TTLocArray& a_locs = GroupPlacements[i_group];
-    for (int i = 0; i < a_locs.GetSize(); ++i) {
-        const TTLoc& loc = a_locs[i];
-        const Timeslot& slot = pTimetable->GetDay(loc.GetDay()).GetVenueSlots(loc.GetVenue())[loc.GetSlot()];
-        if (&slot != &timeslot && !part.IsAvailable(pDoc, vDayIds[static_cast<std::size_t>(loc.GetDay())], slot))
-            return FALSE;
+    // that lock. Most participants are free at every time; for the others
+    // the answer for every group is worked out once a pass, at their first
+    // try, instead of at each of millions of tries.
+    const Participant& part = pDoc->GetParticipants()[i_part];
+    if (part.GetUnavailable().GetNumDays() == 0)
+        return TRUE;
+    std::vector<BYTE>& v_groups = vPartAvailable[static_cast<std::size_t>(i_part)];
+    if (v_groups.empty()) {
+        v_groups.assign(static_cast<std::size_t>(GroupPlacements.GetSize()), 1);
+        for (std::size_t i = 0; i < vLockedCells.size(); ++i) {
+            const TTLoc& loc = vLockedCells[i];
+            const Timeslot& slot = pTimetable->GetDay(loc.GetDay()).GetVenueSlots(loc.GetVenue())[loc.GetSlot()];
+            if (!part.IsAvailable(pDoc, vDayIds[static_cast<std::size_t>(loc.GetDay())], slot))
+                v_groups[static_cast<std::size_t>(vCellGroups[i])] = 0;
+        }
     }
-    return TRUE;
+    return v_groups[static_cast<std::size_t>(i_group)] != 0 ? TRUE : FALSE;
 }
 
 int RosterEngine::FindTryGroup(int i_part, LONG l_style_key, const Timeslot& slot, const Timeslot* p_lower,
@@ -417,8 +421,8 @@ const Timeslot* RosterEngine::FindSlot(int i_part, LONG l_style_key, BOOL& b_mov
     const Timeslot* p_found = nullptr;
     WalkStyleCells(
         l_style_key, [&] { return !IsCancelled(); },
-        [&](const Timeslot& slot, LONG l_day_id, int i_group) {
-            if (!TryPlaceIn(i_part, i_group, s_message, slot, l_day_id, b_moved, e_basic_search))
+        [&](const Timeslot& slot, LONG, int i_group) {
+            if (!TryPlaceIn(i_part, i_group, s_message, b_moved, e_basic_search))
                 return false;
             p_found = &slot;
             return true;
