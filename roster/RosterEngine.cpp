@@ -123,7 +123,7 @@ void RosterEngine::ErrorRecord::RemoveErrors(LONG l_part_key, LONG l_style_key)
 // ---- construction ----
 
 RosterEngine::RosterEngine(EventDoc* p_doc)
-    : Counters(p_doc, p_doc->GetTimetable(), TRUE), pDoc(p_doc), pTimetable(p_doc->GetTimetable()),
+    : pDoc(p_doc), pTimetable(p_doc->GetTimetable()),
       SlotOrder(p_doc)
 {
     const int n_groups = pDoc->GetGroups().GetNumGroups();
@@ -257,7 +257,9 @@ void RosterEngine::CountLockedMemberships()
     // of its group.
     // A member the event does not know breaks the counters' contract, as
     // when the counters count a placement.
-    Counters.ResetCounts();
+    if (!pCounters)
+        pCounters = std::make_unique<SelCounters>(pDoc, pTimetable, TRUE);
+    pCounters->ResetCounts();
     const GroupList& groups = pDoc->GetGroups();
     for (int g = 0; g < GroupPlacements.GetSize(); ++g) {
         const TTLocArray& a_locs = GroupPlacements[g];
@@ -268,9 +270,15 @@ void RosterEngine::CountLockedMemberships()
             const int i_index = FindParticipant(members[m].lParticipantKey);
             ZEL_ASSERT(i_index >= 0);
             for (int i = 0; i < a_locs.GetSize(); ++i)
-                Counters.IncPartCount(i_index, a_locs[i].GetDay(), a_locs[i].GetVenue());
+                pCounters->IncPartCount(i_index, a_locs[i].GetDay(), a_locs[i].GetVenue());
         }
     }
+}
+
+void RosterEngine::ReleasePassState()
+{
+    pMover.reset();
+    pCounters.reset();
 }
 
 const std::string& RosterEngine::Text(UINT u_id) const

@@ -211,7 +211,8 @@ public:
     const SearchStats& GetSearchStats() const { return Stats; }
     // 1 while the minimum pass runs, 0 in the maximum pass.
     int GetPassFlag() const { return iPassFlag; }
-    const SelCounters& GetCounters() const { return Counters; }
+    // The participants' counts of the present pass (made by the first).
+    const SelCounters& GetCounters() const { return *pCounters; }
     RosterMove* GetMover() const { return pMover.get(); }
     // The group's locked placements, in timetable order.
     const TTLocArray& GetGroupPlacements(int i_group) const { return GroupPlacements[i_group]; }
@@ -259,6 +260,12 @@ public:
     BOOL IsGroupFull(int i_group) const;
     // The mover tells of a membership made (b_joined) or ended.
     void NoteMembership(int i_part, int i_group, BOOL b_joined);
+
+    // Frees what only the passes use, the counters and the mover, once a
+    // run has ended: what follows the run (the change routine, the recount
+    // and the timetable's check) needs neither, and the next pass makes
+    // them again.
+    void ReleasePassState();
 
     // The start of a pass, which the passes make themselves: code 0 to the
     // previous pass's port, the new port, the pass flag and text, a new
@@ -338,7 +345,9 @@ private:
     ZelArray<KeyList> ClashLists;
     ZelKeyIndex<int> GroupIndex;
     ZelArray<TTLocArray> GroupPlacements;
-    SelCounters Counters;
+    // Made by the first pass: a recount or an un-roster needs none, and
+    // for a large event they are most of an engine's memory.
+    std::unique_ptr<SelCounters> pCounters;
     ErrorRecord Errors;
     ZelKeyIndex<int> ChainGuards;
     std::unique_ptr<RosterMove> pMover;

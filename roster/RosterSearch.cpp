@@ -294,7 +294,7 @@ BOOL RosterEngine::TryPlaceIn(int i_part, int i_group, std::string& s_message, B
         return FALSE;
     }
 
-    RosterTransaction trans(pMover.get(), &Counters);
+    RosterTransaction trans(pMover.get(), pCounters.get());
     Stats.nDeepest = std::max(Stats.nDeepest, pMover->GetStackSize());
     // Counts the try as rolled back unless it commits.
     struct Outcome {
@@ -436,8 +436,8 @@ const Timeslot* RosterEngine::FindSlot(int i_part, LONG l_style_key, BOOL& b_mov
 BOOL RosterEngine::AddToGroup(int i_part, int i_group, std::string& s_message)
 {
     CheckStackGuard();
-    RosterTransaction trans(pMover.get(), &Counters);
-    pMover->RecordPutIn(i_part, i_group, &Counters);
+    RosterTransaction trans(pMover.get(), pCounters.get());
+    pMover->RecordPutIn(i_part, i_group, pCounters.get());
     if (!CheckParticipantLimits(i_group, i_part)) {
         s_message = Text(IDS_ROSTER_CHECK_LIMITS);
         trans.Rollback();
@@ -457,7 +457,7 @@ BOOL RosterEngine::CheckParticipantLimits(int i_group, int i_part) const
     // the days and in the venues of the group's placements: the counts
     // that the add changed.
     const Participant& part = pDoc->GetParticipants()[i_part];
-    const PartCount& counts = Counters.GetPartCount(i_part);
+    const PartCount& counts = pCounters->GetPartCount(i_part);
     const TTLocArray& a_locs = GroupPlacements[i_group];
     for (int i = a_locs.GetSize() - 1; i >= 0; --i) {
         if (FindPartExcess(*pDoc, part, counts, a_locs[i].GetDay(), a_locs[i].GetVenue()))
@@ -531,8 +531,8 @@ BOOL RosterEngine::MakeRoom(int i_part, int i_group, std::string& s_message, int
         const int i_member = FindParticipant(l_member_key);
         if (i_member < 0)
             continue;
-        RosterTransaction trans(pMover.get(), &Counters);
-        pMover->RecordTakeOut(i_member, i_group, &Counters);
+        RosterTransaction trans(pMover.get(), pCounters.get());
+        pMover->RecordTakeOut(i_member, i_group, pCounters.get());
         if (!AddToGroup(i_part, i_group, s_message)) {
             trans.Rollback();
             return FALSE;
@@ -583,7 +583,7 @@ BOOL RosterEngine::RemoveFromClashGroup(int i_part, LONG l_part_key, int i_group
     const int i_member = members.Find(l_part_key);
     if (i_member < 0 || !members[i_member].bRostered)
         return FALSE;
-    pMover->RecordTakeOut(i_part, i_group, &Counters);
+    pMover->RecordTakeOut(i_part, i_group, pCounters.get());
     return TRUE;
 }
 

@@ -258,7 +258,6 @@ TEST_F(PresenterTest, AWholeRunChangesTheGroupsAndChecksTheTimetable)
         Harness h(Doc());
         P& p = h.Presenter;
         p.OnRoster();
-        const RosterEngine* p_run_engine = &p.GetEngine();
         EXPECT_TRUE(Doc().IsBusy());
         EXPECT_FALSE(Doc().GetTimetable()->IsValid()) << "unchecked from the start of the run";
         EXPECT_FALSE(Doc().IsCommandEnabled(EventDoc::ID_CHECK_TIMETABLE));
@@ -281,8 +280,7 @@ TEST_F(PresenterTest, AWholeRunChangesTheGroupsAndChecksTheTimetable)
         EXPECT_EQ(E().Slot(1, "Barn", "11:00").GetGroup(), -1) << "nor was Band's second placement";
         EXPECT_EQ(E().Slot(0, "Hall", "09:00").GetGroup(), E().GroupKey("Trio"));
         EXPECT_TRUE(E().Slot(0, "Hall", "09:00").IsLocked());
-        EXPECT_NE(&p.GetEngine(), p_run_engine) << "an engine over the new timetable";
-        EXPECT_EQ(p.GetEngine().GetTimetable(), Doc().GetTimetable());
+        EXPECT_EQ(p.GetEngine().GetTimetable(), Doc().GetTimetable()) << "an engine over the new timetable";
         ASSERT_FALSE(views.Updates.empty());
         EXPECT_EQ(views.Updates.back().lCode, UpdateViewHint::e_groups);
         EXPECT_EQ(LookOf(p), (Look{Text(59179), "&Roster|shown|off", "&View errors|hidden|on", "Cancel|shown|on",
@@ -328,7 +326,7 @@ TEST_F(PresenterTest, StopDuringTheMinimumPass)
     // The recount after the run counts Bob and Cy below their minimum.
     EXPECT_EQ(LookOf(p), (Look{Text(59176), "&Roster|shown|on", "&View errors|shown|on", "Cancel|shown|on",
                                "(template)|hidden|off", "1 - 2 - 1"}));
-    EXPECT_TRUE(boxes.Boxes().empty()) << "no check after errors";
+    EXPECT_TRUE(boxes.Boxes().empty()) << "the locks left a valid timetable";
 
     RecordingRosterReports reports;
     p.OnViewErrors();
@@ -372,7 +370,11 @@ TEST_F(PresenterTest, ARunThatChangesNothingLeavesTheEventUnmodified)
 
 // Every run ends with the timetable checked, errors or not: its build date
 // and valid flag then say what Check says (the print's footer reads the
-// date), and only an error-free run tells a failed check.
+// date). A run with errors says nothing of the check's own, but tells a
+// timetable left invalid with the text Check has for it: the error report
+// does not say it. Invalid for a group below its minimum, or for a
+// participant the locks place twice at one time, which the minimums do
+// not show.
 TEST_F(PresenterTest, EveryRunLeavesTheTimetableCheckedAsCheckFindsIt)
 {
     using StyleList = std::vector<std::pair<std::string, int>>;
@@ -380,11 +382,13 @@ TEST_F(PresenterTest, EveryRunLeavesTheTimetableCheckedAsCheckFindsIt)
         const char* pCase;
         std::vector<StyleList> vParticipants;
         bool bBelowMinimum;
+        bool bTwiceAtOnce;
         bool bModified;
         BOOL bValid;
     } a_cases[] = {
-        {"errors, nothing changed", {{{"Blues", 1}}}, false, false, TRUE},
-        {"errors, a group below its minimum", {{{"Blues", 1}}}, true, false, FALSE},
+        {"errors, nothing changed", {{{"Blues", 1}}}, false, false, false, TRUE},
+        {"errors, a group below its minimum", {{{"Blues", 1}}}, true, false, false, FALSE},
+        {"errors, a participant twice at one time", {{{"Blues", 1}}}, false, true, false, FALSE},
     };
     for (const auto& c : a_cases) {
         SCOPED_TRACE(c.pCase);
@@ -408,6 +412,10 @@ TEST_F(PresenterTest, EveryRunLeavesTheTimetableCheckedAsCheckFindsIt)
             .Place(1, "Hall", "10:00", "Band", true);
         if (c.bBelowMinimum)
             E().GetGroup("Combo").SetEventLimits(SchedLim(SchedLim::e_range, 0, 2, 2));
+        if (c.bTwiceAtOnce) {
+            Member("Trio", "Ann Lee", FALSE);
+            Member("Ring", "Ann Lee", FALSE);
+        }
         Doc().SetModifiedFlag(false);
         // As a build left it.
         Doc().GetTimetable()->SetValid(TRUE);
@@ -421,7 +429,13 @@ TEST_F(PresenterTest, EveryRunLeavesTheTimetableCheckedAsCheckFindsIt)
         ASSERT_FALSE(p.IsRunning());
         EXPECT_GT(p.GetStatus().GetErrors(), 0u);
         EXPECT_EQ(Doc().IsModified(), c.bModified);
-        EXPECT_TRUE(boxes.Boxes().empty()) << "a run with errors tells nothing of the check";
+        if (c.bValid) {
+            EXPECT_TRUE(boxes.Boxes().empty());
+        } else {
+            ASSERT_EQ(boxes.Boxes().size(), 1u) << "nothing of the check's own";
+            EXPECT_EQ(boxes.Boxes()[0].sText, Text(160));
+            EXPECT_EQ(boxes.Boxes()[0].uStyle, static_cast<std::uint32_t>(MB_OK | MB_ICONEXCLAMATION));
+        }
 
         Timetable* p_timetable = Doc().GetTimetable();
         ASSERT_NE(p_timetable, nullptr);
