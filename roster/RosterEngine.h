@@ -378,8 +378,8 @@ private:
     // the group data and kept in step by the moves.
     std::vector<std::vector<int>> vPartGroups;
     // Per participant (by index) that is unavailable at some time, a byte
-    // per group: 1 when it can attend every locked placement of the group.
-    // Empty until its first try in the pass.
+    // per group: whether it can attend every locked placement of the group,
+    // once asked. Empty until its first try in the pass.
     std::vector<std::vector<BYTE>> vPartAvailable;
     // Per group (by index), the keys of its clash list with their places
     // in it, sorted by key: the search asks after every group of a

@@ -355,22 +355,27 @@ BOOL RosterEngine::IsAvailableForGroup(int i_part, int i_group)
     // A member belongs to every placement of the group: one it cannot
     // attend makes the group unavailable there, and the build then refuses
     // that lock. Most participants are free at every time; for the others
-    // the answer for every group is worked out once a pass, at their first
-    // try, instead of at each of millions of tries.
+    // the answer for a group is worked out at its first try in the pass
+    // and kept, instead of at each of millions of tries.
     const Participant& part = pDoc->GetParticipants()[i_part];
     if (part.GetUnavailable().GetNumDays() == 0)
         return TRUE;
+    enum : BYTE { e_unknown = 0, e_available = 1, e_unavailable = 2 };
     std::vector<BYTE>& v_groups = vPartAvailable[static_cast<std::size_t>(i_part)];
-    if (v_groups.empty()) {
-        v_groups.assign(static_cast<std::size_t>(GroupPlacements.GetSize()), 1);
-        for (std::size_t i = 0; i < vLockedCells.size(); ++i) {
-            const TTLoc& loc = vLockedCells[i];
+    if (v_groups.empty())
+        v_groups.assign(static_cast<std::size_t>(GroupPlacements.GetSize()), e_unknown);
+    BYTE& u_answer = v_groups[static_cast<std::size_t>(i_group)];
+    if (u_answer == e_unknown) {
+        u_answer = e_available;
+        const TTLocArray& a_locs = GroupPlacements[i_group];
+        for (int i = 0; i < a_locs.GetSize() && u_answer == e_available; ++i) {
+            const TTLoc& loc = a_locs[i];
             const Timeslot& slot = pTimetable->GetDay(loc.GetDay()).GetVenueSlots(loc.GetVenue())[loc.GetSlot()];
             if (!part.IsAvailable(pDoc, vDayIds[static_cast<std::size_t>(loc.GetDay())], slot))
-                v_groups[static_cast<std::size_t>(vCellGroups[i])] = 0;
+                u_answer = e_unavailable;
         }
     }
-    return v_groups[static_cast<std::size_t>(i_group)] != 0 ? TRUE : FALSE;
+    return u_answer == e_available ? TRUE : FALSE;
 }
 
 int RosterEngine::FindTryGroup(int i_part, LONG l_style_key, const Timeslot& slot, const Timeslot* p_lower,
