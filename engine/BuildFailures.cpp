@@ -3,6 +3,7 @@
 // groups whose rotation failed and the groups never placed.
 #include "engine/BuildEngine.h"
 #include "engine/BuildPorts.h"
+#include "engine/LockRules.h"
 #include "engine/SelCounters.h"
 #include "engine/TTMap.h"
 #include "model/EventDoc.h"
@@ -96,23 +97,21 @@ BOOL BuildEngine::CheckLockLimits(const SelCounters& counters)
                 if (i_part < 0)
                     continue;
                 const Participant& part = parts[i_part];
-                const PartCount& count = counters.GetPartCount(i_part);
-                if (count.GetDayCount(d) > part.GetDayLimits().GetMax())
-                    return ShowLockMessage(IDS_LOCK_OVER_MEMBER_DAY_MAX, {group.GetName(), s_day, part.GetFullName(),
-                                                                          IntToStr(part.GetDayLimits().GetMax())});
-                if (!part.GetUseVenueLimits()) {
-                    if (count.GetTotal() > part.GetEventLimits().GetMax())
-                        return ShowLockMessage(IDS_LOCK_OVER_MEMBER_EVENT_MAX,
-                                               {group.GetName(), s_day, part.GetFullName(),
-                                                IntToStr(part.GetEventLimits().GetMax())});
-                    continue;
-                }
-                for (int v = 0; v < n_venues; ++v) {
-                    const VenueLimit* p_lim = part.GetVenueLimit(venues.GetVenue(v).GetKey());
-                    if (p_lim != nullptr && count.GetVenueCount(v) > p_lim->Limit.GetMax())
-                        return ShowLockMessage(IDS_LOCK_OVER_MEMBER_VENUE_MAX,
-                                               {group.GetName(), s_day, part.GetFullName(), venues.GetVenue(v).GetName(),
-                                                IntToStr(p_lim->Limit.GetMax())});
+                // Rostering holds its memberships to the same rule.
+                const MaximumExcess excess = FindPartExcess(*pDoc, part, counters.GetPartCount(i_part), d, -1);
+                switch (excess.eKind) {
+                case MaximumExcess::e_day:
+                    return ShowLockMessage(IDS_LOCK_OVER_MEMBER_DAY_MAX,
+                                           {group.GetName(), s_day, part.GetFullName(), IntToStr(excess.uMax)});
+                case MaximumExcess::e_event:
+                    return ShowLockMessage(IDS_LOCK_OVER_MEMBER_EVENT_MAX,
+                                           {group.GetName(), s_day, part.GetFullName(), IntToStr(excess.uMax)});
+                case MaximumExcess::e_venue:
+                    return ShowLockMessage(IDS_LOCK_OVER_MEMBER_VENUE_MAX,
+                                           {group.GetName(), s_day, part.GetFullName(),
+                                            venues.GetVenue(excess.iVenue).GetName(), IntToStr(excess.uMax)});
+                case MaximumExcess::e_none:
+                    break;
                 }
             }
         }
@@ -161,8 +160,8 @@ BOOL BuildEngine::CheckLockClashes()
 {
     const int n_venues = pDoc->GetNumVenues();
     const Preferences& prefs = pDoc->GetPreferences();
-    const BOOL b_travel = prefs.GetAllowTravel();
-    const CHighTimeSpan travel(0, 0, static_cast<std::int32_t>(b_travel ? prefs.GetTravelMinutes() : 0));
+    // Rostering holds the memberships it gives to the same rule.
+    const TravelRule travel = TravelRule::Of(prefs);
     const GroupList& groups = pDoc->GetGroups();
     std::vector<LockedCell> v_locks;
     for (int d = 0; d < pTimetable->GetNumDays(); ++d) {
@@ -195,27 +194,12 @@ BOOL BuildEngine::CheckLockClashes()
             for (std::size_t j = i + 1; j < v_locks.size(); ++j) {
                 const LockedCell& second = v_locks[j];
                 const Timeslot& slot_b = *second.pSlot;
-                // A slot of no length may meet one that starts where it
-                // ends: only a later start ends the comparing.
-                if (slot_a.GetEndOffset() + travel < slot_b.GetStartOffset())
+                if (IsBeyondReach(slot_a, slot_b, travel))
                     break;
-                // Two timeslots overlap as the timetable's own overlap search
-                // and its check have them (half-open intervals, the second
-                // starting no earlier than the first): a slot of no length
-                // meets the slot it starts inside of, or one that starts
-                // with it and lasts, and two slots of no length never meet.
-                const bool b_overlap = slot_b.GetStartOffset() < slot_a.GetEndOffset()
-                    || (slot_a.GetStartOffset() == slot_b.GetStartOffset()
-                        && slot_a.GetStartOffset() < slot_b.GetEndOffset());
-                // The travel time counts between venues only, and from
-                // the end of one to the start of the next: a gap of
-                // exactly the travel time is enough.
-                const bool b_too_near = !b_overlap && b_travel && first.iVenue != second.iVenue
-                    && (slot_a.GetEndOffset() <= slot_b.GetStartOffset()
-                            ? slot_b.GetStartOffset() - slot_a.GetEndOffset() < travel
-                            : slot_a.GetStartOffset() - slot_b.GetEndOffset() < travel);
-                if (!b_overlap && !b_too_near)
+                const LockMeeting meeting = MeetLocks(slot_a, first.iVenue, slot_b, second.iVenue, travel);
+                if (meeting == LockMeeting::e_apart)
                     continue;
+                const bool b_overlap = meeting == LockMeeting::e_overlap;
                 const std::string s_venue_a = GetVenueName(first.iVenue);
                 const std::string s_venue_b = GetVenueName(second.iVenue);
                 // A group travels between its own placements whether or not

@@ -24,7 +24,9 @@
 // run that changed members rebuilds the timetable with its locks and the
 // timetable is checked, as at the end of the dialog's run. It saves the
 // rostered event to OUT when given and prints the figures of the run, the
-// check's verdict and how many clashes the independent judge finds.
+// check's verdict and how many clashes (a participant in two overlapping
+// placements) and pairs closer than the travel time the independent judge
+// finds.
 // generate writes a generated event with roster settings
 // (generators/RosterGenerator.h), or with --shape=courses a course timetable
 // (generators/CourseGenerator.h), and describes it as info does.
@@ -330,7 +332,11 @@ int RunRosterCommand(int argc, char** argv)
     if (argc == 4 && !files.Save(*p_doc, argv[3]))
         return 1;
     nlohmann::ordered_json o = DescribeRoster(result);
-    o["clashes"] = testcheck::TimetableChecker(*p_doc).CheckClashes().size();
+    const testcheck::TimetableChecker judge(*p_doc);
+    o["clashes"] = judge.CheckClashes().size();
+    // Pairs of a participant's placements in different venues with less
+    // than the travel time between them, while the event allows it.
+    o["closer_than_travel"] = judge.CheckTravel().size();
     std::cout << o.dump() << std::endl;
     return 0;
 }

@@ -5,7 +5,7 @@
 #include "model/EventDoc.h"
 #include "model/General.h"
 #include "model/ShellPorts.h"
-#include "roster/RosterCtrlPresenter.h"
+#include "roster/RosterAfterRun.h"
 #include "roster/RosterEngine.h"
 #include "roster/RosterRun.h"
 
@@ -185,8 +185,8 @@ RosterResult RunRosterCommand(EventDoc& doc)
         p_timetable->Invalidate();
     RosterResult result = RunRoster(doc);
     if (result.bModified)
-        doc.DocChanged(UpdateViewHint::e_groups);
-    result.bValid = RosterCtrlPresenter::CheckTimetable(doc, false) != FALSE;
+        RosterAfterRun::ChangeGroups(doc);
+    result.bValid = RosterAfterRun::CheckTimetable(doc, RosterAfterRun::Tell::e_quiet) != FALSE;
     return result;
 }
 

@@ -60,9 +60,10 @@ RosterResult RunRoster(EventDoc& doc, double d_budget_seconds = 0, bool b_lone_m
 
 // The roster command without a window, as the dialog runs it from Roster
 // to OK: the timetable marked unchecked, the run (RunRoster, no budget),
+// then what follows a run as at the dialog's end (roster/RosterAfterRun.h):
 // the change routine when the run changed members (the timetable rebuilt
-// with its locks), then the timetable's check, whose verdict is bValid.
-// The figures are those of the run.
+// with its locks) and the timetable's check, whose verdict is bValid. The
+// figures are those of the run.
 RosterResult RunRosterCommand(EventDoc& doc);
 
 // A hash of every group's members in list order (group key, participant

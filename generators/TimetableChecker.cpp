@@ -3,6 +3,7 @@
 #include "model/EventDoc.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -72,6 +73,35 @@ std::set<LONG> Members(const EventDoc& doc, const Cell& cell)
     for (int m = 0; m < members.GetSize(); ++m)
         s_keys.insert(members[m].lParticipantKey);
     return s_keys;
+}
+
+// Each group's members as a sorted list of keys, by group index: the
+// clash and travel checks compare the members of many pairs of cells.
+std::vector<std::vector<LONG>> SortedMembers(const EventDoc& doc)
+{
+    const GroupList& groups = doc.GetGroups();
+    std::vector<std::vector<LONG>> v_groups(static_cast<std::size_t>(groups.GetNumGroups()));
+    for (int g = 0; g < groups.GetNumGroups(); ++g) {
+        const GroupMembers& members = groups[g].GetMembers();
+        std::vector<LONG>& v_keys = v_groups[static_cast<std::size_t>(g)];
+        for (int m = 0; m < members.GetSize(); ++m)
+            v_keys.push_back(members[m].lParticipantKey);
+        std::sort(v_keys.begin(), v_keys.end());
+        v_keys.erase(std::unique(v_keys.begin(), v_keys.end()), v_keys.end());
+    }
+    return v_groups;
+}
+
+// The participants of both cells' groups, in key order.
+std::vector<LONG> SharedMembers(const std::vector<std::vector<LONG>>& v_members, const Cell& one, const Cell& two)
+{
+    std::vector<LONG> v_shared;
+    if (one.iGroup < 0 || two.iGroup < 0)
+        return v_shared;
+    const std::vector<LONG>& a = v_members[static_cast<std::size_t>(one.iGroup)];
+    const std::vector<LONG>& b = v_members[static_cast<std::size_t>(two.iGroup)];
+    std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(v_shared));
+    return v_shared;
 }
 
 bool KeyListHas(const KeyList& keys, LONG l_key)
@@ -197,23 +227,22 @@ std::vector<std::string> TimetableChecker::CheckClashes() const
 {
     std::vector<std::string> v_problems;
     const std::vector<Cell> v_cells = FilledCells(Doc);
+    const std::vector<std::vector<LONG>> v_members = SortedMembers(Doc);
     for (std::size_t a = 0; a < v_cells.size(); ++a) {
-        for (std::size_t b = a + 1; b < v_cells.size(); ++b) {
+        // The cells come day by day: a later day ends the comparing.
+        for (std::size_t b = a + 1; b < v_cells.size() && v_cells[b].iDay == v_cells[a].iDay; ++b) {
             const Cell& one = v_cells[a];
             const Cell& two = v_cells[b];
-            if (one.iDay != two.iDay || one.iVenue == two.iVenue || !Overlap(*one.pSlot, *two.pSlot))
+            if (one.iVenue == two.iVenue || !Overlap(*one.pSlot, *two.pSlot))
                 continue;
             if (one.pSlot->GetGroup() == two.pSlot->GetGroup()) {
                 v_problems.push_back("group " + GroupName(Doc, one) + " is in " + Where(Doc, one) + " and in "
                                      + Where(Doc, two));
                 continue;
             }
-            const std::set<LONG> s_one = Members(Doc, one);
-            for (LONG l_part : Members(Doc, two)) {
-                if (s_one.count(l_part)) {
-                    v_problems.push_back("participant " + PartName(Doc, l_part) + " is in " + Where(Doc, one)
-                                         + " and in " + Where(Doc, two));
-                }
+            for (LONG l_part : SharedMembers(v_members, one, two)) {
+                v_problems.push_back("participant " + PartName(Doc, l_part) + " is in " + Where(Doc, one)
+                                     + " and in " + Where(Doc, two));
             }
         }
     }
@@ -228,21 +257,25 @@ std::vector<std::string> TimetableChecker::CheckTravel() const
         return v_problems;
     const CHighTimeSpan travel(0, 0, static_cast<int>(prefs.GetTravelMinutes()));
     const std::vector<Cell> v_cells = FilledCells(Doc);
-    for (const Cell& one : v_cells) {
-        for (const Cell& two : v_cells) {
-            if (one.iDay != two.iDay || one.iVenue == two.iVenue || Overlap(*one.pSlot, *two.pSlot))
+    const std::vector<std::vector<LONG>> v_members = SortedMembers(Doc);
+    // The cells come day by day: each is compared with those of its day.
+    std::size_t i_day_start = 0;
+    for (std::size_t a = 0; a < v_cells.size(); ++a) {
+        const Cell& one = v_cells[a];
+        if (one.iDay != v_cells[i_day_start].iDay)
+            i_day_start = a;
+        for (std::size_t b = i_day_start; b < v_cells.size() && v_cells[b].iDay == one.iDay; ++b) {
+            const Cell& two = v_cells[b];
+            if (one.iVenue == two.iVenue || Overlap(*one.pSlot, *two.pSlot))
                 continue;
             if (two.pSlot->GetStartOffset() < one.pSlot->GetEndOffset())
                 continue; // each pair once: one before two
             const CHighTimeSpan gap = two.pSlot->GetStartOffset() - one.pSlot->GetEndOffset();
             if (!(gap < travel))
                 continue;
-            const std::set<LONG> s_one = Members(Doc, one);
-            for (LONG l_part : Members(Doc, two)) {
-                if (s_one.count(l_part)) {
-                    v_problems.push_back("participant " + PartName(Doc, l_part) + " has " + std::to_string(gap.GetTotalMinutes())
-                                         + " minutes from " + Where(Doc, one) + " to " + Where(Doc, two));
-                }
+            for (LONG l_part : SharedMembers(v_members, one, two)) {
+                v_problems.push_back("participant " + PartName(Doc, l_part) + " has " + std::to_string(gap.GetTotalMinutes())
+                                     + " minutes from " + Where(Doc, one) + " to " + Where(Doc, two));
             }
         }
     }

@@ -240,6 +240,13 @@ void GroupMembers::RemoveAt(int i)
         Index.SetAt(Members[j].lParticipantKey, j);
 }
 
+void GroupMembers::InsertAt(int i, const AGroupMember& member)
+{
+    Members.InsertAt(i, member);
+    for (int j = i; j < Members.GetSize(); ++j)
+        Index.SetAt(Members[j].lParticipantKey, j);
+}
+
 void GroupMembers::RemoveAll()
 {
     Members.RemoveAll();

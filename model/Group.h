@@ -178,6 +178,9 @@ public:
     void SetMember(LONG l_participantKey, const std::string& s_role, BOOL b_rostered);
     // Removes member i; the members behind it move up.
     void RemoveAt(int i);
+    // Puts the member in at position i (0 to the size), the members from i
+    // on moving down: undoing RemoveAt leaves the list as it was.
+    void InsertAt(int i, const AGroupMember& member);
     void RemoveAll();
     void RebuildIndex();
     // Gives the index room for the members and n more, and lets the array

@@ -1,11 +1,10 @@
 #include "roster/RosterCtrlPresenter.h"
 
-#include "engine/BuildEngine.h"
-#include "engine/TTMap.h"
 #include "framework/MessageBox.h"
 #include "model/EventDoc.h"
 #include "model/General.h"
 #include "model/ShellPorts.h"
+#include "roster/RosterAfterRun.h"
 #include "roster/RosterEngine.h"
 #include "roster/RosterRun.h"
 #include "zelkit/windows/ZelWindowServices.h"
@@ -232,6 +231,7 @@ void RosterCtrlPresenter::EndRun()
     pRun.reset();
     Doc.SetBusy(FALSE);
     Port.TextTaken();
+    RosterAfterRun::ReleaseRun(*pEngine);
 
     if (pFailure) {
         // The passes rolled back what they had open, but what they had
@@ -257,9 +257,10 @@ void RosterCtrlPresenter::EndRun()
     // The run marked the timetable unchecked, and a run that changed the
     // groups put a new one in its place: the timetable is checked after
     // every run, so that its build date and valid flag say what it is (the
-    // print's footer then agrees with Check). Only a failure after a run
-    // without errors is told.
-    CheckTimetable(Doc, Status.GetErrors() == 0);
+    // print's footer then agrees with Check), and a timetable left invalid
+    // is told, after a run with errors as after one without.
+    RosterAfterRun::CheckTimetable(Doc, Status.GetErrors() == 0 ? RosterAfterRun::Tell::e_after_success
+                                                                : RosterAfterRun::Tell::e_after_errors);
     iCompleted = b_cancelled ? 0 : 1;
     SetText(IDC_PROGRESS_TEXT, "");
     UpdateCounters();
@@ -268,53 +269,17 @@ void RosterCtrlPresenter::EndRun()
 
 void RosterCtrlPresenter::ChangeGroups()
 {
-    // The engine rosters into locked placements only, and a participant it
-    // gave a locked group may sit at that time in a group placed without a
-    // lock: the change routine keeps only the locks, as after every other
-    // edit of the members, so that nobody is placed twice.
-    Doc.DocChanged(UpdateViewHint::e_groups);
-    // The change routine put a new timetable in place of the one the
-    // engine was made over: the recount, the error report and the next
-    // Refresh need an engine over the new one.
-    pEngine = std::make_unique<RosterEngine>(&Doc);
-}
-
-namespace {
-
-// Answers every box with its default button and shows none.
-class QuietBoxes : public IMessageBoxPort {
-public:
-    QuietBoxes() : pPrevious(SetMessageBoxPort(this)) {}
-    ~QuietBoxes() override { SetMessageBoxPort(pPrevious); }
-    QuietBoxes(const QuietBoxes&) = delete;
-    QuietBoxes& operator=(const QuietBoxes&) = delete;
-    int Show(const std::string&, const std::string&, std::uint32_t u_style) override { return DefaultAnswer(u_style); }
-
-private:
-    IMessageBoxPort* pPrevious;
-};
-
-} // namespace
-
-BOOL RosterCtrlPresenter::CheckTimetable(EventDoc& doc, bool b_tell)
-{
-    Timetable* p_timetable = doc.GetTimetable();
-    if (p_timetable == nullptr)
-        return FALSE;
-    TTMap map(&doc, p_timetable);
-    map.Build();
-    BuildEngine engine(&doc, p_timetable, &map);
-    BOOL b_changed = FALSE;
-    if (b_tell) {
-        if (engine.Check(&b_changed) > 0)
-            return TRUE;
-        ShowMessageId(IDS_ROSTER_TIMETABLE_INVALID, "", MB_OK | MB_ICONEXCLAMATION);
-        return FALSE;
+    // The run's engine goes first: the change routine puts a new timetable
+    // in place of the one it was made over, and the recount, the error
+    // report and the next Refresh need an engine over the new one.
+    pEngine.reset();
+    try {
+        RosterAfterRun::ChangeGroups(Doc);
+    } catch (...) {
+        pEngine = std::make_unique<RosterEngine>(&Doc);
+        throw;
     }
-    // After a run with errors the user reads the error report; the check
-    // only sets the timetable's state, and says nothing of its own.
-    const QuietBoxes quiet;
-    return engine.Check(&b_changed) > 0 ? TRUE : FALSE;
+    pEngine = std::make_unique<RosterEngine>(&Doc);
 }
 
 void RosterCtrlPresenter::StopAndJoin()
@@ -328,6 +293,7 @@ void RosterCtrlPresenter::StopAndJoin()
         pFailure = pRun->GetFailure();
     pRun.reset();
     Doc.SetBusy(FALSE);
+    RosterAfterRun::ReleaseRun(*pEngine);
     // The change routine as at the end of every run that changed members,
     // so that the unlocked placements the new members sit in go. This runs
     // as the dialog goes, where nothing may leave: should the routine fail,

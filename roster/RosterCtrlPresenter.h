@@ -2,7 +2,7 @@
 // participants need rostering, the run of the rostering engine on its
 // worker, the progress and the counters while it runs, Stop and Skip, and
 // the end of the run (the change routine, the recount, the timetable's
-// check and the error report).
+// check, RosterAfterRun.h, and the error report).
 //
 // The presenter keeps what the window shows: the texts of the counters, the
 // message, the progress line and the buttons, which controls are shown and
@@ -129,12 +129,6 @@ public:
     // as after code 4, without the recount and the check.
     void StopAndJoin();
 
-    // The timetable's check at the end of a run, here and in the headless
-    // roster: its build date and valid flag set from what it is; with
-    // b_tell, 1086 when it fails, else no message at all. TRUE when it
-    // passed; FALSE also when the event has no timetable.
-    static BOOL CheckTimetable(EventDoc& doc, bool b_tell);
-
     // ---- state ----
 
     BOOL IsRunning() const { return pRun != nullptr; }
@@ -167,7 +161,7 @@ private:
     // Codes 4 and 5.
     void EndRun();
     // The change routine for the groups (the timetable rebuilt with its
-    // locks), and a fresh engine.
+    // locks, RosterAfterRun), and a fresh engine.
     void ChangeGroups();
     void SetText(UINT u_id, const std::string& s_text) { Texts[u_id] = s_text; }
     void SetTextId(UINT u_id, UINT u_string);

@@ -1,12 +1,15 @@
 #include "roster/RosterEngine.h"
 
 #include "engine/Generator.h"
+#include "engine/LockRules.h"
 #include "model/EventDoc.h"
 #include "model/General.h"
+#include "zelkit/base/ZelAssert.h"
 #include "zelkit/windows/ZelWindowServices.h"
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -120,7 +123,7 @@ void RosterEngine::ErrorRecord::RemoveErrors(LONG l_part_key, LONG l_style_key)
 // ---- construction ----
 
 RosterEngine::RosterEngine(EventDoc* p_doc)
-    : Counters(p_doc, p_doc->GetTimetable(), TRUE), pDoc(p_doc), pTimetable(p_doc->GetTimetable()),
+    : pDoc(p_doc), pTimetable(p_doc->GetTimetable()),
       SlotOrder(p_doc)
 {
     const int n_groups = pDoc->GetGroups().GetNumGroups();
@@ -239,9 +242,43 @@ void RosterEngine::Prepare(BOOL b_minimum, std::atomic<bool>* p_modified, IRoste
     if (p_status)
         p_status->ClearPassCounters();
     Errors.RemoveAll();
-    Counters.ResetCounts();
-    Counters.CountTimetable();
     RebuildGroupData();
+    CountLockedMemberships();
+}
+
+void RosterEngine::CountLockedMemberships()
+{
+    // Only the locked placements stay after a run: the unlocked ones go
+    // with the change routine, so they count for nothing in a
+    // participant's limits, or they would limit the run by what it does
+    // not keep. The memberships are the document's as they stand now,
+    // those an earlier pass gave included: counted as the build's lock
+    // check counts them, each membership once in every locked placement
+    // of its group.
+    // A member the event does not know breaks the counters' contract, as
+    // when the counters count a placement.
+    if (!pCounters)
+        pCounters = std::make_unique<SelCounters>(pDoc, pTimetable, TRUE);
+    pCounters->ResetCounts();
+    const GroupList& groups = pDoc->GetGroups();
+    for (int g = 0; g < GroupPlacements.GetSize(); ++g) {
+        const TTLocArray& a_locs = GroupPlacements[g];
+        if (a_locs.GetSize() == 0)
+            continue;
+        const GroupMembers& members = groups[g].GetMembers();
+        for (int m = 0; m < members.GetSize(); ++m) {
+            const int i_index = FindParticipant(members[m].lParticipantKey);
+            ZEL_ASSERT(i_index >= 0);
+            for (int i = 0; i < a_locs.GetSize(); ++i)
+                pCounters->IncPartCount(i_index, a_locs[i].GetDay(), a_locs[i].GetVenue());
+        }
+    }
+}
+
+void RosterEngine::ReleasePassState()
+{
+    pMover.reset();
+    pCounters.reset();
 }
 
 const std::string& RosterEngine::Text(UINT u_id) const
@@ -289,6 +326,7 @@ void RosterEngine::RebuildGroupData()
     StyleCellIndex.InitIndex(static_cast<UINT>(pDoc->GetStyles().GetCount()));
     vDayIds.clear();
     vPartGroups.assign(static_cast<std::size_t>(participants.GetNumParticipants()), {});
+    vPartAvailable.assign(static_cast<std::size_t>(participants.GetNumParticipants()), {});
     vClashPlaces.assign(static_cast<std::size_t>(ClashLists.GetSize()), {});
     vClashBits.clear();
     nClashWords = 0;
@@ -301,6 +339,8 @@ void RosterEngine::RebuildGroupData()
         return;
 
     const Generator generator;
+    // Each day's locked cells, for the rule of the build's lock check.
+    std::vector<std::vector<MeetingCell>> v_day_cells(static_cast<std::size_t>(pTimetable->GetNumDays()));
     for (int d = 0; d < pTimetable->GetNumDays(); ++d) {
         const Day& day = pTimetable->GetDay(d);
         vDayIds.push_back(day.GetDayId());
@@ -316,6 +356,7 @@ void RosterEngine::RebuildGroupData()
                 generator.GetOverlappingGroups(pDoc, day, slot, ClashLists[i_group], TRUE);
                 GroupIndex.SetAt(slot.GetGroup(), i_group);
                 GroupPlacements[i_group].Add(TTLoc(d, v, s));
+                v_day_cells[static_cast<std::size_t>(d)].push_back({v, i_group, &slot});
 
                 const int i_cell = static_cast<int>(vLockedCells.size());
                 vLockedCells.emplace_back(d, v, s);
@@ -338,6 +379,7 @@ void RosterEngine::RebuildGroupData()
             }
         }
     }
+    AddLockMeetings(v_day_cells);
     const int n_groups = ClashLists.GetSize();
     nClashWords = n_groups <= kMaxClashBitGroups ? (static_cast<std::size_t>(n_groups) + 63) / 64 : 0;
     vClashBits.assign(nClashWords * static_cast<std::size_t>(n_groups), 0);
@@ -362,6 +404,54 @@ void RosterEngine::RebuildGroupData()
             const int i_part = FindParticipant(members[m].lParticipantKey);
             if (i_part >= 0)
                 vPartGroups[static_cast<std::size_t>(i_part)].push_back(g);
+        }
+    }
+}
+
+void RosterEngine::AddLockMeetings(std::vector<std::vector<MeetingCell>>& v_day_cells)
+{
+    // A participant may not be in two locked placements that the build's
+    // lock check would refuse together: overlapping ones (the overlap
+    // search above finds them) and, while the event allows travel time,
+    // ones in different venues with less than the travel time between
+    // them. Those groups clash too, so that the search never gives a
+    // participant both, and the deeper levels move a membership out of the
+    // way as they do for an overlap. The keys come after the overlapping
+    // ones: where no placement is too near the lists stay as they were.
+    const TravelRule rule = TravelRule::Of(pDoc->GetPreferences());
+    const GroupList& groups = pDoc->GetGroups();
+    std::vector<std::vector<int>> v_meetings(static_cast<std::size_t>(ClashLists.GetSize()));
+    for (std::vector<MeetingCell>& v_cells : v_day_cells) {
+        // In the lock check's order: by start, then as the walk met them.
+        std::stable_sort(v_cells.begin(), v_cells.end(), [](const MeetingCell& a, const MeetingCell& b) {
+            return a.pSlot->GetStartOffset() < b.pSlot->GetStartOffset();
+        });
+        for (std::size_t i = 0; i < v_cells.size(); ++i) {
+            const MeetingCell& first = v_cells[i];
+            for (std::size_t j = i + 1; j < v_cells.size(); ++j) {
+                const MeetingCell& second = v_cells[j];
+                if (IsBeyondReach(*first.pSlot, *second.pSlot, rule))
+                    break;
+                if (first.iGroup == second.iGroup
+                    || MeetLocks(*first.pSlot, first.iVenue, *second.pSlot, second.iVenue, rule) == LockMeeting::e_apart)
+                    continue;
+                v_meetings[static_cast<std::size_t>(first.iGroup)].push_back(second.iGroup);
+                v_meetings[static_cast<std::size_t>(second.iGroup)].push_back(first.iGroup);
+            }
+        }
+    }
+    std::unordered_set<LONG> s_keys;
+    for (std::size_t g = 0; g < v_meetings.size(); ++g) {
+        if (v_meetings[g].empty())
+            continue;
+        KeyList& clashes = ClashLists[static_cast<int>(g)];
+        s_keys.clear();
+        for (int i = 0; i < clashes.GetMaxKeys(); ++i)
+            s_keys.insert(clashes[i]);
+        for (const int i_other : v_meetings[g]) {
+            const LONG l_key = groups[i_other].GetKey();
+            if (s_keys.insert(l_key).second)
+                clashes.Add(l_key);
         }
     }
 }

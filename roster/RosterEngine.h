@@ -23,6 +23,14 @@
 // hands the error list to the report port. Only the commit of an outermost
 // try marks the document modified.
 //
+// A membership rostering gives keeps the rules the build's lock check
+// holds the locks to (engine/LockRules.h), so that the next build lets the
+// locks stand: the participant is available at every locked placement of
+// the group, in none that meets one of its others (overlapping, or too
+// near for the travel time between venues: those groups clash), and within
+// its maximums counted over the locked placements only. The unlocked
+// placements go after a run that changed members, and count for nothing.
+//
 // For its search the engine keeps, built once per pass, what a try would
 // otherwise look up again and again: the locked cells in timetable order
 // and per style those whose group carries it, its own participant index,
@@ -203,12 +211,14 @@ public:
     const SearchStats& GetSearchStats() const { return Stats; }
     // 1 while the minimum pass runs, 0 in the maximum pass.
     int GetPassFlag() const { return iPassFlag; }
-    const SelCounters& GetCounters() const { return Counters; }
+    // The participants' counts of the present pass (made by the first).
+    const SelCounters& GetCounters() const { return *pCounters; }
     RosterMove* GetMover() const { return pMover.get(); }
     // The group's locked placements, in timetable order.
     const TTLocArray& GetGroupPlacements(int i_group) const { return GroupPlacements[i_group]; }
     // The keys of the groups in locked placements that clash with one of
-    // the group's.
+    // the group's: overlap it, or leave less than the travel time between
+    // venues.
     const KeyList& GetClashList(int i_group) const { return ClashLists[i_group]; }
 
     static Needs GetNeeds(const EventDoc* p_doc, const Participant& part);
@@ -224,7 +234,9 @@ public:
     BOOL SearchParticipant(int i_part, RosterStatus* p_status, int i_level, LONG l_style_key);
     // Tries the participant into the slot's group for the style, within the
     // bounds; moves other memberships as the level allows. *p_moved tells
-    // whether memberships other than the new one changed.
+    // whether memberships other than the new one changed. The day id is
+    // not needed: the participant's availability is asked at every locked
+    // placement of the group, each on its own day.
     BOOL TryPlace(int i_part, LONG l_style_key, std::string& s_message, const TimeslotPtr& slot, LONG l_day_id,
                   const Timeslot* p_lower, const Timeslot* p_upper, BOOL& b_moved, int i_level);
     // The first attempt's search at the basic level: the slot the
@@ -249,6 +261,12 @@ public:
     // The mover tells of a membership made (b_joined) or ended.
     void NoteMembership(int i_part, int i_group, BOOL b_joined);
 
+    // Frees what only the passes use, the counters and the mover, once a
+    // run has ended: what follows the run (the change routine, the recount
+    // and the timetable's check) needs neither, and the next pass makes
+    // them again.
+    void ReleasePassState();
+
     // The start of a pass, which the passes make themselves: code 0 to the
     // previous pass's port, the new port, the pass flag and text, a new
     // mover, the flags, the counters of the status block (all but the
@@ -265,6 +283,19 @@ private:
     // The groups' locked placements, clash lists and index, and the locked
     // cells of each style, from the timetable.
     void RebuildGroupData();
+    // A locked cell of a day: its venue, its group and the timeslot.
+    struct MeetingCell {
+        int iVenue;
+        int iGroup;
+        const Timeslot* pSlot;
+    };
+    // Adds to the clash lists the groups whose locked placements meet by
+    // the rule of the build's lock check (overlap, or too little travel
+    // time between venues); the cells of each day come in walk order.
+    void AddLockMeetings(std::vector<std::vector<MeetingCell>>& v_day_cells);
+    // The participants' counts over the locked placements of the groups
+    // they are members of now.
+    void CountLockedMemberships();
     // Commits the try; a commit that makes the changes final (the
     // outermost) sets the modified flag.
     void CommitTry(RosterTransaction& trans);
@@ -282,8 +313,7 @@ private:
     void WalkStyleCells(LONG l_style_key, KeepOn keep_on, Visit visit, int i_part, const Timeslot* p_lower,
                         const Timeslot* p_upper);
     // TryPlace once the slot's group is known and passed its first checks.
-    BOOL TryPlaceIn(int i_part, int i_group, std::string& s_message, const Timeslot& timeslot, LONG l_day_id,
-                    BOOL& b_moved, int i_level);
+    BOOL TryPlaceIn(int i_part, int i_group, std::string& s_message, BOOL& b_moved, int i_level);
     // A text of the search, loaded once per pass: a try refused for want
     // of availability or room says why, and there are millions of tries.
     const std::string& Text(UINT u_id) const;
@@ -297,6 +327,8 @@ private:
     // The same for a locked cell of the style, whose group is known.
     BOOL IsCellRefused(int i_part, int i_group, const Timeslot& slot, const Timeslot* p_lower,
                        const Timeslot* p_upper) const;
+    // The participant is available at every locked placement of the group.
+    BOOL IsAvailableForGroup(int i_part, int i_group);
     BOOL IsOutOfBounds(const Timeslot& slot, const Timeslot* p_lower, const Timeslot* p_upper) const;
     BOOL IsMember(int i_part, int i_group) const;
 
@@ -313,7 +345,9 @@ private:
     ZelArray<KeyList> ClashLists;
     ZelKeyIndex<int> GroupIndex;
     ZelArray<TTLocArray> GroupPlacements;
-    SelCounters Counters;
+    // Made by the first pass: a recount or an un-roster needs none, and
+    // for a large event they are most of an engine's memory.
+    std::unique_ptr<SelCounters> pCounters;
     ErrorRecord Errors;
     ZelKeyIndex<int> ChainGuards;
     std::unique_ptr<RosterMove> pMover;
@@ -343,6 +377,10 @@ private:
     // a member of (any membership), in no particular order; built with
     // the group data and kept in step by the moves.
     std::vector<std::vector<int>> vPartGroups;
+    // Per participant (by index) that is unavailable at some time, a byte
+    // per group: whether it can attend every locked placement of the group,
+    // once asked. Empty until its first try in the pass.
+    std::vector<std::vector<BYTE>> vPartAvailable;
     // Per group (by index), the keys of its clash list with their places
     // in it, sorted by key: the search asks after every group of a
     // participant whether it clashes, and a clash list can be long.

@@ -24,7 +24,14 @@ void RosterMove::PutIn(int i_part, const int& i_group, SelCounters* p_counters)
     const Participant& part = participants[i_part];
     const int i_index = p_group->GetMembers().Find(part.GetKey());
     ZEL_ASSERT(i_index < 0);
-    p_group->GetMembers().SetMember(part.GetKey(), part.GetUsualRoleName(pDoc), TRUE);
+    if (!bRecording && !vTakenOut.empty() && vTakenOut.back().iPart == i_part && vTakenOut.back().iGroup == i_group) {
+        // Undoes the last take-out of a try: the member goes back where it
+        // stood.
+        p_group->GetMembers().InsertAt(vTakenOut.back().iPosition, vTakenOut.back().Member);
+        vTakenOut.pop_back();
+    } else {
+        p_group->GetMembers().SetMember(part.GetKey(), part.GetUsualRoleName(pDoc), TRUE);
+    }
     pEngine->NoteMembership(i_part, i_group, TRUE);
     const TTLocArray& a_locs = pEngine->GetGroupPlacements(i_group);
     for (int i = a_locs.GetSize() - 1; i >= 0; --i)
@@ -38,9 +45,39 @@ void RosterMove::TakeOut(int i_part, const int& i_group, SelCounters* p_counters
     participants.InvalidateKeyIndex();
     const int i_index = p_group->GetMembers().Find(participants[i_part].GetKey());
     ZEL_ASSERT(i_index >= 0);
+    if (bRecording)
+        vTakenOut.push_back({i_part, i_group, i_index, p_group->GetMembers()[i_index]});
     p_group->GetMembers().RemoveAt(i_index);
     pEngine->NoteMembership(i_part, i_group, FALSE);
     const TTLocArray& a_locs = pEngine->GetGroupPlacements(i_group);
     for (int i = a_locs.GetSize() - 1; i >= 0; --i)
         p_counters->DecPartCount(i_part, a_locs[i].GetDay(), a_locs[i].GetVenue());
+}
+
+void RosterMove::ForgetFinalMoves()
+{
+    if (GetStackSize() == 1 && GetNumRecords(0) == 0)
+        vTakenOut.clear();
+}
+
+void RosterMove::RecordTakeOut(int i_part, const int& i_group, SelCounters* p_counters)
+{
+    ForgetFinalMoves();
+    bRecording = true;
+    struct Done {
+        bool& bFlag;
+        ~Done() { bFlag = false; }
+    } done{bRecording};
+    TransMove<RosterEngine, int, ZelArray<int>>::RecordTakeOut(i_part, i_group, p_counters);
+}
+
+void RosterMove::RecordPutIn(int i_part, const int& i_group, SelCounters* p_counters)
+{
+    ForgetFinalMoves();
+    bRecording = true;
+    struct Done {
+        bool& bFlag;
+        ~Done() { bFlag = false; }
+    } done{bRecording};
+    TransMove<RosterEngine, int, ZelArray<int>>::RecordPutIn(i_part, i_group, p_counters);
 }

@@ -11,7 +11,10 @@
 
 #include "engine/Transaction.h"
 #include "framework/Types.h"
+#include "model/Group.h"
 #include "zelkit/base/ZelArray.h"
+
+#include <vector>
 
 class EventDoc;
 class RosterEngine;
@@ -31,6 +34,31 @@ public:
     // Ends the participant's membership of the group and uncounts it. One
     // that is not a member breaks the contract.
     void TakeOut(int i_part, const int& i_group, SelCounters* p_counters) override;
+
+    // The moves of the engine's tries, recorded in the innermost
+    // transaction (the template's), told from the moves that undo them.
+    void RecordTakeOut(int i_part, const int& i_group, SelCounters* p_counters);
+    void RecordPutIn(int i_part, const int& i_group, SelCounters* p_counters);
+
+private:
+    // A membership taken out by a try and where it stood. Moves are undone
+    // in the reverse order of their making, so the put-in that undoes a
+    // take-out finds it last here and puts the member back where it was,
+    // its entry as it was: a try that rolls back leaves the members in
+    // their order. A try's own put-in adds the member at the end. The
+    // first move of an outermost transaction forgets what is here: what
+    // came before is final.
+    struct TakenOut {
+        int iPart;
+        int iGroup;
+        int iPosition;
+        AGroupMember Member;
+    };
+    std::vector<TakenOut> vTakenOut;
+    // At the first move of an outermost transaction, empties vTakenOut.
+    void ForgetFinalMoves();
+    // Set while a try's own move is carried out.
+    bool bRecording = false;
 };
 
 using RosterTransaction = Transaction<RosterMove, ZelArray<int>>;

@@ -9,6 +9,7 @@
 // working on. Every step asks the stack guard first, so that a search too
 // deep for the thread ends the run with the stack-overflow report instead
 // of a crash; the open transactions roll back as the exception passes.
+#include "engine/LockRules.h"
 #include "engine/StackGuard.h"
 #include "model/EventDoc.h"
 #include "model/General.h"
@@ -213,9 +214,9 @@ BOOL RosterEngine::SearchParticipant(int i_part, RosterStatus* p_status, int i_l
         BOOL b_moved = FALSE;
         WalkStyleCells(
             l_style, [&] { return !IsSkipped() && !IsCancelled() && !a_bounds[i].bHeld; },
-            [&](const Timeslot& slot, LONG l_day_id, int i_group) {
+            [&](const Timeslot&, LONG, int i_group) {
                 std::string s_message;
-                b_placed = TryPlaceIn(i_part, i_group, s_message, slot, l_day_id, b_moved, i_level);
+                b_placed = TryPlaceIn(i_part, i_group, s_message, b_moved, i_level);
                 if (!b_placed)
                     return false;
                 a_bounds[i].bHeld = 1;
@@ -269,7 +270,7 @@ BOOL RosterEngine::SearchParticipant(int i_part, RosterStatus* p_status, int i_l
 }
 
 BOOL RosterEngine::TryPlace(int i_part, LONG l_style_key, std::string& s_message, const TimeslotPtr& slot,
-                            LONG l_day_id, const Timeslot* p_lower, const Timeslot* p_upper, BOOL& b_moved,
+                            LONG /*l_day_id*/, const Timeslot* p_lower, const Timeslot* p_upper, BOOL& b_moved,
                             int i_level)
 {
     CheckStackGuard();
@@ -277,11 +278,10 @@ BOOL RosterEngine::TryPlace(int i_part, LONG l_style_key, std::string& s_message
     const int i_group = FindTryGroup(i_part, l_style_key, *slot, p_lower, p_upper);
     if (i_group < 0)
         return FALSE;
-    return TryPlaceIn(i_part, i_group, s_message, *slot, l_day_id, b_moved, i_level);
+    return TryPlaceIn(i_part, i_group, s_message, b_moved, i_level);
 }
 
-BOOL RosterEngine::TryPlaceIn(int i_part, int i_group, std::string& s_message, const Timeslot& timeslot,
-                              LONG l_day_id, BOOL& b_moved, int i_level)
+BOOL RosterEngine::TryPlaceIn(int i_part, int i_group, std::string& s_message, BOOL& b_moved, int i_level)
 {
     CheckStackGuard();
     b_moved = FALSE;
@@ -289,12 +289,12 @@ BOOL RosterEngine::TryPlaceIn(int i_part, int i_group, std::string& s_message, c
     const Group& group = groups[i_group];
     const Participant& part = pDoc->GetParticipants()[i_part];
     const LONG l_part_key = part.GetKey();
-    if (!part.IsAvailable(pDoc, l_day_id, timeslot)) {
+    if (!IsAvailableForGroup(i_part, i_group)) {
         s_message = Text(IDS_ROSTER_CHECK_AVAILABILITY);
         return FALSE;
     }
 
-    RosterTransaction trans(pMover.get(), &Counters);
+    RosterTransaction trans(pMover.get(), pCounters.get());
     Stats.nDeepest = std::max(Stats.nDeepest, pMover->GetStackSize());
     // Counts the try as rolled back unless it commits.
     struct Outcome {
@@ -350,6 +350,34 @@ BOOL RosterEngine::TryPlaceIn(int i_part, int i_group, std::string& s_message, c
     return TRUE;
 }
 
+BOOL RosterEngine::IsAvailableForGroup(int i_part, int i_group)
+{
+    // A member belongs to every placement of the group: one it cannot
+    // attend makes the group unavailable there, and the build then refuses
+    // that lock. Most participants are free at every time; for the others
+    // the answer for a group is worked out at its first try in the pass
+    // and kept, instead of at each of millions of tries.
+    const Participant& part = pDoc->GetParticipants()[i_part];
+    if (part.GetUnavailable().GetNumDays() == 0)
+        return TRUE;
+    enum : BYTE { e_unknown = 0, e_available = 1, e_unavailable = 2 };
+    std::vector<BYTE>& v_groups = vPartAvailable[static_cast<std::size_t>(i_part)];
+    if (v_groups.empty())
+        v_groups.assign(static_cast<std::size_t>(GroupPlacements.GetSize()), e_unknown);
+    BYTE& u_answer = v_groups[static_cast<std::size_t>(i_group)];
+    if (u_answer == e_unknown) {
+        u_answer = e_available;
+        const TTLocArray& a_locs = GroupPlacements[i_group];
+        for (int i = 0; i < a_locs.GetSize() && u_answer == e_available; ++i) {
+            const TTLoc& loc = a_locs[i];
+            const Timeslot& slot = pTimetable->GetDay(loc.GetDay()).GetVenueSlots(loc.GetVenue())[loc.GetSlot()];
+            if (!part.IsAvailable(pDoc, vDayIds[static_cast<std::size_t>(loc.GetDay())], slot))
+                u_answer = e_unavailable;
+        }
+    }
+    return u_answer == e_available ? TRUE : FALSE;
+}
+
 int RosterEngine::FindTryGroup(int i_part, LONG l_style_key, const Timeslot& slot, const Timeslot* p_lower,
                                const Timeslot* p_upper) const
 {
@@ -398,8 +426,8 @@ const Timeslot* RosterEngine::FindSlot(int i_part, LONG l_style_key, BOOL& b_mov
     const Timeslot* p_found = nullptr;
     WalkStyleCells(
         l_style_key, [&] { return !IsCancelled(); },
-        [&](const Timeslot& slot, LONG l_day_id, int i_group) {
-            if (!TryPlaceIn(i_part, i_group, s_message, slot, l_day_id, b_moved, e_basic_search))
+        [&](const Timeslot& slot, LONG, int i_group) {
+            if (!TryPlaceIn(i_part, i_group, s_message, b_moved, e_basic_search))
                 return false;
             p_found = &slot;
             return true;
@@ -413,8 +441,8 @@ const Timeslot* RosterEngine::FindSlot(int i_part, LONG l_style_key, BOOL& b_mov
 BOOL RosterEngine::AddToGroup(int i_part, int i_group, std::string& s_message)
 {
     CheckStackGuard();
-    RosterTransaction trans(pMover.get(), &Counters);
-    pMover->RecordPutIn(i_part, i_group, &Counters);
+    RosterTransaction trans(pMover.get(), pCounters.get());
+    pMover->RecordPutIn(i_part, i_group, pCounters.get());
     if (!CheckParticipantLimits(i_group, i_part)) {
         s_message = Text(IDS_ROSTER_CHECK_LIMITS);
         trans.Rollback();
@@ -430,21 +458,15 @@ BOOL RosterEngine::AddToGroup(int i_part, int i_group, std::string& s_message)
 
 BOOL RosterEngine::CheckParticipantLimits(int i_group, int i_part) const
 {
+    // The maximums as the build's lock check holds the locks to them, on
+    // the days and in the venues of the group's placements: the counts
+    // that the add changed.
     const Participant& part = pDoc->GetParticipants()[i_part];
-    const PartCount& counts = Counters.GetPartCount(i_part);
+    const PartCount& counts = pCounters->GetPartCount(i_part);
     const TTLocArray& a_locs = GroupPlacements[i_group];
-    const UINT u_day_max = part.GetDayLimits().GetMax();
     for (int i = a_locs.GetSize() - 1; i >= 0; --i) {
-        const TTLoc& loc = a_locs[i];
-        if (counts.GetDayCount(loc.GetDay()) > u_day_max)
+        if (FindPartExcess(*pDoc, part, counts, a_locs[i].GetDay(), a_locs[i].GetVenue()))
             return FALSE;
-        if (part.GetUseVenueLimits()) {
-            const VenueLimit* p_limit = part.GetVenueLimit(pDoc->GetVenues()[loc.GetVenue()].GetKey());
-            if (p_limit && counts.GetVenueCount(loc.GetVenue()) > p_limit->Limit.GetMax())
-                return FALSE;
-        } else if (counts.GetTotal() > part.GetEventLimits().GetMax()) {
-            return FALSE;
-        }
     }
     return TRUE;
 }
@@ -514,8 +536,8 @@ BOOL RosterEngine::MakeRoom(int i_part, int i_group, std::string& s_message, int
         const int i_member = FindParticipant(l_member_key);
         if (i_member < 0)
             continue;
-        RosterTransaction trans(pMover.get(), &Counters);
-        pMover->RecordTakeOut(i_member, i_group, &Counters);
+        RosterTransaction trans(pMover.get(), pCounters.get());
+        pMover->RecordTakeOut(i_member, i_group, pCounters.get());
         if (!AddToGroup(i_part, i_group, s_message)) {
             trans.Rollback();
             return FALSE;
@@ -566,7 +588,7 @@ BOOL RosterEngine::RemoveFromClashGroup(int i_part, LONG l_part_key, int i_group
     const int i_member = members.Find(l_part_key);
     if (i_member < 0 || !members[i_member].bRostered)
         return FALSE;
-    pMover->RecordTakeOut(i_part, i_group, &Counters);
+    pMover->RecordTakeOut(i_part, i_group, pCounters.get());
     return TRUE;
 }
 

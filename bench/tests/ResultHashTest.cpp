@@ -67,15 +67,24 @@ const HashCase kCases[] = {
      "497f7df1456dbbc1", "ec96d05328ab7ae0", "51deb75df5a05991"},
     {"empty sample", "empty.eve", nullptr, -1, 0,
      "none", "cbf29ce484222325", "36c5c745714a5eaa"},
+    // The roster hashes of the three generated events below were recorded
+    // again when rostering came to hold its memberships to the build's lock
+    // check: no participant in two locked placements of different venues
+    // with less than the travel time between them, in a group at a locked
+    // placement the participant cannot attend, or past a maximum counted
+    // over the locked placements with the members an earlier pass gave;
+    // and again when a try that rolls back came to put the members it took
+    // out back where they stood in their groups' lists, not at the end.
+    //
     // The roster benchmark's smallest event.
     {"50 groups", nullptr, "--seed=1 --groups=50 --participants=500 --days=5 --venues=6 --day-rules=3 --venue-rules=3",
-     -1, 0, "2421709858899863", "92ca5ec25491cfd2", "2e0a154fd6b1c3f5"},
+     -1, 0, "2421709858899863", "3ce03390f40a08c2", "2e0a154fd6b1c3f5"},
     // Small rooms, so that rostering makes room; chunks, rotation and
     // many unavailable times for the build.
     {"tight rooms", nullptr,
      "--seed=2 --groups=120 --participants=600 --days=6 --venues=8 --chunks=30 --rotation=20 --unavailable=30 "
      "--room-min=0 --room-max=3 --ordered=60",
-     -1, 0, "9ee291f61ba2c3c2", "70d13006261d6c6f", "4568815bd907c8a7"},
+     -1, 0, "9ee291f61ba2c3c2", "922a0dd9836b0f85", "4568815bd907c8a7"},
     // Nothing placed: the build places everything itself (were a minimum
     // missed, it would search once more in the thorough mode).
     {"empty timetable", nullptr,
@@ -85,7 +94,7 @@ const HashCase kCases[] = {
     {"unplanned", nullptr,
      "--seed=4 --groups=200 --participants=2000 --days=10 --venues=10 --planned=50 --room-min=2 --room-max=8 "
      "--limited=80",
-     1, 1, "2f5ba21340a2254b", "c050ae8f6eb775e4", "01211b48f9dd3cbc"},
+     1, 1, "2f5ba21340a2254b", "e9ca4c00f552bf98", "01211b48f9dd3cbc"},
     // Crowded days and many unavailable times: the minimum report comes
     // twice and the complete search runs after each.
     {"crowded", nullptr,

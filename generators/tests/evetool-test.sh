@@ -94,17 +94,19 @@ def build(name, a, b, o):
 def roster(g, a, b, c):
     assert g["groups"] == 30 and g["participants"] == 240 and g["locked"] > 0
     keys = ["seconds", "minimum_pass_seconds", "maximum_pass_seconds", "rostered_to_minimum", "rostered_to_maximum",
-            "below_minimum", "errors", "committed", "rolled_back", "peak_kib", "hash", "valid", "clashes"]
+            "below_minimum", "errors", "committed", "rolled_back", "peak_kib", "hash", "valid", "clashes",
+            "closer_than_travel"]
     assert list(a) == keys, list(a)
     assert a["hash"] == b["hash"] and a["errors"] == b["errors"] and a["committed"] == b["committed"]
     assert a["rostered_to_minimum"] > 100 and a["committed"] > 0
     assert all(k.isdigit() for k in a["errors"])
     assert c["hash"] == a["hash"] and c["committed"] == 0
     assert a["clashes"] == 0 and c["clashes"] == 0
+    assert a["closer_than_travel"] == 0 and c["closer_than_travel"] == 0
 
 def roster_filled(f, r, a):
     assert f["placed"] > f["locked"], "the fill placed groups without locks"
-    assert r["committed"] > 0 and r["clashes"] == 0
+    assert r["committed"] > 0 and r["clashes"] == 0 and r["closer_than_travel"] == 0
     assert a["placed"] == a["locked"] == f["locked"], "the locks stay, nothing else"
     assert a["valid"] == r["valid"]
 

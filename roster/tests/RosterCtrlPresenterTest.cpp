@@ -9,6 +9,7 @@
 #include "engine/BuildEngine.h"
 #include "engine/TTMap.h"
 #include "roster/RosterEngine.h"
+#include "roster/tests/PresenterHarness.h"
 #include "roster/tests/RosterBed.h"
 
 #include "generators/HeadlessBuild.h"
@@ -35,99 +36,6 @@ using P = RosterCtrlPresenter;
 namespace {
 
 std::string Text(UINT u_id) { return LoadResString(u_id, "?"); }
-
-// The dialog's two threads: the worker queues its codes here, and the test,
-// standing for the user-interface thread, hands them to the presenter. A
-// gate holds the worker inside the post it matches until the test opens it.
-class Harness {
-public:
-    explicit Harness(EventDoc& doc) : Presenter(doc, [this](const RosterPost& post) { Queue(post); })
-    {
-        Presenter.OnInitDialog("Cancel", "&View errors");
-    }
-    ~Harness() { Open(); }
-    Harness(const Harness&) = delete;
-    Harness& operator=(const Harness&) = delete;
-
-    // Each code as it comes until the run has ended; f_after sees each
-    // after the presenter has handled it. The codes handled, in order.
-    std::vector<int> Pump(const std::function<void(const RosterPost&)>& f_after = {})
-    {
-        std::vector<int> v_codes;
-        while (Presenter.IsRunning()) {
-            const RosterPost post = Next();
-            Presenter.OnRosterMessage(post);
-            v_codes.push_back(post.iCode);
-            if (f_after)
-                f_after(post);
-        }
-        return v_codes;
-    }
-
-    // Waits until the worker has posted its end code, handling nothing.
-    void WaitForEnd()
-    {
-        std::unique_lock lock(Lock);
-        const bool b_ended = Arrived.wait_for(lock, std::chrono::seconds(60), [this] {
-            return std::any_of(qPosts.begin(), qPosts.end(), [](const RosterPost& post) {
-                return post.iCode == ROSTER_POST_CANCELLED || post.iCode == ROSTER_POST_FINISHED;
-            });
-        });
-        ASSERT_TRUE(b_ended) << "the worker never ended";
-    }
-
-    // The codes queued and not yet handled.
-    std::vector<RosterPost> Waiting()
-    {
-        std::lock_guard lock(Lock);
-        return {qPosts.begin(), qPosts.end()};
-    }
-    void DropWaiting()
-    {
-        std::lock_guard lock(Lock);
-        qPosts.clear();
-    }
-
-    void SetGate(std::function<bool(const RosterPost&)> f_gate) { fGate = std::move(f_gate); }
-    void Open()
-    {
-        std::lock_guard lock(Lock);
-        bOpen = true;
-        Opened.notify_all();
-    }
-
-private:
-    void Queue(const RosterPost& post)
-    {
-        std::unique_lock lock(Lock);
-        qPosts.push_back(post);
-        Arrived.notify_all();
-        if (fGate && !bOpen && fGate(post))
-            Opened.wait(lock, [this] { return bOpen; });
-    }
-
-    RosterPost Next()
-    {
-        std::unique_lock lock(Lock);
-        if (!Arrived.wait_for(lock, std::chrono::seconds(60), [this] { return !qPosts.empty(); })) {
-            ADD_FAILURE() << "no code from the worker";
-            return RosterPost{ROSTER_POST_FINISHED, -1, 0, {}};
-        }
-        const RosterPost post = qPosts.front();
-        qPosts.pop_front();
-        return post;
-    }
-
-    std::mutex Lock;
-    std::condition_variable Arrived;
-    std::condition_variable Opened;
-    std::deque<RosterPost> qPosts;
-    std::function<bool(const RosterPost&)> fGate;
-    bool bOpen = false;
-
-public:
-    RosterCtrlPresenter Presenter;
-};
 
 // The controls that change, as "text|shown|enabled" for buttons and the
 // message, and the five counters.
@@ -350,7 +258,6 @@ TEST_F(PresenterTest, AWholeRunChangesTheGroupsAndChecksTheTimetable)
         Harness h(Doc());
         P& p = h.Presenter;
         p.OnRoster();
-        const RosterEngine* p_run_engine = &p.GetEngine();
         EXPECT_TRUE(Doc().IsBusy());
         EXPECT_FALSE(Doc().GetTimetable()->IsValid()) << "unchecked from the start of the run";
         EXPECT_FALSE(Doc().IsCommandEnabled(EventDoc::ID_CHECK_TIMETABLE));
@@ -373,8 +280,7 @@ TEST_F(PresenterTest, AWholeRunChangesTheGroupsAndChecksTheTimetable)
         EXPECT_EQ(E().Slot(1, "Barn", "11:00").GetGroup(), -1) << "nor was Band's second placement";
         EXPECT_EQ(E().Slot(0, "Hall", "09:00").GetGroup(), E().GroupKey("Trio"));
         EXPECT_TRUE(E().Slot(0, "Hall", "09:00").IsLocked());
-        EXPECT_NE(&p.GetEngine(), p_run_engine) << "an engine over the new timetable";
-        EXPECT_EQ(p.GetEngine().GetTimetable(), Doc().GetTimetable());
+        EXPECT_EQ(p.GetEngine().GetTimetable(), Doc().GetTimetable()) << "an engine over the new timetable";
         ASSERT_FALSE(views.Updates.empty());
         EXPECT_EQ(views.Updates.back().lCode, UpdateViewHint::e_groups);
         EXPECT_EQ(LookOf(p), (Look{Text(59179), "&Roster|shown|off", "&View errors|hidden|on", "Cancel|shown|on",
@@ -420,7 +326,7 @@ TEST_F(PresenterTest, StopDuringTheMinimumPass)
     // The recount after the run counts Bob and Cy below their minimum.
     EXPECT_EQ(LookOf(p), (Look{Text(59176), "&Roster|shown|on", "&View errors|shown|on", "Cancel|shown|on",
                                "(template)|hidden|off", "1 - 2 - 1"}));
-    EXPECT_TRUE(boxes.Boxes().empty()) << "no check after errors";
+    EXPECT_TRUE(boxes.Boxes().empty()) << "the locks left a valid timetable";
 
     RecordingRosterReports reports;
     p.OnViewErrors();
@@ -464,7 +370,11 @@ TEST_F(PresenterTest, ARunThatChangesNothingLeavesTheEventUnmodified)
 
 // Every run ends with the timetable checked, errors or not: its build date
 // and valid flag then say what Check says (the print's footer reads the
-// date), and only an error-free run tells a failed check.
+// date). A run with errors says nothing of the check's own, but tells a
+// timetable left invalid with the text Check has for it: the error report
+// does not say it. Invalid for a group below its minimum, or for a
+// participant the locks place twice at one time, which the minimums do
+// not show.
 TEST_F(PresenterTest, EveryRunLeavesTheTimetableCheckedAsCheckFindsIt)
 {
     using StyleList = std::vector<std::pair<std::string, int>>;
@@ -472,11 +382,13 @@ TEST_F(PresenterTest, EveryRunLeavesTheTimetableCheckedAsCheckFindsIt)
         const char* pCase;
         std::vector<StyleList> vParticipants;
         bool bBelowMinimum;
+        bool bTwiceAtOnce;
         bool bModified;
         BOOL bValid;
     } a_cases[] = {
-        {"errors, nothing changed", {{{"Blues", 1}}}, false, false, TRUE},
-        {"errors, a group below its minimum", {{{"Blues", 1}}}, true, false, FALSE},
+        {"errors, nothing changed", {{{"Blues", 1}}}, false, false, false, TRUE},
+        {"errors, a group below its minimum", {{{"Blues", 1}}}, true, false, false, FALSE},
+        {"errors, a participant twice at one time", {{{"Blues", 1}}}, false, true, false, FALSE},
     };
     for (const auto& c : a_cases) {
         SCOPED_TRACE(c.pCase);
@@ -500,6 +412,10 @@ TEST_F(PresenterTest, EveryRunLeavesTheTimetableCheckedAsCheckFindsIt)
             .Place(1, "Hall", "10:00", "Band", true);
         if (c.bBelowMinimum)
             E().GetGroup("Combo").SetEventLimits(SchedLim(SchedLim::e_range, 0, 2, 2));
+        if (c.bTwiceAtOnce) {
+            Member("Trio", "Ann Lee", FALSE);
+            Member("Ring", "Ann Lee", FALSE);
+        }
         Doc().SetModifiedFlag(false);
         // As a build left it.
         Doc().GetTimetable()->SetValid(TRUE);
@@ -513,7 +429,13 @@ TEST_F(PresenterTest, EveryRunLeavesTheTimetableCheckedAsCheckFindsIt)
         ASSERT_FALSE(p.IsRunning());
         EXPECT_GT(p.GetStatus().GetErrors(), 0u);
         EXPECT_EQ(Doc().IsModified(), c.bModified);
-        EXPECT_TRUE(boxes.Boxes().empty()) << "a run with errors tells nothing of the check";
+        if (c.bValid) {
+            EXPECT_TRUE(boxes.Boxes().empty());
+        } else {
+            ASSERT_EQ(boxes.Boxes().size(), 1u) << "nothing of the check's own";
+            EXPECT_EQ(boxes.Boxes()[0].sText, Text(160));
+            EXPECT_EQ(boxes.Boxes()[0].uStyle, static_cast<std::uint32_t>(MB_OK | MB_ICONEXCLAMATION));
+        }
 
         Timetable* p_timetable = Doc().GetTimetable();
         ASSERT_NE(p_timetable, nullptr);
@@ -678,11 +600,7 @@ TEST(PresenterFilled, ARosterOverAFilledTimetableLeavesNobodyInTwoPlaces)
     EXPECT_EQ(headless.GetTimetable()->IsValid(), result.bValid ? TRUE : FALSE);
     EXPECT_EQ(CheckNow(window), window.GetTimetable()->IsValid());
 
-    // Filled again around the rostered members, then un-rostered. (The
-    // rostering engine does not look at travel time between the locked
-    // groups it gives one participant; with travel time allowed the
-    // build's lock check would refuse some of them.)
-    window.GetPreferences().SetAllowTravel(FALSE);
+    // Filled again around the rostered members, then un-rostered.
     benchbuild::BuildScript script;
     script.bFill = true;
     const benchbuild::BuildFigures refilled = benchbuild::RunBuild(window, script);

@@ -128,7 +128,7 @@ TEST_F(DriverTest, FailuresOfARunAreToldOnTheUserInterfaceThread)
     const Case a_cases[] = {
         {"a check failing on the worker",
          [&] { event.GetGroup("Band").GetMembers().SetMember(987654, "", FALSE); },
-         {"report: Source file 'SelCounters.cpp'", head(s_140)}},
+         {"report: Source file 'RosterEngine.cpp'", head(s_140)}},
         {"the stack guard on the worker",
          [] { SetStackGuardMargin(std::size_t(1) << 40); },
          {head("box: " + LoadResString(151, "?")), head("report: Source file 'Timetable.cpp'")}},

@@ -73,9 +73,9 @@ TEST_F(EngineTest, SmallEventPassByPass)
     // Di reaches her maximum with Folk in the Duo and Rock in the Band.
     // Bob's Jazz finds the Trio full, and the maximum search cannot move
     // Di or Ann, whose Jazz has nowhere else to go: each try took one of
-    // them out and put her back, at the end of the member list.
+    // them out and put her back where she stood in the member list.
     EXPECT_EQ(Memberships(event.Doc()),
-              (std::vector<std::string>{"Trio: Di Moe+, Ann Lee+", "Ring: Cy Fox+", "Duo: Ann Lee+, Di Moe+",
+              (std::vector<std::string>{"Trio: Ann Lee+, Di Moe+", "Ring: Cy Fox+", "Duo: Ann Lee+, Di Moe+",
                                         "Band: Ed Poe, Bob Ray+, Di Moe+"}));
     EXPECT_EQ(port.Posts().back().iCode, 0) << "the minimum pass's port hears the maximum pass start";
     EXPECT_EQ(port.Posts().back(), (RosterPost{0, ROSTER_MAXIMUM_PASS, 2, {}})) << "4 with rostering, 2 at maximum";

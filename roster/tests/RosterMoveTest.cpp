@@ -81,6 +81,18 @@ TEST_F(RosterMoveTest, RollbackOfTakeOutThenPutInRestoresMembershipAndCounts)
     }
     EXPECT_EQ(Memberships(event.Doc()), std::vector<std::string>{"Band: Bob Ray, Ann Lee+"});
     EXPECT_EQ(Counts(iAnn), v_before);
+
+    // Bob, first in the list and a member the user entered, goes back where
+    // he stood, his entry as it was.
+    {
+        RosterTransaction trans(&mover, counters.get());
+        mover.RecordTakeOut(iBob, iBand, counters.get());
+        mover.RecordPutIn(iBob, iTrio, counters.get());
+        EXPECT_EQ(Memberships(event.Doc()), (std::vector<std::string>{"Trio: Bob Ray+", "Band: Ann Lee+"}));
+        trans.Rollback();
+    }
+    EXPECT_EQ(Memberships(event.Doc()), std::vector<std::string>{"Band: Bob Ray, Ann Lee+"});
+    EXPECT_EQ(event.GetGroup("Band").GetMembers()[0].sRole, "drums");
 }
 
 TEST_F(RosterMoveTest, InnerCommitIsUndoneByTheOuterRollback)

@@ -382,6 +382,107 @@ TEST_F(SearchTest, StylesOfDifferentOrdersKeepTheirOrderInTime)
     EXPECT_FALSE(pEngine->SearchParticipant(Part("Ann Lee"), nullptr, 2, event.StyleKey("Jazz")));
 }
 
+// One day of four slots in the hall and the barn, half an hour's travel
+// between them (or none). Ann needs Jazz and Folk and holds Folk in the
+// Ring (barn 09:00); the Trio (hall 10:00) is too near the Ring to reach in
+// time, and Ann cannot come to the Band (barn 11:00), the other Jazz
+// group. The Duo (barn 12:00) also has Folk. Bob holds the Trio's only
+// place when it is full; the Band could take him, but it is too near the
+// Solo (hall 12:00), where he is a fixed member. Every level holds a new
+// membership to the travel time, the moves of the deeper levels included.
+TEST(SearchTravel, TooLittleTravelTimeIsAClashAtEveryLevel)
+{
+    struct Case {
+        const char* pCase;
+        bool bTravel;
+        int iLevel;
+        bool bRingRostered;
+        bool bTrioFull;
+        BOOL bPlaced;
+        std::vector<std::string> vAfter;
+    };
+    const Case a_cases[] = {
+        {"no travel time", false, 0, true, false, TRUE, {"Trio: Ann Lee+", "Ring: Ann Lee+", "Solo: Bob Ray"}},
+        {"level 0", true, 0, true, false, FALSE, {"Ring: Ann Lee+", "Solo: Bob Ray"}},
+        {"level 1 moves Folk to the Duo", true, 1, true, false, TRUE,
+         {"Trio: Ann Lee+", "Duo: Ann Lee+", "Solo: Bob Ray"}},
+        {"level 1, the Ring fixed", true, 1, false, false, FALSE, {"Ring: Ann Lee", "Solo: Bob Ray"}},
+        {"level 2, no travel time: Bob moves", false, 2, true, true, TRUE,
+         {"Trio: Ann Lee+", "Ring: Ann Lee+", "Band: Bob Ray+", "Solo: Bob Ray"}},
+        {"level 2, Bob too near the Solo", true, 2, true, true, FALSE,
+         {"Trio: Bob Ray+", "Ring: Ann Lee+", "Solo: Bob Ray"}},
+    };
+    for (const Case& c : a_cases) {
+        SCOPED_TRACE(c.pCase);
+        testevent::EventBuilder event;
+        event.Days({"Mon"})
+            .Slots(-1, {"09:00-10:00", "10:00-11:00", "11:00-12:00", "12:00-13:00"})
+            .Style("Jazz")
+            .Style("Folk")
+            .Venue("Hall")
+            .Venue("Barn")
+            .Group("Trio", [&](Group& g) { g.SetMaxGroupSize(c.bTrioFull ? 1 : 2); })
+            .Group("Ring")
+            .Group("Duo")
+            .Group("Band")
+            .Group("Solo")
+            .GroupStyles("Trio", {"Jazz"})
+            .GroupStyles("Band", {"Jazz"})
+            .GroupStyles("Ring", {"Folk"})
+            .GroupStyles("Duo", {"Folk"})
+            .Participant("Ann Lee", Styles(event, {{"Jazz", 1}, {"Folk", 1}}, true))
+            .Participant("Bob Ray", Styles(event, {{"Jazz", 1}}, true))
+            .Timetable()
+            .Place(0, "Barn", "09:00", "Ring", true)
+            .Place(0, "Hall", "10:00", "Trio", true)
+            .Place(0, "Barn", "12:00", "Duo", true)
+            .Place(0, "Barn", "11:00", "Band", true)
+            .Place(0, "Hall", "12:00", "Solo", true);
+        event.Doc().GetPreferences().SetAllowTravel(c.bTravel ? TRUE : FALSE);
+        event.Doc().GetPreferences().SetTravelMinutes(30);
+        event.GetGroup("Ring").GetMembers().SetMember(event.ParticipantKey("Ann Lee"), "", c.bRingRostered);
+        event.GetGroup("Solo").GetMembers().SetMember(event.ParticipantKey("Bob Ray"), "", FALSE);
+        event.GetParticipant("Ann Lee").GetUnavailable().AddTime(
+            event.Doc().GetEventDef().GetDayDef().GetDayId(0), testevent::EventBuilder::RelSlot("11:00-12:00"));
+        if (c.bTrioFull)
+            event.GetGroup("Trio").GetMembers().SetMember(event.ParticipantKey("Bob Ray"), "", TRUE);
+        std::atomic<bool> b_modified{false};
+        RosterEngine engine(&event.Doc());
+        engine.Prepare(TRUE, &b_modified, nullptr, nullptr, nullptr, nullptr);
+        const int i_ann = event.Doc().GetParticipants().FindByKey(event.ParticipantKey("Ann Lee"));
+        EXPECT_EQ(engine.SearchParticipant(i_ann, nullptr, c.iLevel, event.StyleKey("Jazz")), c.bPlaced);
+        EXPECT_EQ(Memberships(event.Doc()), c.vAfter);
+        EXPECT_EQ(engine.GetMover()->GetStackSize(), 0);
+    }
+}
+
+// The Trio plays on Monday and on Tuesday. Ann can come on Monday only:
+// the Monday placement is no place for her, since as a member she would
+// make the group unavailable on Tuesday, which the build then refuses to
+// lock there.
+TEST(SearchAvailability, EveryLockedPlacementOfTheGroupCounts)
+{
+    testevent::EventBuilder event;
+    SmallEvent(event);
+    event.Participant("Ann Lee", Styles(event, {{"Jazz", 1}}, true)).Timetable();
+    PlaceSmallEvent(event).Place(1, "Barn", "09:00", "Trio", true);
+    event.GetParticipant("Ann Lee").GetUnavailable().AddTime(
+        event.Doc().GetEventDef().GetDayDef().GetDayId(1), testevent::EventBuilder::RelSlot("09:00-10:00"));
+    for (const int i_level : {0, 1, 2}) {
+        SCOPED_TRACE(i_level);
+        std::atomic<bool> b_modified{false};
+        RosterEngine engine(&event.Doc());
+        engine.Prepare(TRUE, &b_modified, nullptr, nullptr, nullptr, nullptr);
+        const int i_ann = event.Doc().GetParticipants().FindByKey(event.ParticipantKey("Ann Lee"));
+        EXPECT_FALSE(engine.SearchParticipant(i_ann, nullptr, i_level, event.StyleKey("Jazz")));
+        EXPECT_EQ(Memberships(event.Doc()), std::vector<std::string>{});
+        BOOL b_moved = FALSE;
+        std::string s_message;
+        EXPECT_EQ(engine.FindSlot(i_ann, event.StyleKey("Jazz"), b_moved, s_message, nullptr, nullptr), nullptr);
+        EXPECT_EQ(s_message, LoadResString(5051, "?")) << "the availability is named";
+    }
+}
+
 TEST(SearchLevels, HaveTheirNames)
 {
     EXPECT_EQ(RosterEngine::GetSearchLevelName(0, FALSE), "Basic search");

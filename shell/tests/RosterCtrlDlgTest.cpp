@@ -247,7 +247,12 @@ TEST(RosterCtrlDlg, ARunOverAGeneratedEventAndItsErrorReport)
     EXPECT_EQ(n_rows, engine.GetErrors().GetSize());
     EXPECT_LE(i_columns_beyond, 0) << "the report opens wide enough for its columns";
     EXPECT_TRUE(p_doc->IsModified());
-    EXPECT_TRUE(boxes.Boxes().empty()) << "errors: no check";
+    // Only the locks stay, and groups are below their minimums: the end of
+    // the run says the timetable is invalid, with Check's own text, which
+    // the error report does not say.
+    EXPECT_FALSE(p_doc->GetTimetable()->IsValid());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].sText, Text(160));
 }
 
 // The rostering errors' report printed through the toolkit's print dialog
@@ -335,7 +340,9 @@ TEST(RosterCtrlDlg, ErrorReportPrintChild)
         Click(dlg, P::IDC_OK);
     });
     EXPECT_TRUE(b_answered);
-    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes()[0].sText;
+    // The end of the run's word on the invalid timetable, and nothing else.
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].sText, Text(160));
 }
 
 // A generated event whose timetable the build filled and then stopped at
@@ -467,7 +474,7 @@ TEST(RosterCtrlDlg, AFailureOnTheWorkerIsReportedAfterTheDialog)
     ASSERT_FALSE(boxes.Boxes().empty());
     EXPECT_EQ(boxes.Boxes().back().sText.substr(0, 30), Text(140).substr(0, 30));
     ASSERT_EQ(reports.Reports().size(), 1u);
-    EXPECT_NE(reports.Reports()[0].sReport.find("SelCounters.cpp"), std::string::npos);
+    EXPECT_NE(reports.Reports()[0].sReport.find("RosterEngine.cpp"), std::string::npos);
     EXPECT_FALSE(event.Doc().GetTimetable()->IsValid());
     EXPECT_FALSE(event.Doc().IsBusy());
 }

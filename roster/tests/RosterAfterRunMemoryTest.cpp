@@ -1,0 +1,100 @@
+// What follows a roster run on a large event (a generated event of 1,200
+// groups and 12,000 participants, its timetable half locked) takes the
+// process's peak no higher than the run did: the change routine, the recount and the timetable's
+// check, headless and at the end of the dialog's run, stay within what the
+// run itself took. The build map of a check, a flag record per group, venue
+// and day, is larger than the run's counters here; it is made only when the
+// minimums pass, and with only the locks left they do not.
+#include "roster/tests/PresenterHarness.h"
+
+#include "framework/MessageBox.h"
+#include "generators/ProcessFigures.h"
+#include "generators/RosterGenerator.h"
+#include "generators/RosterRunner.h"
+#include "generators/SampleEvents.h"
+#include "model/EventDoc.h"
+#include "model/ShellPorts.h"
+#include "roster/RosterAfterRun.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace rostertest;
+
+namespace {
+
+constexpr long kMiB = 1024;
+// What the allocator may keep or take beside the run's memory: a few
+// pages, far below the map's tens of megabytes.
+constexpr long kSlack = 8 * kMiB;
+
+std::vector<std::uint8_t> LargeEvent()
+{
+    sampleevents::ResetKeyCounters();
+    benchevent::RosterOptions options;
+    options.Event.nGroups = 1200;
+    options.Event.nParticipants = 12000;
+    options.Event.uSeed = 3;
+    return benchevent::GenerateRosterEvent(options)->WriteEventFile();
+}
+
+// The process's peak resident size while f runs (0 where the peak cannot
+// be reset).
+template <class F>
+long PeakDuring(F f)
+{
+    const bool b_reset = ResetPeak();
+    f();
+    return b_reset ? StatusKib("VmHWM") : 0;
+}
+
+} // namespace
+
+TEST(RosterAfterRunMemory, TheEndOfARunNeedsNoMoreThanTheRun)
+{
+    const ScriptedMessageBox boxes;
+    const ScriptedViews views;
+    const std::vector<std::uint8_t> v_event = LargeEvent();
+    // The map alone: a flag record per group, venue and day.
+    const long l_map_kib = 1200L * 40 * 60 * 24 / 1024;
+
+    {
+        SCOPED_TRACE("headless");
+        EventDoc doc;
+        doc.ReadEventFile(v_event);
+        const long l_start = StatusKib("VmRSS");
+        benchroster::RosterResult result;
+        const long l_run = PeakDuring([&] { result = benchroster::RunRoster(doc); });
+        ASSERT_TRUE(result.bModified);
+        BOOL b_valid = TRUE;
+        const long l_after = PeakDuring([&] {
+            RosterAfterRun::ChangeGroups(doc);
+            b_valid = RosterAfterRun::CheckTimetable(doc, RosterAfterRun::Tell::e_quiet);
+        });
+        EXPECT_FALSE(b_valid) << "only the locks are left";
+        if (l_run > 0) {
+            EXPECT_LE(l_after, l_run + kSlack) << "run " << l_run / kMiB << " MiB, after it " << l_after / kMiB << " MiB";
+            EXPECT_LT(l_after, l_start + l_map_kib) << "no map";
+        }
+    }
+    {
+        SCOPED_TRACE("in the dialog");
+        EventDoc doc;
+        doc.ReadEventFile(v_event);
+        const long l_start = StatusKib("VmRSS");
+        Harness h(doc);
+        const long l_run = PeakDuring([&] {
+            h.Presenter.OnRoster();
+            h.WaitForEnd();
+        });
+        const long l_after = PeakDuring([&] { h.Pump(); });
+        ASSERT_FALSE(h.Presenter.IsRunning());
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_FALSE(doc.GetTimetable()->IsValid());
+        if (l_run > 0) {
+            EXPECT_LE(l_after, l_run + kSlack) << "run " << l_run / kMiB << " MiB, after it " << l_after / kMiB << " MiB";
+            EXPECT_LT(l_after, l_start + l_map_kib) << "no map";
+        }
+    }
+}
