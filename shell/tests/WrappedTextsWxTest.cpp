@@ -138,6 +138,10 @@ Followed ExpectTextsFollowTheSize(wxDialog& dlg, const wxString& s_text)
     Followed followed;
     followed.Before = Shown(*p_followed);
     followed.szGrown = MakeLarger(dlg, wxSize(400, 100));
+    // The dialog lays its controls out for the size the window manager gave
+    // as that size reaches it, which on a busy machine is some turns of the
+    // loop after the window has it.
+    PumpUntil([&] { return Shown(*p_followed).iWidth >= followed.Before.iWidth + followed.szGrown.x - 2; });
     ExpectEveryTextWhole(dlg, Title(dlg) + ", made larger");
     followed.After = Shown(*p_followed);
     EXPECT_GE(followed.After.iWidth, followed.Before.iWidth + followed.szGrown.x - 2) << "the text widens with its dialog";
