@@ -15,6 +15,8 @@
 
 #include "app/InstallSheets.h"
 #include "sheets/DayPages.h"
+#include "sheets/GroupMembPPage.h"
+#include "sheets/GroupMembersRules.h"
 #include "sheets/GroupPSheet.h"
 #include "sheets/GroupStyleFacilityPPage.h"
 #include "sheets/LimitsPPageGroup.h"
@@ -316,6 +318,43 @@ void WalkTabsToTheStrip(EditingPSheet& sheet, const std::string& s_sheet, int& n
                + (b_back ? "the strip" : Describe(wxWindow::FindFocus())));
         ++n_pages;
     }
+}
+
+// In a list with its own tools (a group's members), Ctrl+PgDn and Ctrl+PgUp
+// are its Move down and Move up, as the tools' tips say, and the page stays;
+// Ctrl+Tab turns the page from there.
+TEST_F(PageKeysWxTest, InAListWithToolsCtrlPgDnMovesTheRowAndCtrlTabTurnsThePage)
+{
+    SelectOnly(*Groups(), Doc().GetGroups().GetAt(Doc().GetGroups().FindByName("Choir")).GetKey());
+    RunSheet<GroupPSheet>([this] { Groups()->ChangeSelected(); },
+                          [&](GroupPSheet& sheet) {
+                              GroupMembPPage& page = *sheet.GetMembersPage();
+                              ASSERT_TRUE(ShowPage(sheet, &page));
+                              ZelEditListCtrl& list = page.GetMembersList();
+                              const int k_name = GroupMembersRules::e_col_name;
+                              ASSERT_EQ(list.GetItemCount(), 2);
+                              const wxString s_first = list.GetItemText(0, k_name);
+                              const wxString s_second = list.GetItemText(1, k_name);
+                              list.SetFocus();
+                              ASSERT_TRUE(WaitUntil([&] { return keywalk::HoldsFocus(&list); }, kWaitMs));
+                              PressKey(WXK_HOME);
+                              ASSERT_TRUE(WaitUntil([&] { return list.GetItemState(0, LVIS_SELECTED) != 0; }, kWaitMs))
+                                  << "Home selects the first member";
+                              PressKey(WXK_PAGEDOWN, wxMOD_CONTROL);
+                              EXPECT_TRUE(WaitUntil([&] { return list.GetItemText(1, k_name) == s_first; }, kWaitMs))
+                                  << "Ctrl+PgDn moves the member down";
+                              EXPECT_EQ(list.GetItemText(0, k_name), s_second);
+                              EXPECT_EQ(static_cast<wxWindow*>(sheet.GetActivePage()), &page) << "the page stays";
+                              PressKey(WXK_PAGEUP, wxMOD_CONTROL);
+                              EXPECT_TRUE(WaitUntil([&] { return list.GetItemText(0, k_name) == s_first; }, kWaitMs))
+                                  << "Ctrl+PgUp moves the member back up";
+                              EXPECT_EQ(static_cast<wxWindow*>(sheet.GetActivePage()), &page) << "the page stays";
+                              PressKey(WXK_TAB, wxMOD_CONTROL);
+                              EXPECT_TRUE(WaitUntil([&] { return sheet.GetActivePage() != &page; }, kWaitMs))
+                                  << "Ctrl+Tab shows the next page";
+                              PressInLoop(sheet, wxID_CANCEL);
+                          });
+    ExpectEventUnchanged();
 }
 
 TEST_F(PageKeysWxTest, TabGoesRoundToTheTabStripOnEveryPage)
