@@ -60,7 +60,8 @@ void RosterMove::ForgetFinalMoves()
         vTakenOut.clear();
 }
 
-void RosterMove::RecordTakeOut(int i_part, const int& i_group, SelCounters* p_counters)
+template <class F>
+void RosterMove::AsTry(F f_record)
 {
     ForgetFinalMoves();
     bRecording = true;
@@ -68,16 +69,15 @@ void RosterMove::RecordTakeOut(int i_part, const int& i_group, SelCounters* p_co
         bool& bFlag;
         ~Done() { bFlag = false; }
     } done{bRecording};
-    TransMove<RosterEngine, int, ZelArray<int>>::RecordTakeOut(i_part, i_group, p_counters);
+    f_record();
+}
+
+void RosterMove::RecordTakeOut(int i_part, const int& i_group, SelCounters* p_counters)
+{
+    AsTry([&] { TransMove<RosterEngine, int, ZelArray<int>>::RecordTakeOut(i_part, i_group, p_counters); });
 }
 
 void RosterMove::RecordPutIn(int i_part, const int& i_group, SelCounters* p_counters)
 {
-    ForgetFinalMoves();
-    bRecording = true;
-    struct Done {
-        bool& bFlag;
-        ~Done() { bFlag = false; }
-    } done{bRecording};
-    TransMove<RosterEngine, int, ZelArray<int>>::RecordPutIn(i_part, i_group, p_counters);
+    AsTry([&] { TransMove<RosterEngine, int, ZelArray<int>>::RecordPutIn(i_part, i_group, p_counters); });
 }

@@ -57,6 +57,10 @@ private:
     std::vector<TakenOut> vTakenOut;
     // At the first move of an outermost transaction, empties vTakenOut.
     void ForgetFinalMoves();
+    // Carries out a try's own move (f_record, the template's recording),
+    // told from the moves that undo one.
+    template <class F>
+    void AsTry(F f_record);
     // Set while a try's own move is carried out.
     bool bRecording = false;
 };

@@ -464,10 +464,8 @@ bool ZelEditListCtrl::MoveCurrentCell(int i_step)
     return true;
 }
 
-void ZelEditListCtrl::ShowColumn(int i_col)
+int ZelEditListCtrl::ColumnLeft(int i_col) const
 {
-    if (i_col < 0)
-        return;
     std::vector<int> v_order;
     GetColumnOrderArray(v_order);
     int i_left = 0;
@@ -476,6 +474,14 @@ void ZelEditListCtrl::ShowColumn(int i_col)
             break;
         i_left += GetColumnWidth(i_shown);
     }
+    return i_left;
+}
+
+void ZelEditListCtrl::ShowColumn(int i_col)
+{
+    if (i_col < 0)
+        return;
+    const int i_left = ColumnLeft(i_col);
     const int i_right = i_left + GetColumnWidth(i_col);
     const int i_width = GetClientSize().x;
     if (i_right > GetScrollX() + i_width)
@@ -493,14 +499,7 @@ void ZelEditListCtrl::DrawRow(wxDC& dc, int i_row, const wxRect& rc_row)
     const int i_current = GetCurrentColumn();
     if (i_current < 0)
         return;
-    std::vector<int> v_order;
-    GetColumnOrderArray(v_order);
-    int i_x = rc_row.x;
-    for (int i_col : v_order) {
-        if (i_col == i_current)
-            break;
-        i_x += GetColumnWidth(i_col);
-    }
+    const int i_x = rc_row.x + ColumnLeft(i_current);
     const int i_width = GetColumnWidth(i_current);
     if (i_width <= 0)
         return;

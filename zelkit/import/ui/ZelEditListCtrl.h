@@ -110,6 +110,8 @@ private:
     // left) in the focused row and scrolled into view; false when there is
     // none that way.
     bool MoveCurrentCell(int i_step);
+    // The column's left edge from the list's left, in the order shown.
+    int ColumnLeft(int i_col) const;
     // The list scrolled sideways so that the column shows whole, as far as
     // it fits.
     void ShowColumn(int i_col);
