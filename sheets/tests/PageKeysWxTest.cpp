@@ -14,6 +14,7 @@
 #include "sheets/tests/CellEditsProgram.h"
 
 #include "app/InstallSheets.h"
+#include "framework/ui/WxIds.h"
 #include "sheets/DayPages.h"
 #include "sheets/GroupMembPPage.h"
 #include "sheets/GroupMembersRules.h"
@@ -133,11 +134,17 @@ void WalkPageKeys(EditingPSheet& sheet, const std::string& s_sheet, int& n_cases
             ASSERT_TRUE(WaitUntil([&] { return keywalk::HoldsFocus(start.pControl); }, kWaitMs))
                 << Describe(start.pControl) << " takes the focus";
             xinput::Settle(50);
-            // In a list with tools, Ctrl+PgUp and Ctrl+PgDn are its Move up
-            // and Move down, as the tools' tips say: the page stays there.
+            // In a list whose tools move its rows, Ctrl+PgUp and Ctrl+PgDn
+            // are its Move up and Move down, as the tools' tips say: the
+            // page stays there. A list with New and Delete alone turns it.
             const auto* p_toolsPage = dynamic_cast<ExPropertyPage*>(sheet.GetPage(start.iPage));
-            const bool b_moveKey =
-                key.iKey != WXK_TAB && p_toolsPage != nullptr && p_toolsPage->GetFocusToolBarOwner() != 0;
+            bool b_moveTools = false;
+            if (p_toolsPage != nullptr) {
+                for (const ExPropertyPage::ToolBarDef& def : p_toolsPage->GetToolBars())
+                    if (def.iOwnerId == start.pControl->GetId())
+                        b_moveTools = def.pToolBar->FindById(WxId(ID_PAGE_MOVE_DOWN)) != nullptr;
+            }
+            const bool b_moveKey = key.iKey != WXK_TAB && b_moveTools;
             const int i_to =
                 b_moveKey ? start.iPage : ((start.iPage + key.iStep) % n_pages + n_pages) % n_pages;
             keys.Char(key.iKey, key.iModifiers);

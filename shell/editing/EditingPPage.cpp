@@ -218,7 +218,17 @@ bool ExPropertyPage::TranslateAccelerator(const wxKeyEvent& event)
 
 bool ExPropertyPage::KeepsPageKey(const wxKeyEvent& event) const
 {
-    return GetFocusToolBarOwner() != 0 && FindPageAccelerator(ModifiersOf(event), ZelVirtualKey(event)) != 0;
+    // Only where the list's own tools hold the command: a list with New and
+    // Delete alone leaves the page keys to the sheet.
+    const int i_owner = GetFocusToolBarOwner();
+    const int i_command = i_owner != 0 ? FindPageAccelerator(ModifiersOf(event), ZelVirtualKey(event)) : 0;
+    if (i_command == 0)
+        return false;
+    for (const ToolBarDef& def : vToolBars) {
+        if (def.iOwnerId == i_owner)
+            return def.pToolBar->FindById(WxId(static_cast<UINT>(i_command))) != nullptr;
+    }
+    return false;
 }
 
 void ExPropertyPage::OnCharHook(wxKeyEvent& event)

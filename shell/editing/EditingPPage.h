@@ -71,9 +71,9 @@ public:
     // Handles the key as the tools' accelerators do: TRUE when it was one
     // and a toolbar owner has the focus, and the command went to the page.
     bool TranslateAccelerator(const wxKeyEvent& event);
-    // Ctrl+PgUp and Ctrl+PgDn in a list with tools are its Move up and Move
-    // down, as the tools' tips say: the sheet turns its pages there by
-    // Ctrl+Tab and Ctrl+Shift+Tab only.
+    // Ctrl+PgUp and Ctrl+PgDn in a list whose tools move its rows are its
+    // Move up and Move down, as the tools' tips say: the sheet turns its
+    // pages there by Ctrl+Tab and Ctrl+Shift+Tab only.
     bool KeepsPageKey(const wxKeyEvent& event) const override;
 
 protected:
