@@ -15,7 +15,11 @@
 // RosterToMaximum, run only after a minimum pass without errors, raises
 // them to their maximum (the styles in the style index's order, the
 // participants in list order, levels 0 to 2, a level ending only after a
-// whole sweep without success). Every placement is found by the search
+// whole sweep without success). The maximum pass counts a style done once
+// it is placed: a member its search moves out of the way keeps every style
+// it held (or is left at its maximum), so that each success adds a
+// placement and takes none, and a roster of a rostered event changes
+// nothing. Every placement is found by the search
 // (RosterSearch.cpp) and made through the mover's undoable moves inside
 // transactions, so that a try that fails leaves the document as it was.
 // Recount rebuilds the error list and the status counters from the
@@ -255,6 +259,13 @@ public:
     BOOL GetClashMemberships(int i_group, LONG l_part_key, ZelArray<int>& a_groups) const;
     BOOL RemoveFromClashGroup(int i_part, LONG l_part_key, int i_group);
     BOOL AnyGroupWithRoom();
+    // The participant's roster styles that one of its groups carries, in
+    // the order of its styles.
+    std::vector<LONG> GetHeldStyles(int i_part) const;
+    // After a move in the maximum pass: the participant holds every style
+    // of v_held (the styles it held before the move) or is at its
+    // required maximum. An empty v_held asks nothing.
+    BOOL KeepsHeldStyles(int i_part, const std::vector<LONG>& v_held) const;
 
     // The group is full: its member count is not below its maximum size.
     BOOL IsGroupFull(int i_group) const;

@@ -73,16 +73,6 @@ std::unique_ptr<EventDoc> Generate(int n_groups, int n_participants, std::uint32
     return benchevent::GenerateRosterEvent(options);
 }
 
-// Rostered in the dialog: Roster, the run to its end.
-void RosterInTheDialog(EventDoc& doc)
-{
-    Harness h(doc);
-    h.Presenter.OnRoster();
-    h.Pump();
-    ASSERT_FALSE(h.Presenter.IsRunning());
-    ASSERT_FALSE(h.Presenter.HasFailure());
-}
-
 // The rostered event by the build's rules and by the tests' own judge,
 // then built again (fill as given): the build keeps every lock.
 void ExpectTheBuildsRulesKept(EventDoc& doc, bool b_fill)
