@@ -34,6 +34,10 @@
 // near for the travel time between venues: those groups clash), and within
 // its maximums counted over the locked placements only. The unlocked
 // placements go after a run that changed members, and count for nothing.
+// Those maximums also keep room for the placements the participant's
+// groups still need from the next build beyond their locks
+// (RosterRoom.h), so that the build after a roster can meet every group's
+// minimum the participant's maximums allowed before it.
 //
 // For its search the engine keeps, built once per pass, what a try would
 // otherwise look up again and again: the locked cells in timetable order
@@ -74,6 +78,7 @@
 
 class EventDoc;
 class Participant;
+class RosterRoom;
 class RosterStyleArray;
 class Timeslot;
 class TimeslotPtr;
@@ -359,6 +364,9 @@ private:
     // Made by the first pass: a recount or an un-roster needs none, and
     // for a large event they are most of an engine's memory.
     std::unique_ptr<SelCounters> pCounters;
+    // The room the participants' maximums keep for the placements their
+    // groups still need, made with the counters at the start of a pass.
+    std::unique_ptr<RosterRoom> pRoom;
     ErrorRecord Errors;
     ZelKeyIndex<int> ChainGuards;
     std::unique_ptr<RosterMove> pMover;

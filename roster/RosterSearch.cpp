@@ -14,6 +14,7 @@
 #include "model/EventDoc.h"
 #include "model/General.h"
 #include "roster/RosterEngine.h"
+#include "roster/RosterRoom.h"
 
 #include <algorithm>
 
@@ -474,7 +475,9 @@ BOOL RosterEngine::CheckParticipantLimits(int i_group, int i_part) const
         if (FindPartExcess(*pDoc, part, counts, a_locs[i].GetDay(), a_locs[i].GetVenue()))
             return FALSE;
     }
-    return TRUE;
+    // And room left in them for what the participant's groups, this one
+    // with them, still need from the next build.
+    return pRoom == nullptr || pRoom->Fits(*pDoc, part, counts, i_part, i_group, a_locs) ? TRUE : FALSE;
 }
 
 BOOL RosterEngine::CheckRules(std::string& s_message) const
