@@ -1,11 +1,17 @@
-// Where the keyboard is once a control that had it greys, in the program
-// under a window manager, with real key presses through the X server: a
-// button that greys while it has the keyboard hands it on, never to
-// nowhere: the scheduling rules page's Apply and Discard (reached from the
-// timeslot grid after a pick by Shift+Tab, pressed with Space) to the rules
-// list, whose keys then act on the rule's row; the sheet's Undo to OK; the
-// column chooser's ">>" and "<<" to the control before them in the Tab
-// order.
+// Where the keyboard is once a control that had it greys, and whether a
+// list's keys act on a row, in the program under a window manager, with
+// real key presses through the X server:
+// - a button that greys while it has the keyboard hands it on, never to
+//   nowhere: the scheduling rules page's Apply and Discard (reached from
+//   the timeslot grid after a pick by Shift+Tab, pressed with Space) to the
+//   rules list, whose keys then act on the rule's row; the sheet's Undo to
+//   OK; the column chooser's ">>" and "<<" to the control before them in
+//   the Tab order;
+// - an editing list that takes the keyboard with rows but no current row
+//   makes one: a new group's styles and facilities, reached by Ctrl+PgDn
+//   from the name, open their first row's cell on F2; the group's members,
+//   left by Ctrl+Tab and come back to by Ctrl+Shift+Tab, show a framed
+//   current row and move it down on Ctrl+PgDn.
 #include "sheets/tests/CellEditsProgram.h"
 
 #include "app/InstallSheets.h"
@@ -193,6 +199,62 @@ TEST_F(KeyboardKeptWxTest, TheColumnChoosersMoveButtonsHandTheKeyboardOnAsTheyGr
             PressKey(WXK_ESCAPE);
         },
         "the column chooser");
+    ExpectEventUnchanged();
+}
+
+// Event > Add group, a name typed, Ctrl+PgDn: the keyboard comes to the
+// styles list, on its first row, whose name F2 opens.
+TEST_F(KeyboardKeptWxTest, AListEnteredByAPageKeyOpensItsFirstRowOnF2)
+{
+    RunSheet<GroupPSheet>([this] { Frame().RunCommand(ID_ADD_GROUP); },
+                          [&](GroupPSheet& sheet) {
+                              wxWindow& name = *sheet.FindWindow(IDC_GROUP_NAME);
+                              ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == &name; }, kWaitMs))
+                                  << "the name has the keyboard, not " << FocusText();
+                              wxUIActionSimulator().Text("Quartet");
+                              PressKey(WXK_PAGEDOWN, wxMOD_CONTROL);
+                              GroupStyleFacilityPPage& page = *sheet.GetStyleFacilityPage();
+                              ASSERT_TRUE(WaitUntil([&] { return sheet.GetActivePage() == &page; }, kWaitMs));
+                              ZelEditListCtrl& styles = page.GetList(StyleFacilityRules::e_styles);
+                              ASSERT_GT(styles.GetItemCount(), 0);
+                              ExpectKeysOnARow(styles, 0);
+                              ASSERT_NO_FATAL_FAILURE(ExpectF2OpensTheRow(styles, 0));
+                              PressKey(WXK_ESCAPE);
+                          });
+    EXPECT_EQ(Doc().GetGroups().FindByName("Quartet"), -1);
+    ExpectEventUnchanged();
+}
+
+// Choir's members (Ann, then Bob): Alt+M, Home puts the keys on Ann; Ctrl+Tab
+// leaves the page and Ctrl+Shift+Tab comes back to the list, which has a
+// current row, framed, and moves it down on Ctrl+PgDn, the page staying.
+TEST_F(KeyboardKeptWxTest, AListGivenTheKeysBackActsOnARow)
+{
+    SelectOnly(*Groups(), Doc().GetGroups().GetAt(Doc().GetGroups().FindByName("Choir")).GetKey());
+    RunSheet<GroupPSheet>([this] { Groups()->ChangeSelected(); },
+                          [&](GroupPSheet& sheet) {
+                              GroupMembPPage& page = *sheet.GetMembersPage();
+                              ASSERT_TRUE(ShowPage(sheet, &page));
+                              auto& members = *dynamic_cast<ZelEditListCtrl*>(page.FindWindow(IDC_GROUP_MEMBERS));
+                              ASSERT_EQ(members.GetItemCount(), 2);
+                              const std::string s_first = members.GetItemText(0, 0);
+                              PressKey('m', wxMOD_ALT);
+                              ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == &members; }, kWaitMs))
+                                  << "Alt+M, the members: the keyboard is on " << FocusText();
+                              PressKey(WXK_HOME);
+                              ExpectKeysOnARow(members, 0);
+                              PressKey(WXK_TAB, wxMOD_CONTROL);
+                              ASSERT_TRUE(WaitUntil([&] { return sheet.GetActivePage() != &page; }, kWaitMs));
+                              PressKey(WXK_TAB, wxMOD_CONTROL | wxMOD_SHIFT);
+                              ASSERT_TRUE(WaitUntil([&] { return sheet.GetActivePage() == &page; }, kWaitMs));
+                              ExpectKeysOnARow(members, 0);
+                              PressKey(WXK_PAGEDOWN, wxMOD_CONTROL);
+                              EXPECT_TRUE(WaitUntil([&] { return members.GetItemText(1, 0) == s_first; }, kWaitMs))
+                                  << "Ctrl+PgDn moves " << s_first << " down";
+                              EXPECT_EQ(sheet.GetActivePage(), &page) << "the page stays";
+                              EXPECT_EQ(wxWindow::FindFocus(), &members);
+                              PressKey(WXK_ESCAPE);
+                          });
     ExpectEventUnchanged();
 }
 
