@@ -11,7 +11,9 @@
 //   makes one: a new group's styles and facilities, reached by Ctrl+PgDn
 //   from the name, open their first row's cell on F2; the group's members,
 //   left by Ctrl+Tab and come back to by Ctrl+Shift+Tab, show a framed
-//   current row and move it down on Ctrl+PgDn.
+//   current row and move it down on Ctrl+PgDn;
+// - Enter on a pane's row that F6 put the keys on, not selected, opens that
+//   item's sheet as a double click does, in each pane.
 #include "sheets/tests/CellEditsProgram.h"
 
 #include "app/InstallSheets.h"
@@ -255,6 +257,47 @@ TEST_F(KeyboardKeptWxTest, AListGivenTheKeysBackActsOnARow)
                               EXPECT_EQ(wxWindow::FindFocus(), &members);
                               PressKey(WXK_ESCAPE);
                           });
+    ExpectEventUnchanged();
+}
+
+// F6 until a pane has the keys: they are on a row that is not selected;
+// Enter opens that row's item in its sheet, which Escape ends.
+TEST_F(KeyboardKeptWxTest, EnterOpensThePanesRowTheKeysAreOn)
+{
+    struct Pane {
+        const char* pName;
+        std::function<ItemListView*()> fView;
+        std::function<std::string(LPARAM)> fName;
+    };
+    const Pane a_panes[] = {
+        {"venues", [this] { return static_cast<ItemListView*>(Venues()); },
+         [this](LPARAM l_key) { return Doc().GetVenues()[Doc().GetVenues().FindByKey(l_key)].GetName(); }},
+        {"participants", [this] { return static_cast<ItemListView*>(Participants()); },
+         [this](LPARAM l_key) { return Doc().GetParticipants()[Doc().GetParticipants().FindByKey(l_key)].GetFullName(); }},
+        {"groups", [this] { return static_cast<ItemListView*>(Groups()); },
+         [this](LPARAM l_key) { return Doc().GetGroups()[Doc().GetGroups().FindByKey(l_key)].GetName(); }},
+    };
+    for (const Pane& pane : a_panes) {
+        SCOPED_TRACE(pane.pName);
+        ItemListView& view = *pane.fView();
+        ZelListCtrl& list = *view.GetListCtrl();
+        ASSERT_TRUE(PressUntilOn(list, WXK_F6, wxMOD_NONE, 4)) << "F6 to the pane: the keyboard is on " << FocusText();
+        ASSERT_TRUE(WaitUntil([&] { return list.GetFocusItemIndex() >= 0; }, kWaitMs)) << "the keys are on a row";
+        const int i_row = list.GetFocusItemIndex();
+        ASSERT_EQ(list.GetItemState(i_row, LVIS_SELECTED), 0u) << "the shape: the row is not selected";
+        const LPARAM l_key = list.GetItemData(i_row);
+        const std::string s_name = pane.fName(l_key);
+        std::string s_title;
+        RunSheet<EditingPSheet>([] { PressKey(WXK_RETURN); },
+                                [&](EditingPSheet& sheet) {
+                                    s_title = sheet.GetTitle().utf8_string();
+                                    PressKey(WXK_ESCAPE);
+                                });
+        EXPECT_EQ(s_title.substr(s_title.size() - std::min(s_title.size(), s_name.size())), s_name)
+            << "the sheet is the row's item's: " << s_title;
+        EXPECT_EQ(list.GetSelectedCount(), 1) << "the row is selected, as by a double click";
+        EXPECT_NE(list.GetItemState(i_row, LVIS_SELECTED), 0u);
+    }
     ExpectEventUnchanged();
 }
 
