@@ -101,7 +101,7 @@ RosterRoom::Shares RosterRoom::GroupNeeds(const EventDoc& doc, const Timetable& 
     }
     const UINT u_day_min = group.GetDayLimits().GetMin();
     if (n_event == 0 && u_day_min == 0)
-        return needs;
+        return Shares();
     // The days the group can be placed on: those with a day minimum it
     // falls short of hold their shortfall; a group placeable on one day
     // only takes every placement it needs there.
@@ -120,10 +120,10 @@ RosterRoom::Shares RosterRoom::GroupNeeds(const EventDoc& doc, const Timetable& 
         }
     }
     needs.nTotal = std::max(n_event, n_days_needed);
-    if (needs.nTotal == 0) {
-        needs.vVenues.clear();
-        return needs;
-    }
+    // A group that can be placed on no day gets nothing from the build,
+    // whatever room its members keep.
+    if (needs.nTotal == 0 || n_placeable == 0)
+        return Shares();
     if (n_placeable == 1) {
         needs.vDays.clear();
         needs.vDays.emplace_back(i_only_day, needs.nTotal);
