@@ -1,11 +1,10 @@
 #include "roster/RosterEngine.h"
 
-#include "roster/RosterRoom.h"
-
 #include "engine/Generator.h"
 #include "engine/LockRules.h"
 #include "model/EventDoc.h"
 #include "model/General.h"
+#include "roster/RosterRoom.h"
 #include "zelkit/base/ZelAssert.h"
 #include "zelkit/windows/ZelWindowServices.h"
 

@@ -305,8 +305,8 @@ BOOL RosterEngine::TryPlaceIn(int i_part, int i_group, std::string& s_message, B
     } outcome{Stats};
     BOOL b_displaced = FALSE;
     // The styles the participant holds before memberships are moved out of
-    // the way: in the maximum pass it must hold them all again (see
-    // MakeRoom).
+    // the way: in the maximum pass it must hold them all again, or be at
+    // its maximum (see MakeRoom).
     std::vector<LONG> v_held;
     ZelArray<int> a_clashing;
     if (GetClashMemberships(i_group, l_part_key, a_clashing)) {
