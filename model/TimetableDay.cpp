@@ -303,25 +303,44 @@ void Day::SetLocks(const TimeslotLockArray& a_locks)
             }
             continue;
         }
-        // By its start: into the slot of its length where the venue still
-        // has one (a slot of no length and the slot it begins share their
-        // start, and a lock of either stays where it was), else into every
-        // slot of that start, whose time the user changed.
-        bool b_same_length = false;
-        if (IsValidSpan(lock.Span)) {
-            for (int i = 0; i < a_slots.GetSize() && !b_same_length; ++i) {
-                b_same_length = a_slots[i].GetStart() == lock.dtStart && a_slots[i].GetSpan() == lock.Span;
-            }
-        }
-        for (int i = 0; i < a_slots.GetSize(); ++i) {
-            Timeslot& slot = a_slots.ElementAt(i);
-            if (slot.GetStart() == lock.dtStart && !slot.IsLocked()
-                && (!b_same_length || slot.GetSpan() == lock.Span)) {
-                slot.SetGroup(lock.lGroupKey);
-                slot.SetLocked(TRUE);
-            }
+        // By its start, into one slot: a group locked into two slots of
+        // one venue would stand in two places at once. A slot of no length
+        // and the slot it begins share their start, so the lock goes into
+        // the unlocked slot of its own length where the venue still has
+        // one (and a lock of either stays where it was), else, where the
+        // user changed its slot's length, into the unlocked slot of its
+        // start whose length is nearest its own (the longer of two as
+        // near), which the slots' order, keeping none among equal starts,
+        // could not tell.
+        const int i_into = FindSlotForLock(a_slots, lock);
+        if (i_into >= 0) {
+            Timeslot& slot = a_slots.ElementAt(i_into);
+            slot.SetGroup(lock.lGroupKey);
+            slot.SetLocked(TRUE);
         }
     }
+}
+
+int Day::FindSlotForLock(const TimeslotArray& a_slots, const TimeslotLock& lock)
+{
+    int i_best = -1;
+    CHighTimeSpan best_gap;
+    for (int i = 0; i < a_slots.GetSize(); ++i) {
+        const Timeslot& slot = a_slots[i];
+        if (slot.GetStart() != lock.dtStart || slot.IsLocked())
+            continue;
+        // A lock without a length (or of none valid) takes the longest.
+        const CHighTimeSpan gap = IsValidSpan(lock.Span) && IsValidSpan(slot.GetSpan())
+            ? (slot.GetSpan() < lock.Span ? lock.Span - slot.GetSpan() : slot.GetSpan() - lock.Span)
+            : CHighTimeSpan(0) - slot.GetSpan();
+        const bool b_nearer = i_best < 0 || gap < best_gap
+            || (gap == best_gap && a_slots[i_best].GetSpan() < slot.GetSpan());
+        if (b_nearer) {
+            i_best = i;
+            best_gap = gap;
+        }
+    }
+    return i_best;
 }
 
 void Day::RemoveVenue(int i_venue)

@@ -152,8 +152,9 @@ public:
     // key may rebuild the arrays' key indexes; no slot changes.
     void GetLocks(TimeslotLockArray& a_out, const ZelRelTimeslotArray* p_slots);
     // Puts locks back, from the last to the first: by slot key when the
-    // venue still has the slot, else into every unlocked slot of the venue
-    // with the lock's start. Locks of venues or groups the document no
+    // venue still has the slot, else into one unlocked slot of the venue
+    // with the lock's start, the one of its length or else the one nearest
+    // it (FindSlotForLock). Locks of venues or groups the document no
     // longer has, and slots already locked, are left alone.
     void SetLocks(const TimeslotLockArray& a_locks);
 
@@ -205,6 +206,10 @@ public:
     void Serialize(CArchive& ar);
 
 private:
+    // The unlocked slot a lock carried by its start goes into: the one of
+    // its length, else the one of its start nearest its length; -1 when
+    // none.
+    static int FindSlotForLock(const TimeslotArray& a_slots, const TimeslotLock& lock);
     void AddLayoutSlot(const ZelRelTimeslot& layoutSlot, int i_venue, LONG l_venueKey,
                        ZelRelTimeslotArray* p_previous);
     void LoadOldSlots(CArchive& ar);
