@@ -427,6 +427,11 @@ void EventDoc::LoadEvent(CArchive& ar)
     // The allocations new groups take.
     if (MendAllocs(Prefs.GetGroupVenueAllocs()))
         bLoadRepairs = TRUE;
+    // Travel minutes past a day (a negative number stored among them)
+    // keep a participant in one venue a day, as the longest the
+    // preferences offer does; none at all are the fewest they offer.
+    if (Prefs.MendTravelMinutes())
+        bLoadRepairs = TRUE;
     if (u_version >= uPrintOptionsVersion)
         PrintOpts.Serialize(ar);
     if (u_version >= uMiscOptionsVersion)

@@ -934,6 +934,43 @@ TEST(EventFile, SlotsOfNoLengthOpenUnlessInsideASlot)
     }
 }
 
+// Travel minutes outside the 1 to 1440 that the preferences and the build
+// options offer (a negative number stored in its unsigned form among them)
+// open as the nearest of the two, the event marked modified: longer than a
+// day keeps a participant in one venue a day, as a day does.
+TEST(EventFile, TravelMinutesOutsideWhatTheDialogsOfferAreMendedAtTheOpen)
+{
+    Ports ports;
+    TempDir dir;
+    const std::string s_path = dir.File("travel.eve");
+    struct Case {
+        std::uint32_t uStored;
+        UINT uOpened;
+    };
+    const Case a_cases[] = {
+        {0, 1}, {1, 1}, {5, 5}, {1440, 1440}, {1441, 1440}, {0x7FFFFFFF, 1440}, {0x80000000, 1440},
+        {0xFFFFFFFF, 1440},
+    };
+    for (const Case& c : a_cases) {
+        SCOPED_TRACE(c.uStored);
+        sampleevents::ResetKeyCounters();
+        auto p_made = Make(sampleevents::MakeCalendarEvent);
+        p_made->GetPreferences().SetTravelMinutes(5);
+        const Bytes v_prefs = testbytes::Store(p_made->GetPreferences());
+        Bytes v_altered = v_prefs;
+        for (int b = 0; b < 4; ++b)
+            v_altered[4 + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(c.uStored >> (8 * b));
+        WriteFileAtomically(s_path, ReplaceOnce(p_made->WriteEventFile(), v_prefs, v_altered));
+
+        EventDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(s_path));
+        EXPECT_TRUE(ports.Boxes.Boxes().empty());
+        EXPECT_EQ(doc.GetPreferences().GetTravelMinutes(), c.uOpened);
+        EXPECT_EQ(doc.GetPreferences().GetTravelTime(), CHighTimeSpan(0, 0, static_cast<std::int32_t>(c.uOpened)));
+        EXPECT_EQ(doc.IsModified(), c.uStored != c.uOpened);
+    }
+}
+
 // A venue allocation asks for a run of 1 to 999 timeslots, its maximum no
 // shorter than its minimum: the allocation page stores nothing else, and
 // the build takes nothing else. Any other a file holds, in a group or in
