@@ -26,6 +26,13 @@ CHighTimeSpan InvalidSpan()
 
 bool IsValidSpan(const CHighTimeSpan& span) { return span.GetStatus() == CHighTime::valid; }
 
+bool HasValidTimes(const Timeslot& slot)
+{
+    return slot.GetStart().GetStatus() == CHighTime::valid && IsValidSpan(slot.GetSpan())
+        && slot.GetEnd().GetStatus() == CHighTime::valid && IsValidSpan(slot.GetStartOffset())
+        && IsValidSpan(slot.GetEndOffset());
+}
+
 BOOL Passes(Day::SlotFilter p_filter, const void* p_context, const Timeslot& slot)
 {
     return p_filter == nullptr || p_filter(p_context, slot);
@@ -450,8 +457,21 @@ int Day::ResolveLoaded(int i_dayIndex, const ZelArray<BOOL>& a_kept)
     int n_emptied = 0;
     for (int v = 0; v < VenueSlots.GetSize(); ++v) {
         TimeslotArray& a_slots = VenueSlots[v];
-        for (int i = 0; i < a_slots.GetSize(); ++i) {
+        for (int i = 0; i < a_slots.GetSize();) {
             Timeslot& slot = a_slots.ElementAt(i);
+            // A slot without a time can be no placement's time: the build
+            // and the check would take it to meet nothing. One of a
+            // negative length is the moment at its start that the layout's
+            // slot is, and keeps its lock.
+            if (!HasValidTimes(slot)) {
+                a_slots.RemoveAt(i);
+                ++n_emptied;
+                continue;
+            }
+            if (slot.GetSpan().IsNegative()) {
+                slot.SetSpan(CHighTimeSpan(0));
+                ++n_emptied;
+            }
             slot.SetDay(iDayIndex);
             slot.SetVenue(v);
             if (slot.GetGroup() >= 0 && !GroupExists(pDoc, slot.GetGroup())) {
@@ -465,6 +485,7 @@ int Day::ResolveLoaded(int i_dayIndex, const ZelArray<BOOL>& a_kept)
                 slot.SetLocked(FALSE);
                 ++n_emptied;
             }
+            ++i;
         }
         n_emptied += DropOverlappingSlots(a_slots);
     }
@@ -479,17 +500,27 @@ int Day::DropOverlappingSlots(TimeslotArray& a_slots)
     // A slot of no length where a kept slot starts is kept wherever equal
     // starts put it, before that slot or after: the day's layout, which
     // sorts the shorter first, keeps it too.
+    // Two moments at one time would be two slots of the venue at once: the
+    // first stays.
     int n_dropped = 0;
     bool b_any = false;
     CHighTimeSpan latest_end;
     CHighTimeSpan latest_start;
+    bool b_any_moment = false;
+    CHighTimeSpan moment_start;
     for (int i = 0; i < a_slots.GetSize();) {
         const Timeslot& slot = a_slots[i];
-        const bool b_at_start = !slot.GetSpan().IsPositive() && slot.GetStartOffset() == latest_start;
-        if (b_any && slot.GetStartOffset() < latest_end && !b_at_start) {
+        const bool b_moment = !slot.GetSpan().IsPositive();
+        const bool b_at_start = b_moment && slot.GetStartOffset() == latest_start;
+        const bool b_repeat = b_moment && b_any_moment && slot.GetStartOffset() == moment_start;
+        if (b_repeat || (b_any && slot.GetStartOffset() < latest_end && !b_at_start)) {
             a_slots.RemoveAt(i);
             ++n_dropped;
             continue;
+        }
+        if (b_moment) {
+            b_any_moment = true;
+            moment_start = slot.GetStartOffset();
         }
         if (!b_any || latest_end < slot.GetEndOffset()) {
             latest_end = slot.GetEndOffset();

@@ -191,13 +191,15 @@ public:
     // held), stamps every slot with i_dayIndex and its array's new
     // position, empties and unlocks every placement of a group the
     // document does not hold, and unlocks every slot locked without a
-    // group, and drops every slot of a venue that starts before an earlier
-    // slot of that venue has ended (DropOverlappingSlots). Returns the
-    // slots so mended.
+    // group, makes every slot of a negative length a moment at its start
+    // (as the day's layout makes it), drops every slot without valid
+    // times, and every slot of a venue that starts before an earlier slot
+    // of that venue has ended (DropOverlappingSlots). Returns the slots so
+    // mended.
     int ResolveLoaded(int i_dayIndex, const ZelArray<BOOL>& a_kept);
     // Drops, walking the venue's slots in their order of start, each slot
-    // that starts before the slots kept before it have ended. Returns how
-    // many went.
+    // that starts before the slots kept before it have ended, and each
+    // repeat of a slot of no length. Returns how many went.
     static int DropOverlappingSlots(TimeslotArray& a_slots);
 
     // The day index and the venue arrays. Files of versions 1 to 6 hold
