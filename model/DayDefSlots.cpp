@@ -146,12 +146,12 @@ int DayDefSlots::MendTimes()
 {
     // A slot's start is the one time of the day it gives where its length
     // is negative: it stays there as a moment, with a lock the timetable
-    // holds in it, as a slot of no length does. A slot without a start or
-    // a length gives no time at all.
+    // holds in it, as a slot of no length does. A slot without a start, a
+    // length or an end (one too far to be held) gives no time at all.
     int n_mended = 0;
     for (int i = Slots.GetSize() - 1; i >= 0; --i) {
         ZelRelTimeslot& slot = Slots[i];
-        if (!slot.GetStart().IsValid() || !slot.GetLength().IsValid()) {
+        if (!slot.GetStart().IsValid() || !slot.GetLength().IsValid() || !slot.GetEnd().IsValid()) {
             Slots.RemoveAt(i);
             ++n_mended;
         } else if (slot.GetLength().IsNegative()) {

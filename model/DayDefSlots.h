@@ -67,7 +67,7 @@ public:
     // set key to -1; returns the number of slots left.
     int RemoveDuplicates();
     // Makes each slot of a negative length a moment at its start (length
-    // 0) and drops each slot without a valid start or length: no edit
+    // 0) and drops each slot without a valid start, length or end: no edit
     // makes either, but a file can hold them. Returns how many changed.
     int MendTimes();
     // Drops, in the order of start, each slot that starts before an

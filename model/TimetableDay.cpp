@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -496,38 +497,46 @@ int Day::DropOverlappingSlots(TimeslotArray& a_slots)
 {
     // The slots of one venue follow one another: a group placed in two of
     // them that overlap would be in two places at once, which no check of
-    // the build looks for within one venue. The earlier start is kept.
-    // A slot of no length where a kept slot starts is kept wherever equal
-    // starts put it, before that slot or after: the day's layout, which
-    // sorts the shorter first, keeps it too.
-    // Two moments at one time would be two slots of the venue at once: the
-    // first stays.
-    int n_dropped = 0;
+    // the build looks for within one venue. The earlier start is kept, and
+    // of slots that share a start the ones the day's layout keeps, which
+    // sorts the shorter first: the shortest slot of some length, and one
+    // moment (a slot of no length) beside it, wherever the order of equal
+    // starts put them. So the timetable opens with the slots every rebuild
+    // from the layout gives it again, and a lock in one stays there.
+    std::vector<bool> v_dropped(static_cast<std::size_t>(a_slots.GetSize()), false);
     bool b_any = false;
     CHighTimeSpan latest_end;
-    CHighTimeSpan latest_start;
-    bool b_any_moment = false;
-    CHighTimeSpan moment_start;
-    for (int i = 0; i < a_slots.GetSize();) {
-        const Timeslot& slot = a_slots[i];
-        const bool b_moment = !slot.GetSpan().IsPositive();
-        const bool b_at_start = b_moment && slot.GetStartOffset() == latest_start;
-        const bool b_repeat = b_moment && b_any_moment && slot.GetStartOffset() == moment_start;
-        if (b_repeat || (b_any && slot.GetStartOffset() < latest_end && !b_at_start)) {
+    for (int i_run = 0; i_run < a_slots.GetSize();) {
+        const CHighTimeSpan start = a_slots[i_run].GetStartOffset();
+        int i_end = i_run;
+        int i_moment = -1;
+        int i_shortest = -1;
+        for (; i_end < a_slots.GetSize() && a_slots[i_end].GetStartOffset() == start; ++i_end) {
+            const Timeslot& slot = a_slots[i_end];
+            if (!slot.GetSpan().IsPositive()) {
+                if (i_moment < 0)
+                    i_moment = i_end;
+            } else if (i_shortest < 0 || slot.GetSpan() < a_slots[i_shortest].GetSpan()) {
+                i_shortest = i_end;
+            }
+        }
+        const bool b_inside = b_any && start < latest_end;
+        for (int i = i_run; i < i_end; ++i)
+            v_dropped[static_cast<std::size_t>(i)] = b_inside || (i != i_moment && i != i_shortest);
+        if (!b_inside) {
+            const CHighTimeSpan end = i_shortest >= 0 ? a_slots[i_shortest].GetEndOffset() : start;
+            if (!b_any || latest_end < end)
+                latest_end = end;
+            b_any = true;
+        }
+        i_run = i_end;
+    }
+    int n_dropped = 0;
+    for (int i = a_slots.GetSize() - 1; i >= 0; --i) {
+        if (v_dropped[static_cast<std::size_t>(i)]) {
             a_slots.RemoveAt(i);
             ++n_dropped;
-            continue;
         }
-        if (b_moment) {
-            b_any_moment = true;
-            moment_start = slot.GetStartOffset();
-        }
-        if (!b_any || latest_end < slot.GetEndOffset()) {
-            latest_end = slot.GetEndOffset();
-            latest_start = slot.GetStartOffset();
-        }
-        b_any = true;
-        ++i;
     }
     return n_dropped;
 }

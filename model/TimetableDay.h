@@ -198,8 +198,9 @@ public:
     // mended.
     int ResolveLoaded(int i_dayIndex, const ZelArray<BOOL>& a_kept);
     // Drops, walking the venue's slots in their order of start, each slot
-    // that starts before the slots kept before it have ended, and each
-    // repeat of a slot of no length. Returns how many went.
+    // that starts before the slots kept before it have ended, and of slots
+    // that share a start all but the shortest of some length and one of no
+    // length, as the day's layout keeps them. Returns how many went.
     static int DropOverlappingSlots(TimeslotArray& a_slots);
 
     // The day index and the venue arrays. Files of versions 1 to 6 hold

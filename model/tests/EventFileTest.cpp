@@ -14,6 +14,7 @@
 #include "zelkit/values/ZelTimeslotCombination.h"
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -841,9 +842,9 @@ TEST(EventFile, AMemberListedTwiceIsKeptOnceAtTheOpen)
 // A venue's timeslots follow one another. A file whose day layout or
 // timetable gives a venue a slot that starts before another of it has
 // ended (where no edit puts one) opens with the earlier start kept and the
-// later dropped, in the layout and in the timetable with its placement and
-// lock, and the event marked modified; saved, it is the file without the
-// overlap.
+// later dropped (of two of one start, the longer), in the layout and in the
+// timetable with its placement and lock, and the event marked modified;
+// saved, it is the file without the overlap.
 TEST(EventFile, OverlappingSlotsOfOneVenueAreDroppedAtTheOpen)
 {
     Ports ports;
@@ -860,6 +861,9 @@ TEST(EventFile, OverlappingSlotsOfOneVenueAreDroppedAtTheOpen)
         {"starting inside a slot, in the layout and the timetable", 30, 60, true, true},
         {"lying inside a slot, in the timetable only", 15, 30, false, true},
         {"at a slot's start and longer, in the layout only", 0, 90, true, false},
+        // Of two slots that share a start, the layout keeps the shorter,
+        // and so does the timetable, whichever it holds first.
+        {"at a slot's start and longer, in the layout and the timetable", 0, 90, true, true},
         {"over two slots, in the layout and the timetable", 30, 90, true, true},
     };
     for (const Case& c : a_cases) {
@@ -958,8 +962,8 @@ TEST(EventFile, SlotsOfNoLengthOpenUnlessInsideASlot)
     }
 }
 
-// A slot of a negative length, or one without a valid start or length (no
-// edit makes either; a file can hold them in a day's layout and in the
+// A slot of a negative length, or one without a valid start, length or end
+// (no edit makes either; a file can hold them in a day's layout and in the
 // stored timetable), never becomes a slot without a time. One of a negative
 // length is the moment at its start, as a slot of no length is: kept with
 // its lock where a slot starts or ends, dropped inside one, and a second
@@ -992,6 +996,7 @@ TEST(EventFile, SlotsOfANegativeLengthOpenAsMomentsAndSlotsWithoutATimeGo)
         {"back, beside a moment of the same time", 10, 0, -CHighTimeSpan(0, 0, 5), e_moment, false, true},
         {"a length without a time", 10, 0, no_length, e_gone, false, false},
         {"a start without a time", 10, 0, CHighTimeSpan(0, 1), e_gone, true, false},
+        {"an end too far to be held", 10, 0, CHighTimeSpan(LLONG_MAX - 1), e_gone, false, false},
     };
     // The calendar sample with a slot of the times added to day 1's layout
     // and to the stored timetable's array of venue 1, holding a locked
