@@ -1,7 +1,7 @@
 // Event files holding times that the timeslot grid and the dialogs cannot
-// make: a layout slot of a negative length, travel minutes past a day (a
-// negative number stored in its unsigned form among them), and locks whose
-// slots' lengths the layout no longer has. Each file is opened through the
+// make: a layout slot of a negative length, or of any start and length,
+// travel minutes past a day (a negative number stored in its unsigned form
+// among them), and locks whose slots' lengths the layout no longer has. Each file is opened through the
 // program's own open, built without a display with the fill on and off and
 // travel time on and off, rostered as the roster command runs, its
 // timetable records rebuilt from the days, built again, saved and read back
@@ -297,6 +297,81 @@ TEST(StoredTimes, ALockCarriedByItsStartGoesIntoOneSlot)
             expect.First.bLocksMayFail = b_travel && b_roster;
             expect.AfterRoster.bLocksMayFail = b_travel;
             shapewalk::WalkTheShape(p_doc->WriteEventFile(), expect);
+        }
+    }
+}
+
+// A slot of any start and length a file can hold, in day 0's layout for all
+// venues and in both venues' timetable records, Choir B's Studio lock moved
+// into it: before midnight, at it, past it, far past it, at the camp's
+// starts and ends, of lengths back a day, none, over a day and too long to
+// end. Whatever the open keeps or mends, no build or check after it ends in
+// the internal error or leaves a slot without a time; a roster and a
+// rebuild of the days keep every lock the file opened with, and the file
+// saved after them opens without a repair, its locks the same. A slot
+// longer than the one it starts with once stood first in a venue's
+// timetable records but not in the layout, and a roster moved its lock;
+// one whose end could not be held stayed in the layout and went from the
+// timetable.
+TEST(StoredTimes, NoStoredSlotTimeLosesALockThroughARoster)
+{
+    const AlwaysContinue always_continue;
+    const CountingBoxes boxes;
+    const std::int64_t ll_minute = CHighTimeSpan::llTicksPerMinute;
+    const std::int64_t ll_far = std::int64_t(1) << 62;
+    const std::int64_t a_starts[] = {-60 * ll_minute,        0,    9 * 60 * ll_minute, (10 * 60 + 15) * ll_minute,
+                                     12 * 60 * ll_minute,    (13 * 60 + 15) * ll_minute, (23 * 60 + 30) * ll_minute,
+                                     24 * 60 * ll_minute,    30 * 60 * ll_minute, ll_far, -ll_far};
+    const std::int64_t a_lengths[] = {-24 * 60 * ll_minute, -15 * ll_minute, 0, 15 * ll_minute, 75 * ll_minute,
+                                      25 * 60 * ll_minute, ll_far};
+    const auto judge = [](EventDoc& doc, const char* p_when) {
+        SCOPED_TRACE(p_when);
+        benchbuild::BuildScript script;
+        script.bFill = true;
+        const benchbuild::BuildFigures built = benchbuild::RunBuild(doc, script);
+        EXPECT_NE(built.sResult, "engine failure");
+        EXPECT_FALSE(shapewalk::IsInternalError(built.sFirstMessage)) << built.sFirstMessage;
+        EXPECT_TRUE(shapewalk::SlotsWithoutTime(doc).empty());
+        const benchbuild::CheckFigures checked = benchbuild::RunCheck(doc);
+        EXPECT_FALSE(shapewalk::IsInternalError(checked.sFirstMessage)) << checked.sFirstMessage;
+        if (built.sResult == "built" && built.bValid) {
+            EXPECT_EQ(checked.sResult, "valid") << checked.sFirstMessage;
+        }
+    };
+    for (const std::int64_t ll_start : a_starts) {
+        for (const std::int64_t ll_length : a_lengths) {
+            SCOPED_TRACE(std::to_string(ll_start / ll_minute) + " minutes for " + std::to_string(ll_length / ll_minute));
+            testevent::EventBuilder event;
+            MakeCamp(event, true);
+            EventDoc& doc = event.Doc();
+            const CHighTimeSpan start(ll_start);
+            const CHighTimeSpan length(ll_length);
+            ZelRelTimeslotArray& a_layout = doc.GetEventDef().GetDayDef().GetDaySlots(0).GetSlots();
+            a_layout.Add(ZelRelTimeslot(ZelOleDateTimeSpan(start), ZelOleDateTimeSpan(length), -1));
+            a_layout.Sort();
+            for (const int v : {kHall, kStudio})
+                doc.GetTimetableObject()->GetDay(0).GetVenueSlots(v).Add(Timeslot(start, length, 0, v, -1));
+            Lock(SlotOf(doc, kStudio, 10, 30, 75), -1);
+            TimeslotArray& a_studio = doc.GetTimetableObject()->GetDay(0).GetVenueSlots(kStudio);
+            for (int i = 0; i < a_studio.GetSize(); ++i) {
+                Timeslot& slot = a_studio.ElementAt(i);
+                if (slot.GetStartOffset() == start && slot.GetSpan() == length)
+                    Lock(slot, event.GroupKey("Choir B"));
+            }
+
+            std::unique_ptr<EventDoc> p_doc = shapewalk::Open(doc.WriteEventFile(), "any");
+            ASSERT_TRUE(p_doc != nullptr);
+            const std::vector<std::string> v_opened = Locks(*p_doc);
+            EXPECT_TRUE(shapewalk::SlotsWithoutTime(*p_doc).empty());
+            judge(*p_doc, "the first build");
+            benchroster::RunRosterCommand(*p_doc);
+            p_doc->DocChanged(UpdateViewHint::e_general);
+            EXPECT_EQ(Locks(*p_doc), v_opened) << "rostered and rebuilt";
+            judge(*p_doc, "the build after the roster");
+            std::unique_ptr<EventDoc> p_read = shapewalk::Open(p_doc->WriteEventFile(), "any-saved");
+            ASSERT_TRUE(p_read != nullptr);
+            EXPECT_FALSE(p_read->GetLoadRepairs());
+            EXPECT_EQ(Locks(*p_read), v_opened) << "read back";
         }
     }
 }
