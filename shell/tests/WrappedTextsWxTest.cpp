@@ -19,6 +19,8 @@
 #include "testsupport/ui/ShownTexts.h"
 #include "zelkit/base/ui/ZelErrorDlg.h"
 #include "zelkit/controls/ui/ZelTimeslotDialogs.h"
+#include "zelkit/import/ZelImport.h"
+#include "zelkit/import/ui/ZelImportWizard.h"
 #include "testsupport/ui/WxTestEnvironment.h"
 
 #include <algorithm>
@@ -34,6 +36,7 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
+#include <wx/radiobut.h>
 #include <wx/stattext.h>
 
 namespace {
@@ -252,4 +255,41 @@ TEST(WrappedTexts, FixedDialogsShowTheirWholeTexts)
         EXPECT_GT(ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens"), 0);
         ShowAWhile();
     }
+}
+
+// The import wizard's first step on a fixed-width text: the instruction that
+// names the mouse's and the keys' ways with the breaks, whole, and none of
+// the step's texts over the preview below.
+TEST(WrappedTexts, TheImportWizardsFirstStepShowsItsWholeInstruction)
+{
+    std::string s_text = "Ann Lee    102 High St   555 0100\n"
+                         "Bob Fox    4   Low Rd    555 0200\n"
+                         "Cy Dunn    12  Mill Ln   555 0300\n";
+    ZelImportFieldDef defs;
+    defs.Add("Name", ZelImportFieldDef::COLTYPE_STRING, 1, ZelImportFieldDef::COLTYPE_SINGLE, 0);
+    ZelImportData reader(&s_text);
+    ZelImportWizardCore core(defs, reader, nullptr);
+    ZelImportWizard wizard(core, "Import Wizard");
+    wizard.SetWizardMode();
+    auto* p_step = new ZelImportStep1(wizard.GetBookCtrl());
+    wizard.AddPage(p_step);
+    bool b_fixed = false;
+    bool b_seen = false;
+    const auto f_look = [&](ZelImportWizard& shown) {
+        ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(shown.GetHandle()) && p_step->IsShownOnScreen(); }));
+        b_fixed = wxDynamicCast(shown.FindWindow(WxId(ZelImportStep1::IDC_FIXED)), wxRadioButton)->GetValue();
+        EXPECT_GT(ExpectEveryTextWhole(*p_step, Title(shown) + ", as it opens"), 0);
+        b_seen = std::any_of(p_step->GetChildren().begin(), p_step->GetChildren().end(), [](wxWindow* p_child) {
+            return p_child->IsShownOnScreen() && p_child->GetLabel() == ZelImportStep1::BreakHelp();
+        });
+        ShowAWhile();
+    };
+    // Looked at from the wizard's own loop, and ended there.
+    wxTheApp->CallAfter([&] {
+        f_look(wizard);
+        wizard.EndModal(wxID_CANCEL);
+    });
+    wizard.ShowModal();
+    EXPECT_TRUE(b_fixed);
+    EXPECT_TRUE(b_seen) << "the instruction shows";
 }

@@ -874,7 +874,11 @@ ZelImportStep1::ZelImportStep1(wxWindow* p_book) : ZelImportStep(p_book, "Text I
     pDelimited = new wxRadioButton(this, WxId(IDC_DELIMITED), "&Delimited", wxDefaultPosition, wxDefaultSize,
                                    wxRB_GROUP);
     pFixed = new wxRadioButton(this, WxId(IDC_FIXED), "&Fixed width");
-    pResult = new wxStaticText(this, WxId(IDC_RESULT), wxString());
+    // The result keeps the width it is placed at: a label sized to its text
+    // as it is set would break it in two where the page loses a scroll
+    // bar's width.
+    pResult = new wxStaticText(this, WxId(IDC_RESULT), wxString(), wxDefaultPosition, wxDefaultSize,
+                               wxST_NO_AUTORESIZE);
     pBreakHelp = new WxWrapText(this, wxID_ANY, BreakHelp());
     pPreviewLabel = new wxStaticText(this, wxID_ANY, "Preview of ");
     pFileName = new wxStaticText(this, WxId(IDC_FILENAME), wxString());
@@ -898,7 +902,9 @@ ZelImportStep1::ZelImportStep1(wxWindow* p_book) : ZelImportStep(p_book, "Text I
     // controls. The help runs under the layout's choice across the page and
     // breaks its lines at the width it has; it is made as tall as its lines
     // are at the desktop's text size, the preview below moved down by as
-    // much, and the page's design grows with them.
+    // much, and the page's design grows with them. Its room is reckoned
+    // for its width less a scroll bar's, which the page loses to its
+    // vertical bar where the screen is too short for it.
     PlaceDlgUnits(*pResult, 7, 7, 230, 10);
     PlaceDlgUnits(*pDelimited, 14, 20, 100, 12);
     PlaceDlgUnits(*pFixed, 14, 34, 100, 12);
@@ -908,7 +914,10 @@ ZelImportStep1::ZelImportStep1(wxWindow* p_book) : ZelImportStep(p_book, "Text I
     PlaceDlgUnits(*pPreview, 7, 74, 222, 74);
     PlaceDlgUnits(*pVScroll, 229, 74, 8, 74);
     PlaceDlgUnits(*pHScroll, 7, 148, 222, 8);
+    const wxRect rc_help = pBreakHelp->GetRect();
+    pBreakHelp->SetSize(rc_help.width - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this), rc_help.height);
     WxMakeRoomForTexts(*this);
+    pBreakHelp->SetSize(rc_help.width, pBreakHelp->GetSize().y);
     const wxSize sz_declared = GetMinSize();
     const int i_margin = pResult->GetPosition().x;
     SetMinSize(wxSize(sz_declared.x, std::max(sz_declared.y, pHScroll->GetRect().GetBottom() + 1 + i_margin)));
