@@ -523,8 +523,12 @@ public:
     // the grid's own.
     virtual void GeneralPopup(const CPoint& pt, const ZelMenu* p_extra);
     // The context menu asked for at a client point; a negative point (from
-    // the keyboard) opens it at the corner.
+    // the keyboard) opens it where the keyboard is (GetKeyboardMenuPoint).
     void OnContextMenu(const CPoint& pt);
+    // Where a menu asked for by the keyboard opens: over the focus slot,
+    // brought into view first; without one, at the top left of the slots'
+    // area.
+    CPoint GetKeyboardMenuPoint();
     // Asks the length of new slots; non-zero when one was chosen.
     int ChangeSlotLength();
     // Asks the mouse resolution of every grid; non-zero when chosen.
@@ -561,6 +565,11 @@ public:
 
     // u_flags: MK_ flags of the message.
     void OnLButtonDown(UINT u_flags, const CPoint& pt);
+    // A press of the right button, before the context menu: a slot under
+    // the point that is not selected becomes the selection alone, so that
+    // the menu acts on what was clicked; on a selected slot the selection
+    // stays. Either way that slot takes the focus.
+    void OnRButtonDown(UINT u_flags, const CPoint& pt);
     void OnLButtonUp(UINT u_flags, const CPoint& pt);
     void OnMouseMove(UINT u_flags, const CPoint& pt);
     // The pointer left the window.
@@ -764,6 +773,20 @@ protected:
 
     int ActivatePositionTip(const CPoint& pt, int b_allow, int b_show);
     int DeactivatePositionTip(int b_allow);
+    // What lies under a point for the tip and the cursor, with the tip's
+    // text for it (empty when it has none): nothing of the grid, a day or
+    // set heading, a time with no slot, or a slot (its day, set and index
+    // out).
+    enum class Pointed { Nothing, Heading, Time, Slot };
+    // Measures a slot's text the first time it asks whether it fits.
+    Pointed PointedAt(const CPoint& pt, std::string& s_tip, int& i_day, int& i_set, int& i_slot);
+    // The tip shown at the pointer where it is now, naming what is under
+    // it there (or gone when nothing is): after the view changed under a
+    // pointer that stayed, or the window came back to the front.
+    void ShowTipAtPointer();
+    // The slot of the column holding the time: the one it falls in, else
+    // the one it ends; -1.
+    int FindSlotAt(int i_day, int i_set, const ZelOleDateTime& dt_time) const;
     int CheckVertAutoScroll(int i_y, const CRect* p_rect);
     int CheckAutoScrollTime();
     void CheckAutoScroll(const CPoint& pt, int b_timer_mode);
