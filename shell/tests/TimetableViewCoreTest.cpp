@@ -1,7 +1,7 @@
 // The timetable view's work without a window: the tabs and the selected
 // day across updates, the scroll position handed from grid to grid and its
-// reset, the hints it leaves alone, and the write-back of the timeslots
-// edited in the grid.
+// reset, the hints it leaves alone, the grid left for the turns of the tabs
+// to stop, and the write-back of the timeslots edited in the grid.
 #include "framework/MessageBox.h"
 #include "model/EventDoc.h"
 #include "model/ShellPorts.h"
@@ -65,6 +65,7 @@ public:
     }
     DayGridCore* GetGrid() override { return pGrid.get(); }
     void SetRedraw(BOOL b_redraw) override { iRedrawOff += b_redraw ? -1 : 1; }
+    void MakeGridLater() override { ++nLater; }
 
     int ScrollPos(int i_bar) const
     {
@@ -78,6 +79,7 @@ public:
     int nGrids = 0;
     int iGridDay = -1;
     int iRedrawOff = 0;
+    int nLater = 0;
     std::unique_ptr<FakeHost> pHost;
     std::unique_ptr<DayGridCore> pGrid;
 };
@@ -201,6 +203,51 @@ TEST_F(TimetableViewCoreTest, TheNextGridTakesTheScrollPositionUnlessTheViewWasR
     EXPECT_EQ(Window.ScrollPos(SB_VERT), 0);
     EXPECT_EQ(TheTimetableViewState().lScrollY, 0);
     EXPECT_FALSE(TheTimetableViewState().bScrollReset);
+}
+
+// The tabs turned day after day (a key held over them): the days passed
+// over get no grid; the one left showing gets it once the turns stop,
+// scrolled as the grid before the turns was. A change of the event while
+// the turns go on makes its grid at once.
+TEST_F(TimetableViewCoreTest, TurnsOfTheTabsMakeOnlyTheGridOfTheDayLeftShowing)
+{
+    ASSERT_TRUE(Core.FillTabs());
+    Window.GetGrid()->ScrollBy(0, -50);
+    const int i_y = Window.ScrollPos(SB_VERT);
+    ASSERT_GT(i_y, 0);
+    const int n_grids = Window.nGrids;
+    ASSERT_EQ(Core.GetGridsMade(), 1);
+    for (const int i_day : {1, 2, 1}) {
+        Core.TurnToDay(i_day);
+        EXPECT_EQ(TheTimetableViewState().iSelectedDay, i_day) << "the day turned to is the selected one at once";
+        EXPECT_EQ(Window.GetGrid(), nullptr) << "the grid of the day before goes";
+        EXPECT_TRUE(Core.IsGridPending());
+    }
+    EXPECT_EQ(Window.nGrids, n_grids) << "no grid for the days passed over";
+    EXPECT_EQ(Window.nLater, 3) << "each turn asks for the grid once the turns stop";
+    Core.TurnToDay(3);
+    EXPECT_EQ(TheTimetableViewState().iSelectedDay, 1) << "a day the timetable lacks changes nothing";
+
+    Core.MakePendingGrid();
+    EXPECT_EQ(Window.nGrids, n_grids + 1);
+    EXPECT_EQ(Core.GetGridsMade(), 2);
+    EXPECT_EQ(Window.iGridDay, 1);
+    EXPECT_EQ(Window.ScrollPos(SB_VERT), i_y) << "scrolled as the grid before the turns";
+    EXPECT_FALSE(Core.IsGridPending());
+    Core.MakePendingGrid();
+    EXPECT_EQ(Window.nGrids, n_grids + 1) << "nothing left to make";
+
+    Core.TurnToDay(2);
+    Core.OnUpdate(nullptr);
+    EXPECT_EQ(Window.iGridDay, 2) << "a change of the event shows the day turned to";
+    EXPECT_FALSE(Core.IsGridPending());
+    Core.MakePendingGrid();
+    EXPECT_EQ(Window.nGrids, n_grids + 2);
+    // No grid while turning: nothing to write back.
+    Core.TurnToDay(0);
+    Doc().SetModifiedFlag(false);
+    Core.OnTimeslotsChanged();
+    EXPECT_FALSE(Doc().IsModified());
 }
 
 TEST_F(TimetableViewCoreTest, EditedTimeslotsBecomeTheDaysLayoutAndTimeslotsAndLeaveTheOtherDaysAlone)
