@@ -26,6 +26,7 @@
 #include "app/InstallSheets.h"
 #include "framework/MessageBox.h"
 #include "framework/ui/WxIds.h"
+#include "model/EventDefinition.h"
 #include "model/EventDoc.h"
 #include "model/Timetable.h"
 #include "sheets/DefineEventSheet.h"
@@ -983,12 +984,19 @@ TEST_F(GridPointerWxTest, SaveTakesTheChoiceOpenInTheDayGridFirst)
     LocksEvent(event);
     ASSERT_NO_FATAL_FAILURE(Start(event));
     DayGrid& grid = Grid();
-    // The free slot at 11:00, double-clicked.
+    // The free slot at 11:00 clicked, and Enter opens the list on it.
     Device().MoveTo(SlotMiddle(grid, 0, 0, 2));
     Device().Click(1);
-    Device().Click(1);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            int d, s, i;
+            return grid.HasFocus() && grid.GetCore().FindFocus(d, s, i) && i == 2;
+        },
+        kWaitMs))
+        << "the click gives the slot the focus";
+    Device().Tap(XK_Return);
     ASSERT_TRUE(WaitUntil([&] { return grid.GetGroupList() != nullptr && grid.GetGroupList()->HasFocus(); }, kWaitMs))
-        << "a double-click opens the list";
+        << "Enter opens the list";
     wxComboBox& list = *grid.GetGroupList();
     ASSERT_GT(list.GetCount(), 0u);
     const int i_before = list.GetSelection();
@@ -1020,6 +1028,79 @@ TEST_F(GridPointerWxTest, SaveTakesTheChoiceOpenInTheDayGridFirst)
                                                                    "Hall 11:00+60 " + s_chosen + " locked"}));
     EXPECT_EQ(Placements(Doc(), 0), Placements(*p_saved, 0)) << "the program holds what it saved";
     EXPECT_FALSE(Doc().IsModified());
+}
+
+// ------------------------------------------------------ the day tabs
+
+// Custom days of the names given (more than a list in braces holds).
+void MonthDays(testevent::EventBuilder& event, const std::vector<std::string>& v_days)
+{
+    ZelStringArray a_days;
+    for (const std::string& s_day : v_days)
+        a_days.Add(s_day);
+    CustomDays days;
+    days.SetDays(a_days);
+    days.Set24Hour(TRUE);
+    event.Doc().GetEventDef().SetDayDef(days);
+}
+
+// The right arrow held down over the day tabs, the X server repeating it:
+// the tabs turn day after day, no day passed over gets a grid, and once the
+// key is let go the day left showing gets its grid, the only one made.
+TEST_F(GridPointerWxTest, AHeldArrowTurnsTheDayTabsAndOnlyTheDayLeftShowingGetsAGrid)
+{
+    testevent::EventBuilder event;
+    std::vector<std::string> v_days;
+    for (int i = 1; i <= 30; ++i)
+        v_days.push_back("Day " + std::to_string(i));
+    event.Name("Month").TwentyFourHour();
+    MonthDays(event, v_days);
+    event.Slots(-1, {"09:00-10:00", "10:00-11:00", "11:00-12:00", "12:00-13:00"});
+    event.Venue("Hall").Venue("Annex").Group("Choir").Group("Band").Timetable();
+    for (int d = 0; d < 30; d += 3)
+        event.Place(d, "Hall", "09:00", "Choir").Place(d, "Annex", "11:00", "Band");
+    ASSERT_NO_FATAL_FAILURE(Start(event));
+    wxNotebook& tabs = *View()->GetTabs();
+    ASSERT_EQ(tabs.GetPageCount(), 30u);
+    TimetableViewCore& core = View()->GetCore();
+
+    // The first tab clicked: the tabs have the keyboard.
+    ASSERT_EQ(tabs.GetSelection(), 0);
+    const wxRect rc_tabs = tabs.GetScreenRect();
+    Device().MoveTo(rc_tabs.GetPosition() + wxPoint(12, 8));
+    Device().Click(1);
+    ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == &tabs && tabs.GetSelection() == 0; }, kWaitMs))
+        << "a click on the first tab gives the tabs the keyboard";
+    const int n_made = core.GetGridsMade();
+
+    // Held until the key has repeated five times; a grid seen meanwhile
+    // is one made for a day passed over.
+    int n_grids_seen = 0;
+    Device().Key(XK_Right, true);
+    const bool b_turned = WaitUntil(
+        [&] {
+            if (tabs.GetSelection() > 0 && View()->GetDayGrid() != nullptr)
+                ++n_grids_seen;
+            return tabs.GetSelection() >= 6;
+        },
+        kWaitMs);
+    Device().Key(XK_Right, false);
+    ASSERT_TRUE(b_turned) << "the held key turns the tabs; they are at " << tabs.GetSelection();
+    EXPECT_EQ(core.GetGridsMade(), n_made) << "no grid for the days turned past while the key is held";
+    EXPECT_EQ(n_grids_seen, 0);
+
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            DayGrid* p_grid = View()->GetDayGrid();
+            return p_grid != nullptr && !core.IsGridPending()
+                   && p_grid->GetCore().GetDayName(0) == v_days[static_cast<std::size_t>(tabs.GetSelection())];
+        },
+        kWaitMs))
+        << "the day left showing gets its grid once the key is let go";
+    ShowAWhile("day tabs");
+    EXPECT_GE(tabs.GetSelection(), 6);
+    EXPECT_EQ(core.GetGridsMade(), n_made + 1) << "one grid made, for the day left showing";
+    EXPECT_TRUE(Grid().IsShownOnScreen());
 }
 
 } // namespace
