@@ -5,6 +5,7 @@
 #include "framework/MessageBox.h"
 #include "model/EventDoc.h"
 #include "model/ShellPorts.h"
+#include "shell/tests/NoLengthSlots.h"
 #include "shell/timetable/DayGridCore.h"
 #include "shell/timetable/TimetableViewCore.h"
 #include "testsupport/EventBuilder.h"
@@ -248,6 +249,41 @@ TEST_F(TimetableViewCoreTest, TurnsOfTheTabsMakeOnlyTheGridOfTheDayLeftShowing)
     Doc().SetModifiedFlag(false);
     Core.OnTimeslotsChanged();
     EXPECT_FALSE(Doc().IsModified());
+}
+
+// A timeslot of no length at 20:00 with the Choir locked in it at the Hall
+// (as a file can hold one): an edit of the day's other timeslots in
+// change-timeslots mode keeps it in the layout and the timetable, of no
+// length, at its time, with its group and its lock, and the grid still
+// finds its timeslot.
+TEST_F(TimetableViewCoreTest, AnEditOfTheDaysTimeslotsKeepsATimeslotOfNoLengthAndItsLock)
+{
+    AddNoLengthSlot(Doc(), 0, 20, 0);
+    Event.Place(0, "Hall", "20:00", "Choir", true);
+    ASSERT_TRUE(Core.FillTabs());
+    DayGridCore& grid = *Window.GetGrid();
+    grid.SetReadOnly(FALSE);
+    grid.GetTimeslotList(0, 1).Delete(0); // the Room's 08:00
+    Core.OnTimeslotsChanged();
+
+    int n_no_length = 0;
+    const ZelRelTimeslotArray& a_layout = Doc().GetEventDef().GetDayDef().GetDaySlots(0).GetSlots();
+    for (int i = 0; i < a_layout.GetSize(); ++i)
+        if (a_layout[i].GetLength().IsZero()) {
+            ++n_no_length;
+            EXPECT_EQ(a_layout[i].GetStart(), ZelOleDateTimeSpan(0, 20, 0, 0));
+        }
+    EXPECT_EQ(n_no_length, 2) << "in the layout, at each venue";
+    Timeslot& kept = Event.Slot(0, "Hall", "20:00");
+    EXPECT_TRUE(kept.GetSpan().IsZero());
+    EXPECT_EQ(kept.GetGroup(), Event.GroupKey("Choir"));
+    EXPECT_TRUE(kept.IsLocked());
+    const ZelTimeslotList& hall = grid.GetTimeslotList(0, 0);
+    ASSERT_GT(hall.GetCount(), 0);
+    DayGridCore::SlotPos pos;
+    ASSERT_TRUE(grid.FindSlot(hall[hall.GetCount() - 1].GetItemData(), pos)) << "the grid finds it still";
+    EXPECT_EQ(Doc().GetTimetable()->GetDay(pos.iDay).GetVenueSlots(pos.iVenue)[pos.iSlot].GetSlotKey(),
+              kept.GetSlotKey());
 }
 
 TEST_F(TimetableViewCoreTest, EditedTimeslotsBecomeTheDaysLayoutAndTimeslotsAndLeaveTheOtherDaysAlone)

@@ -109,6 +109,7 @@ void TimetableViewCore::OnTimeslotsChanged()
         a_keys.Add(venues[v].GetKey());
     ZelRelTimeslotArray a_slots;
     p_grid->GetTimeslots(0, a_slots, a_keys);
+    DayGridCore::MomentsToNoLength(a_slots);
 
     DayDefBase& days = pDoc->GetEventDef().GetDayDef();
     const int i_layout = timetable.GetDay(i_day).GetDayIndex();
@@ -119,6 +120,7 @@ void TimetableViewCore::OnTimeslotsChanged()
     // The slots that stay keep their keys; new ones get theirs here, for
     // the grid to take back.
     timetable.ResetDayTimeslots(pDoc, i_day, &a_slots);
+    DayGridCore::NoLengthToMoments(a_slots);
     p_grid->UpdateItemData(0, a_slots, a_keys);
     pDoc->SetModifiedFlag();
 }

@@ -951,7 +951,7 @@ void ZelTimeslotGrid::OnLButtonDown(UINT u_flags, const CPoint& pt)
     if (!b_ctrl && !b_shift)
         b_selection |= UnselectAll();
 
-    const int i_slot = FindSlotAt(i_day, i_set, dt);
+    const int i_slot = FindSlotAt(i_day, i_set, dt, pt);
     if (i_slot < 0) {
         if (bReadOnly) {
             Beep();
@@ -1002,7 +1002,7 @@ void ZelTimeslotGrid::OnRButtonDown(UINT, const CPoint& pt)
     const ZelOleDateTime dt = PrecisePointToDayTime(pt, &i_day, &i_set);
     if (!dt.IsValid())
         return;
-    const int i_slot = FindSlotAt(i_day, i_set, dt);
+    const int i_slot = FindSlotAt(i_day, i_set, dt, pt);
     if (i_slot < 0)
         return;
     // As the desktop's lists do: the menu that follows acts on the slot
@@ -1097,8 +1097,11 @@ ZelTimeslotGrid::Pointed ZelTimeslotGrid::PointedAt(const CPoint& pt, std::strin
     const ZelOleDateTime dt_axis = PointToTimeOfDay(pt, FALSE, FALSE);
     if (!dt_axis.IsValid())
         return Pointed::Time;
-    if (b_day && i_set >= 0)
+    if (b_day && i_set >= 0) {
         i_slot = Days[i_day][i_set].Find(GetDayTime(static_cast<UINT>(i_day), dt_axis), FALSE);
+        if (i_slot < 0)
+            i_slot = MomentAt(i_day, i_set, pt);
+    }
     if (i_slot < 0) {
         s_tip = FormatTime(PointToTimeOfDay(pt, FALSE, TRUE));
         return Pointed::Time;
@@ -1112,11 +1115,29 @@ ZelTimeslotGrid::Pointed ZelTimeslotGrid::PointedAt(const CPoint& pt, std::strin
     return Pointed::Slot;
 }
 
-int ZelTimeslotGrid::FindSlotAt(int i_day, int i_set, const ZelOleDateTime& dt_time) const
+int ZelTimeslotGrid::FindSlotAt(int i_day, int i_set, const ZelOleDateTime& dt_time, const CPoint& pt) const
 {
     const ZelTimeslotList& list = Days[i_day][i_set];
-    const int i_slot = list.Find(dt_time, FALSE);
-    return i_slot >= 0 ? i_slot : list.Find(dt_time, TRUE);
+    int i_slot = list.Find(dt_time, FALSE);
+    if (i_slot < 0)
+        i_slot = list.Find(dt_time, TRUE);
+    return i_slot >= 0 ? i_slot : MomentAt(i_day, i_set, pt);
+}
+
+int ZelTimeslotGrid::MomentAt(int i_day, int i_set, const CPoint& pt) const
+{
+    // A moment lasts no time a point could fall in: its band is found by
+    // where it is drawn.
+    const ZelTimeslotList& list = Days[i_day][i_set];
+    for (int i = list.GetCount() - 1; i >= 0; --i) {
+        if (!IsMoment(list[i]))
+            continue;
+        CRect rc;
+        GetSlotRect(static_cast<UINT>(i_day), static_cast<UINT>(i_set), static_cast<UINT>(i), rc, bCombinationsSet);
+        if (rc.PtInRect(pt))
+            return i;
+    }
+    return -1;
 }
 
 void ZelTimeslotGrid::ShowTipAtPointer()

@@ -266,6 +266,17 @@ public:
     static ZelOleDateTimeSpan dtsDefSpacing() { return ZelOleDateTimeSpan(0, 0, 15, 0); }
     static ZelOleDateTimeSpan dtsMinZoom() { return ZelOleDateTimeSpan(0, 0, 5, 0); }
     static ZelOleDateTimeSpan dtsDefUserResolution() { return ZelOleDateTimeSpan(0, 0, 5, 0); }
+    // A moment: a slot shorter than a second. No grid makes one (a new
+    // slot lasts a minute at least); an owner hands one in, of this
+    // length, for a time of no length its data holds, as a timeslot of no
+    // length a file can hold. It is drawn as a band one line of text high
+    // that hangs from its time, and the band takes clicks.
+    static ZelOleDateTimeSpan dtsMomentLength() { return ZelOleDateTimeSpan(CHighTimeSpan(1)); }
+    static bool IsMoment(const ZelTimeslot& slot) { return IsMomentLength(slot.GetLengthSpan()); }
+    static bool IsMomentLength(const ZelOleDateTimeSpan& dts_length)
+    {
+        return dts_length.IsValid() && dts_length.IsPositive() && dts_length < ZelOleDateTimeSpan(0, 0, 0, 1);
+    }
 
     // The process-wide choices.
     static ZelTimeslotSettings& Settings();
@@ -784,9 +795,12 @@ protected:
     // it there (or gone when nothing is): after the view changed under a
     // pointer that stayed, or the window came back to the front.
     void ShowTipAtPointer();
-    // The slot of the column holding the time: the one it falls in, else
-    // the one it ends; -1.
-    int FindSlotAt(int i_day, int i_set, const ZelOleDateTime& dt_time) const;
+    // The slot of the column at a point and its time: the one the time
+    // falls in, else the one it ends, else a moment whose band holds the
+    // point; -1.
+    int FindSlotAt(int i_day, int i_set, const ZelOleDateTime& dt_time, const CPoint& pt) const;
+    // The moment of the column whose band holds the point; -1.
+    int MomentAt(int i_day, int i_set, const CPoint& pt) const;
     int CheckVertAutoScroll(int i_y, const CRect* p_rect);
     int CheckAutoScrollTime();
     void CheckAutoScroll(const CPoint& pt, int b_timer_mode);
@@ -865,6 +879,8 @@ protected:
     ZelArray<CRect> DayRects;
     ZelArray<CRect> rSets;
     CRect rCorner;
+    // The height of a moment's band: a time label's line and the edges.
+    int iMomentHeight = 0;
     CRect rClipTimeLabels;
     CRect rClipDayRow;
     CRect rClipSetRow;
