@@ -14,7 +14,7 @@
 // - a held arrow key turns the day tabs with real key repeats, and only the
 //   day left showing gets its grid;
 // - a lock in a timeslot of no length shows in the day grid, and a
-//   right-click and Unlock take it off.
+//   right-click and Unlock take it off, the file keeping the timeslot.
 //
 // What the pointer does inside a loop of the toolkit's own (a drag, a
 // pop-up menu) is played by a script from a timer, each step once what
@@ -35,6 +35,7 @@
 #include "shell/frame/MainFrm.h"
 #include "shell/frame/PaneView.h"
 #include "shell/frame/RotavexApp.h"
+#include "shell/tests/NoLengthSlots.h"
 #include "shell/timetable/DayGrid.h"
 #include "shell/timetable/TimetableView.h"
 #include "testsupport/EventBuilder.h"
@@ -1101,6 +1102,65 @@ TEST_F(GridPointerWxTest, AHeldArrowTurnsTheDayTabsAndOnlyTheDayLeftShowingGetsA
     EXPECT_GE(tabs.GetSelection(), 6);
     EXPECT_EQ(core.GetGridsMade(), n_made + 1) << "one grid made, for the day left showing";
     EXPECT_TRUE(Grid().IsShownOnScreen());
+}
+
+// ----------------------------------------- a lock in a slot of no length
+
+// The distinct colours the display shows over the rectangle of the window.
+std::size_t ColoursShown(wxWindow& window, const wxRect& rc)
+{
+    const wxImage image = CaptureOnScreen(window);
+    if (!image.IsOk() || !wxRect(image.GetSize()).Contains(rc))
+        return 0;
+    std::vector<unsigned long> v_colours;
+    for (int y = rc.y; y < rc.GetBottom(); ++y)
+        for (int x = rc.x; x < rc.GetRight(); ++x) {
+            const unsigned long u = (static_cast<unsigned long>(image.GetRed(x, y)) << 16)
+                                    | (static_cast<unsigned long>(image.GetGreen(x, y)) << 8) | image.GetBlue(x, y);
+            if (std::find(v_colours.begin(), v_colours.end(), u) == v_colours.end())
+                v_colours.push_back(u);
+        }
+    return v_colours.size();
+}
+
+// A timeslot of no length at 12:00 (as a file can hold one) with Drama
+// locked in it: the day grid draws it, with the group's name, and a
+// right-click on it and Unlock take the lock off; the file keeps the
+// timeslot, of no length, unlocked.
+TEST_F(GridPointerWxTest, ALockInATimeslotOfNoLengthIsShownAndUnlockedInTheDayGrid)
+{
+    testevent::EventBuilder event;
+    LocksEvent(event);
+    event.Group("Drama");
+    AddNoLengthSlot(event.Doc(), 0, 12, 0);
+    event.Place(0, "Hall", "12:00", "Drama", true);
+    ASSERT_NO_FATAL_FAILURE(Start(event));
+    DayGrid& grid = Grid();
+    DayGridCore& core = grid.GetCore();
+    const int i_moment = SlotOf(core, 0, "Drama");
+    ASSERT_GE(i_moment, 0) << "the grid shows the timeslot of no length";
+    const wxRect rc_moment = SlotScreenRect(grid, 0, 0, i_moment);
+    ASSERT_TRUE(grid.GetScreenRect().Contains(rc_moment)) << "in view";
+    ASSERT_GT(rc_moment.height, 6);
+    // Drawn: its band shows its fill and its name, not the bare grid.
+    const wxRect rc_inside(grid.ScreenToClient(rc_moment.GetPosition()) + wxPoint(3, 3),
+                           rc_moment.GetSize() - wxSize(6, 6));
+    EXPECT_TRUE(WaitUntil([&] { return ColoursShown(grid, rc_inside) >= 3; }, kWaitMs)) << "it is drawn";
+    ShowAWhile("no length");
+
+    MenuWatch menu(grid);
+    StepScript script;
+    script.Then("the pointer on its band", nullptr,
+                [&] { Device().MoveTo(rc_moment.GetPosition() + wxPoint(rc_moment.width / 2, rc_moment.height - 3)); })
+        .Then("the right-click", nullptr, [] { Device().Click(3); })
+        .Then("the menu opening", [&] { return menu.IsUp(); }, [] { Device().Tap('u'); })
+        .Then("the menu closing", [&] { return !menu.IsUp(); }, nullptr);
+    ASSERT_TRUE(script.Play()) << "stuck at " << script.Stuck();
+    EXPECT_TRUE(menu.WasEnabled(DayGridCore::ID_UNLOCK));
+    const std::unique_ptr<EventDoc> p_saved = SaveByKeys();
+    EXPECT_EQ(Placements(*p_saved, 0), (std::vector<std::string>{"Hall 09:00+60 Orchestra locked",
+                                                                   "Hall 10:00+60 Free practice", "Hall 11:00+60 -",
+                                                                   "Hall 12:00+0 Drama"}));
 }
 
 } // namespace
