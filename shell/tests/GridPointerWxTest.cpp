@@ -18,7 +18,10 @@
 //
 // What the pointer does inside a loop of the toolkit's own (a drag, a
 // pop-up menu) is played by a script from a timer, each step once what
-// the one before set going has happened.
+// the one before set going has happened. The pointer's points are the
+// toolkit's, made the screen's pixels by the desktop's scale: the walks
+// run as they are and again on a desktop scaled twice
+// (shell_grid_pointer_scaled_tests).
 //
 // With ROTAVEX_SHOW_SECONDS set, the windows stay on screen that long at
 // the steps named in ShowAWhile, for screenshots (ROTAVEX_SHOW_ONLY picks
