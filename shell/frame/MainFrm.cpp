@@ -726,6 +726,11 @@ void CMainFrame::OnCharHook(wxKeyEvent& event)
 bool CMainFrame::TryBefore(wxEvent& event)
 {
     const wxEventType e_type = event.GetEventType();
+    // A command reads the event as it stands: a choice still open in a
+    // pane (the day grid's in-place list) is taken first, as OK takes an
+    // open edit in a sheet.
+    if (e_type == wxEVT_MENU)
+        Document.GetEvent().CommitViewEdits();
     if (e_type == wxEVT_MENU || e_type == wxEVT_UPDATE_UI) {
         if (pActiveView != nullptr && pActiveView->ProcessEventLocally(event))
             return true;
@@ -952,6 +957,7 @@ void CMainFrame::OnIdle(wxIdleEvent& event)
 
 void CMainFrame::OnClose(wxCloseEvent& event)
 {
+    Document.GetEvent().CommitViewEdits();
     if (event.CanVeto() && !Document.OnSaveModified()) {
         event.Veto();
         return;
