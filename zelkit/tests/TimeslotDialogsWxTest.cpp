@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,7 @@ TEST(TimeslotDialogsWx, TheLengthIsOneToFourteenHundredFortyMinutes)
     EXPECT_EQ(dlg.GetTitle(), "Timeslot length");
     std::vector<std::pair<wxString, bool>> v_stayed;
     wxString s_shown;
+    wxString s_ten;
     const int i_result = RunModal(dlg, [&] {
         wxTextCtrl* p_edit = Control<wxTextCtrl>(dlg, ZelTimeslotCtrlChangeLengthDlg::IDC_LENGTH);
         if (!p_edit)
@@ -62,11 +64,17 @@ TEST(TimeslotDialogsWx, TheLengthIsOneToFourteenHundredFortyMinutes)
         s_shown = p_edit->GetValue();
         for (const char* p : {"0", "1441", "ten", "45"}) {
             p_edit->SetValue(p);
+            // A text that is no number is refused as it comes, the box
+            // given back its text once the change is over.
+            wxTheApp->Yield(true);
+            if (p == std::string("ten"))
+                s_ten = p_edit->GetValue();
             Press(dlg, wxID_OK);
             v_stayed.emplace_back(p, dlg.IsModal());
         }
     });
     EXPECT_EQ(s_shown, "30");
+    EXPECT_EQ(s_ten, "1441") << "\"ten\" is refused";
     ASSERT_EQ(v_stayed.size(), 4u);
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_TRUE(v_stayed[i].second) << v_stayed[i].first << " keeps it open";
