@@ -4,8 +4,9 @@
 // answered by a real Enter):
 // - a character an event file cannot keep, typed (in one burst, as a
 //   desktop's typing tool sends it) or pasted into a text field (a group's
-//   name and notes, a participant's first name) or a cell is refused as it
-//   comes: one message naming the character and its code,
+//   name and notes, a participant's first name), a cell, a combo box (a
+//   participant's usual role, the name of a timeslot combination) is
+//   refused as it comes: one message naming the character and its code,
 //   the text as it was (what a paste or a key over a selection would have
 //   replaced stays), the caret where the refused text would have gone and
 //   nothing selected, so that the key typed next goes in there; OK, Apply
@@ -33,12 +34,14 @@
 #include "sheets/ParticipantSheetRules.h"
 #include "sheets/PrefPSheet.h"
 #include "testsupport/ui/RotavexAppEnvironment.h"
+#include "zelkit/controls/ui/ZelTimeslotDialogs.h"
 
 #include <dlfcn.h>
 #include <functional>
 #include <string>
 #include <gtest/gtest.h>
 #include <wx/bookctrl.h>
+#include <wx/combobox.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -236,9 +239,10 @@ TEST_F(RefusedTextWxTest, ACharacterTheFileCannotKeepIsRefusedAsItIsTypedOrPaste
     EXPECT_TRUE(b_found) << "Apply stored the first name typed: " << s_first;
 }
 
-// The walks of what was typed staying: a new group's name and a cell: the
-// word refused as typed and pasted, then the key typed next added where it
-// would have gone.
+// The walks of what was typed staying: a new group's name, a cell, the
+// usual role of a participant and the name of a timeslot combination (both
+// combo boxes whose text is typed): the word refused as typed and pasted,
+// then the key typed next added where it would have gone.
 TEST_F(RefusedTextWxTest, WhatWasTypedStaysAndTheNextKeyGoesOn)
 {
     RunSheet<GroupPSheet>([this] { Frame().RunCommand(ID_ADD_GROUP); },
@@ -270,6 +274,39 @@ TEST_F(RefusedTextWxTest, WhatWasTypedStaysAndTheNextKeyGoesOn)
                               EXPECT_TRUE(ClickToEnd(sheet, wxID_CANCEL));
                           });
     ExpectEventUnchanged();
+
+    // Ann Lee's usual role is Leader.
+    std::string s_role;
+    RunSheet<ParticipantChangePSheet>([this] { OpenFirst(*Participants()); },
+                                      [&](ParticipantChangePSheet& sheet) {
+                                          wxWindow& details = sheet.GetDetailsPage();
+                                          ASSERT_TRUE(ShowPage(sheet, &details));
+                                          auto* p_role = Find<wxComboBox>(details, IDC_PART_ROLE);
+                                          ASSERT_NE(p_role, nullptr);
+                                          ASSERT_NO_FATAL_FAILURE(RefuseEveryWay(*p_role));
+                                          s_role = Utf8(p_role->GetValue());
+                                          EXPECT_TRUE(ClickToEnd(sheet, wxID_OK));
+                                      });
+    EXPECT_EQ(s_role, "qqLeaderqq");
+    EXPECT_EQ(Doc().GetParticipants().GetAt(0).GetUsualRoleName(&Doc()), s_role) << "OK stored the role typed";
+
+    ZelTimeslotCombineDlg dialog(&Frame());
+    bool b_ran = false;
+    WhenShownPainted<ZelTimeslotCombineDlg>([&](ZelTimeslotCombineDlg& shown) {
+        b_ran = true;
+        ASSERT_NO_FATAL_FAILURE(MakeActive(shown));
+        auto* p_name = Find<wxComboBox>(shown, WxId(ZelTimeslotCombineDlg::IDC_NAME));
+        ASSERT_NE(p_name, nullptr);
+        ASSERT_NO_FATAL_FAILURE(FocusBox(*p_name, -1, -1));
+        wxUIActionSimulator().Text("Abc");
+        ASSERT_TRUE(WaitUntil([&] { return p_name->GetValue() == "Abc"; }, kWaitMs));
+        ASSERT_NO_FATAL_FAILURE(RefuseWord(*p_name, Way::eTyped, -1, -1, true));
+        ASSERT_NO_FATAL_FAILURE(RefuseWord(*p_name, Way::eCtrlV, -1, -1, true));
+        EXPECT_EQ(Utf8(p_name->GetValue()), "Abcqq");
+        shown.EndModal(wxID_CANCEL);
+    });
+    dialog.ShowModal();
+    EXPECT_TRUE(b_ran);
 }
 
 // The preferences' minimum font size and a group's largest size: a text

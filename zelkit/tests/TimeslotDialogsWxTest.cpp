@@ -141,24 +141,28 @@ TEST(TimeslotDialogsWx, ACombinationNeedsANameToBeConfirmed)
     EXPECT_EQ(dlg.GetChosenName(), "Late");
 }
 
-// A name holding a character an event file cannot keep: one message naming
-// it and its code, as every such refusal does, and the dialog stays.
+// A name holding a character an event file cannot keep is refused as it
+// comes: one message naming it and its code, as every such refusal does,
+// the name as it was (none, so OK stays unavailable).
 TEST(TimeslotDialogsWx, ACombinationNameTheFileCannotKeepIsRefusedNamingTheCharacter)
 {
     ScriptedMessageBox boxes;
     ZelTimeslotCombineDlg dlg(nullptr);
-    bool b_stayed = false;
+    bool b_ok = true;
+    wxString s_name = "?";
     const int i_result = RunModal(dlg, [&] {
         wxComboBox* p_name = Control<wxComboBox>(dlg, ZelTimeslotCombineDlg::IDC_NAME);
         if (!p_name)
             return;
         p_name->SetValue(wxString::FromUTF8("\u0141\u00F3d\u017A"));
-        Press(dlg, wxID_OK);
-        b_stayed = dlg.IsModal();
+        wxTheApp->Yield(true);
+        s_name = p_name->GetValue();
+        b_ok = dlg.FindWindow(wxID_OK)->IsEnabled();
         p_name->SetValue("Lodz");
         Press(dlg, wxID_OK);
     });
-    EXPECT_TRUE(b_stayed);
+    EXPECT_EQ(s_name, "");
+    EXPECT_FALSE(b_ok);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_NE(boxes.Boxes()[0].sUtf8.find("the character \"\u0141\" (U+0141)"), std::string::npos)
         << boxes.Boxes()[0].sUtf8;
