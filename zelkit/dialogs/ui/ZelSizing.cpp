@@ -696,7 +696,8 @@ void RefuseUnkeepableTextIn(wxWindow& window)
             continue;
         if (auto* p_text = wxDynamicCast(p_child, wxTextCtrl))
             WxRefuseUnkeepableText(*p_text);
-        else if (auto* p_combo = wxDynamicCast(p_child, wxComboBox); p_combo != nullptr && !p_combo->HasFlag(wxCB_READONLY))
+        else if (auto* p_combo = wxDynamicCast(p_child, wxComboBox);
+                 p_combo != nullptr && !p_combo->HasFlag(wxCB_READONLY))
             WxRefuseUnkeepableText(*p_combo);
         RefuseUnkeepableTextIn(*p_child);
     }

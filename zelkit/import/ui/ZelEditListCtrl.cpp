@@ -181,9 +181,10 @@ BOOL ZelEditListCtrl::EndEdit()
     }
     std::string s_raw;
     bool b_cancelled = bCancelled;
-    // A character the box holds that an event file cannot keep (set there
-    // without a change notice): the edit is refused as a whole, dropped as
-    // Escape would drop it, and the message names that character.
+    // A character the box holds that an event file cannot keep (the box
+    // refuses one as it comes; this holds should one get in some other
+    // way): the edit is refused as a whole, dropped as Escape would drop
+    // it, and the message names that character.
     std::string s_unkeepable;
     if (auto* p_edit = wxDynamicCast(pEditor, wxTextCtrl)) {
         std::string s_bad;
