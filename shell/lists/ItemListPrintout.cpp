@@ -74,12 +74,7 @@ ItemListPrintout::ItemListPrintout(ItemListView& view, bool b_progress)
 
 ItemListPrintout::~ItemListPrintout() = default;
 
-void ItemListPrintout::MapCanvas()
-{
-    int i_ppiX = 0, i_ppiY = 0;
-    GetPPIScreen(&i_ppiX, &i_ppiY);
-    Canvas.MapPrintout(*this, Margins, i_ppiY > 0 ? i_ppiY : 96);
-}
+void ItemListPrintout::MapCanvas() { Canvas.MapPrintout(*this, Margins, WxPrintCanvas::kListUnitsPerInch); }
 
 void ItemListPrintout::OnPreparePrinting()
 {

@@ -2,10 +2,10 @@
 // fitting's progress window, and the printout that runs ItemListReport page
 // by page on the program's print canvas.
 //
-// The device context is scaled so that one logical unit is one pixel of the
-// screen (fonts in points then come out alike on paper and in the preview);
-// the canvas reports the page inside the margins in those units and the
-// screen's pixels per inch.
+// The device context is scaled so that one logical unit is one pixel of a
+// screen of the usual 96 pixels per inch, whatever the screen; fonts come
+// out at their size in points on paper and in the preview alike. The
+// canvas reports the page inside the margins in those units.
 #pragma once
 
 #include "output/ui/WxPrintCanvas.h"

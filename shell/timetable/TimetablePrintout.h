@@ -5,9 +5,9 @@
 // preview.
 //
 // The printout works in the printer's pixels: the context is scaled so that
-// one logical unit is one pixel of the printer, and font sizes are scaled
-// by the printer's pixels per inch over the context's own, so that a page
-// looks alike on paper, in the preview and on a bitmap. The page it lays
+// one logical unit is one pixel of the printer, and fonts come out at their
+// size in points (WxPrintCanvas), so that a page looks alike on paper, in
+// the preview and on a bitmap, under any screen. The page it lays
 // out is the part of the paper inside page set-up's margins.
 #pragma once
 
