@@ -1,5 +1,5 @@
-// A list view's report on a printer or in the preview window: the
-// fitting's progress window, and the printout that runs ItemListReport page
+// A list view's report on a printer or in the preview window: the progress
+// window of its preparation, and the printout that runs ItemListReport page
 // by page on the program's print canvas.
 //
 // The device context is scaled so that one logical unit is one pixel of a
@@ -17,8 +17,9 @@
 class ItemListView;
 class TTProgressDlg;
 
-// The progress window of the fitting (the general progress dialog), pumped
-// by yielding to the user's input and the window's own events.
+// The progress window of the report's preparation (the general progress
+// dialog), pumped by yielding to the user's input and the window's own
+// events.
 class WxReportProgress : public IReportProgress {
 public:
     ~WxReportProgress() override;
@@ -35,7 +36,7 @@ private:
 
 class ItemListPrintout : public wxPrintout {
 public:
-    // b_progress: the fitting shows its progress window.
+    // b_progress: the preparation shows its progress window.
     explicit ItemListPrintout(ItemListView& view, bool b_progress = true);
     ~ItemListPrintout() override;
 
