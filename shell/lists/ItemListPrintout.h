@@ -16,10 +16,11 @@
 
 class ItemListView;
 class TTProgressDlg;
+class wxWindowDisabler;
 
 // The progress window of the report's preparation (the general progress
-// dialog), pumped by yielding to the user's input and the window's own
-// events.
+// dialog), the program's other windows disabled while it is up, pumped by
+// handling every event waiting.
 class WxReportProgress : public IReportProgress {
 public:
     ~WxReportProgress() override;
@@ -32,6 +33,7 @@ public:
 
 private:
     TTProgressDlg* pDlg = nullptr;
+    std::unique_ptr<wxWindowDisabler> pDisabler;
 };
 
 class ItemListPrintout : public wxPrintout {
