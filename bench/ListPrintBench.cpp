@@ -88,8 +88,11 @@ int main(int argc, char** argv)
     }
     std::printf("event: %s\n", benchevent::DescribeEventOptions(options).c_str());
     // As the user does: the program started, then the event opened.
-    if (!StartProgram(fs_folder, fs_small))
+    if (!StartProgram(fs_folder, fs_small)) {
+        for (const auto& box : boxes.Boxes())
+            std::fprintf(stderr, "%s\n", box.sText.c_str());
         return 1;
+    }
     if (TheApp()->OpenDocumentFile(fs_event.string()) != CRotavexApp::e_opened) {
         std::fprintf(stderr, "the event did not open: %s\n",
                      boxes.Boxes().empty() ? "" : boxes.Boxes().back().sText.c_str());
