@@ -4,10 +4,11 @@
 // - Ctrl+P after a preview prints what the preview showed, whichever pane
 //   has the keyboard: the venue pane, which prints its own list on that
 //   command when the frame hands it over, no longer takes it first.
-// - The participant list of 20,000 participants, every column chosen,
-//   previewed: the progress window is up with the measuring of the columns
-//   at once, before the rows are measured, and a click on its Cancel ends
-//   the preview there, without a message and without a preview window.
+// - Long work on 20,000 participants (the participant list with every
+//   column previewed, the timetable by participant previewed and printed):
+//   the progress window is up at once, before the rows are measured or the
+//   pages counted, and a click on its Cancel ends the work there, without a
+//   message, a preview window or a file.
 #include "framework/MessageBox.h"
 #include "framework/Settings.h"
 #include "framework/ui/WxIds.h"
@@ -24,6 +25,7 @@
 #include "shell/lists/SelectColumns.h"
 #include "shell/lists/SelectColumnsDlg.h"
 #include "testsupport/ProgramFolder.h"
+#include "testsupport/ui/GtkPrintToFile.h"
 #include "testsupport/ui/RotavexAppEnvironment.h"
 #include "testsupport/ui/SampleProgram.h"
 #include "testsupport/ui/SheetTestDriving.h"
@@ -39,6 +41,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -330,55 +333,113 @@ private:
 
 } // namespace
 
-TEST_F(PrintCommandsTest, ALongReportShowsItsProgressAtOnceAndCancelEndsIt)
+// Long work on 20,000 participants in 8,000 groups, their schedules over 60
+// days: the participant list with every column previewed, the timetable by
+// participant previewed and printed through the toolkit's dialog into a
+// PDF file. Each runs in a program of its own (a toolkit's assertion would
+// end a test program), with its progress window's Cancel clicked as soon as
+// the window has painted: nothing is shown or printed, nothing said.
+TEST_F(PrintCommandsTest, LongWorkShowsItsProgressAtOnceAndCancelEndsIt)
 {
-    ClickFromAnotherThread clicker;
-    if (!clicker.IsAvailable())
+    if (!ClickFromAnotherThread().IsAvailable())
         GTEST_SKIP() << "no X test extension";
-    // 20,000 participants in 8,000 groups, their schedules over 60 days.
-    const fs::path fs_event = fs::temp_directory_path() / ("rvx-print-20000-" + std::to_string(getpid()) + ".eve");
+    fsFolder = MakeTestFolder("rvx-print-long");
+    const fs::path fs_event = fsFolder / "large.eve";
     {
         benchevent::EventOptions options;
         options.nGroups = 8000;
         options.nParticipants = 20000;
         benchevent::ResetKeyCounters();
         auto p_doc = benchevent::GenerateEvent(options);
+        p_doc->SetEventName("Regional music festival");
         ASSERT_TRUE(GetEventFilePort().Save(*p_doc, fs_event.string()));
     }
-    ASSERT_NO_FATAL_FAILURE(Start(fs_event));
-    fs::remove(fs_event);
+    for (const char* p_case : {"list preview", "timetable preview", "timetable print"}) {
+        const fs::path fs_pdf = fsFolder / "timetable.pdf";
+        const int i_status = RunTestInChild("PrintCommandsTest.LongWorkChild",
+                                            {{"ROTAVEX_LONG_WORK", p_case},
+                                             {"ROTAVEX_LONG_EVENT", fs_event.string()},
+                                             {"ROTAVEX_PDF_OUT", fs_pdf.string()}},
+                                            300);
+        EXPECT_TRUE(ChildPassed(i_status)) << p_case << ": status " << i_status;
+        EXPECT_FALSE(fs::exists(fs_pdf)) << p_case << ": a cancelled print left a file";
+    }
+}
 
-    // Every column the participants have, for every participant.
+// One long piece of work of the test above, in its own program.
+TEST_F(PrintCommandsTest, LongWorkChild)
+{
+    const char* p_case = std::getenv("ROTAVEX_LONG_WORK");
+    const char* p_event = std::getenv("ROTAVEX_LONG_EVENT");
+    const char* p_pdf = std::getenv("ROTAVEX_PDF_OUT");
+    if (p_case == nullptr || p_event == nullptr || p_pdf == nullptr)
+        GTEST_SKIP() << "run by LongWorkShowsItsProgressAtOnceAndCancelEndsIt";
+    const std::string s_case = p_case;
+    ClickFromAnotherThread clicker;
+    ASSERT_TRUE(clicker.IsAvailable());
+    ASSERT_NO_FATAL_FAILURE(Start(p_event));
+
+    // The dialogs before the work, answered as the user does: every column
+    // the participants have, for every participant; the timetable of every
+    // participant.
     Clock::time_point t_ok;
-    WhenShown<SelectColumnsDlg>([&t_ok](SelectColumnsDlg& dlg) {
-        ZelListCtrl& available = dlg.GetAvailable();
-        for (int i = 0; i < available.GetItemCount(); ++i)
-            available.SelectItem(i);
-        dlg.UpdateButtons();
-        Press(dlg, WxId(SelectColumnsModel::IDC_MOVE_RIGHT));
-        EXPECT_EQ(dlg.GetAvailable().GetItemCount(), 0);
-        Choose(dlg, WxId(SelectColumnsModel::IDC_ROWS_ALL));
-        t_ok = Clock::now();
-        PressInLoop(dlg, wxID_OK);
-    });
+    UINT u_command = 0;
+    const char* p_stage = "";
+    if (s_case == "list preview") {
+        u_command = ID_PREVIEW_PARTICIPANT_LIST;
+        p_stage = "Formatting report (measuring columns)";
+        WhenShown<SelectColumnsDlg>([&t_ok](SelectColumnsDlg& dlg) {
+            ZelListCtrl& available = dlg.GetAvailable();
+            for (int i = 0; i < available.GetItemCount(); ++i)
+                available.SelectItem(i);
+            dlg.UpdateButtons();
+            Press(dlg, WxId(SelectColumnsModel::IDC_MOVE_RIGHT));
+            EXPECT_EQ(dlg.GetAvailable().GetItemCount(), 0);
+            Choose(dlg, WxId(SelectColumnsModel::IDC_ROWS_ALL));
+            t_ok = Clock::now();
+            PressInLoop(dlg, wxID_OK);
+        });
+    } else {
+        u_command = s_case == "timetable print" ? ID_PRINT_TIMETABLE : ID_PREVIEW_TIMETABLE;
+        p_stage = "Counting pages";
+        WhenShown<PrintTTOptionsDlg>([&t_ok](PrintTTOptionsDlg& dlg) {
+            Choose(dlg, WxId(PrintTTOptionsModel::IDC_BY_PARTICIPANT));
+            Choose(dlg, WxId(PrintTTOptionsModel::IDC_ALL));
+            t_ok = Clock::now();
+            PressInLoop(dlg, wxID_OK);
+        });
+    }
+    std::unique_ptr<PrintDialogAnswer> p_answer;
+    if (s_case == "timetable print") {
+        p_answer = std::make_unique<PrintDialogAnswer>(p_pdf);
+        p_answer->Start(500);
+    }
     ProgressWatch watch(clicker);
-    EXPECT_TRUE(Frame().RunCommand(ID_PREVIEW_PARTICIPANT_LIST));
+    EXPECT_TRUE(Frame().RunCommand(u_command));
     const Clock::time_point t_end = Clock::now();
+    if (p_answer) {
+        // The work began once the toolkit's dialog was answered.
+        EXPECT_TRUE(p_answer->bAnswered);
+        p_answer->Stop();
+    }
 
-    ASSERT_TRUE(watch.bPainted) << "no progress window";
-    const double d_shown = std::chrono::duration<double>(watch.tPainted - t_ok).count();
-    std::printf("the progress window painted %.2f s after OK, the preview ended %.2f s after it\n", d_shown,
+    ASSERT_TRUE(watch.bPainted) << "no progress window"
+                                << (Boxes.Boxes().empty() ? std::string() : ": " + Boxes.Boxes()[0].sText);
+    std::printf("%s: the progress window painted %.2f s after OK, the work ended %.2f s after it\n", p_case,
+                std::chrono::duration<double>(watch.tPainted - t_ok).count(),
                 std::chrono::duration<double>(t_end - watch.tPainted).count());
-    // Up at once: the measuring of the rows had only begun, far from the
-    // minute it takes.
-    EXPECT_EQ(watch.sFirstStage, "Formatting report (measuring columns)");
-    EXPECT_LT(watch.iFirstStep, watch.iStepRange / 4) << "the measuring had gone far before the window showed";
-    EXPECT_LT(d_shown, 10.0);
-    // Cancel ended it while it still measured: no preview, no message, and
-    // the program's window takes input again.
+    // Up at once: the work had only begun, far from the minutes it takes,
+    // and the window within moments of the dialogs before it (a few tenths
+    // of a second here, the toolkit's print dialog besides; the bound
+    // leaves room for a busy machine).
+    EXPECT_EQ(watch.sFirstStage, p_stage);
+    EXPECT_LT(watch.iFirstStep, watch.iStepRange / 4) << "the work had gone far before the window showed";
+    EXPECT_LT(std::chrono::duration<double>(watch.tPainted - t_ok).count(), 10.0);
+    // Cancel ended it part way: no preview, no message, and the program's
+    // window takes input again.
     EXPECT_TRUE(clicker.bClicked);
-    EXPECT_EQ(watch.sLastStage, "Formatting report (measuring columns)");
-    EXPECT_LT(watch.iLastStep, watch.iStepRange) << "every row was measured";
+    EXPECT_EQ(watch.sLastStage, p_stage);
+    EXPECT_LT(watch.iLastStep, watch.iStepRange) << "the work was done whole";
     EXPECT_TRUE(WaitUntil(
         [] {
             for (wxWindow* p_window : wxTopLevelWindows)
