@@ -731,7 +731,12 @@ bool CMainFrame::TryBefore(wxEvent& event)
     // open edit in a sheet.
     if (e_type == wxEVT_MENU)
         Document.GetEvent().CommitViewEdits();
-    if (e_type == wxEVT_MENU || e_type == wxEVT_UPDATE_UI) {
+    // The framework's print is the frame's own: it prints what the last
+    // preview showed, whichever pane has the keyboard. The venue pane, which
+    // prints its list on that command when the frame forwards it there,
+    // must not take it first.
+    const bool b_framePrint = event.GetId() == CommandWxId(ID_FILE_PRINT);
+    if ((e_type == wxEVT_MENU || e_type == wxEVT_UPDATE_UI) && !b_framePrint) {
         if (pActiveView != nullptr && pActiveView->ProcessEventLocally(event))
             return true;
         if (Document.ProcessEventLocally(event))
