@@ -14,7 +14,10 @@
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -22,6 +25,20 @@ namespace {
 const auto* g_env = ::testing::AddGlobalTestEnvironment(new WxTestEnvironment);
 
 constexpr int IDC_LIST = 26047;
+
+// Lets the toolkit work until the condition holds, for at most ten seconds
+// however busy the machine; whether it held.
+bool WaitUntil(const std::function<bool()>& f_holds)
+{
+    const auto t_end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!f_holds()) {
+        if (std::chrono::steady_clock::now() > t_end)
+            return false;
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
 
 void Pump()
 {
@@ -42,12 +59,17 @@ public:
         for (const char* p : {"Hall A", "Hall B"})
             pList->InsertItem(pList->GetItemCount(), p, 0);
         pList->AddEditColumn(0, ZelEditListRules::editBox, 1, 0);
-        Bind(wxEVT_ZEL_NOTIFY, [this](ZelNotifyEvent& event) {
-            if (event.GetCode() == LVN_ENDLABELEDIT)
-                vEnds.push_back(*event.GetRecordAs<ZelEditEndInfo>());
-            event.Skip();
-        });
+        Bind(wxEVT_ZEL_NOTIFY, &ListPage::OnNotify, this);
         SetMinSize(wxSize(320, 200));
+    }
+    // The list still tells of an edit it drops while the page's base takes
+    // it down, after the page's records are gone: the handler goes first.
+    ~ListPage() override { Unbind(wxEVT_ZEL_NOTIFY, &ListPage::OnNotify, this); }
+    void OnNotify(ZelNotifyEvent& event)
+    {
+        if (event.GetCode() == LVN_ENDLABELEDIT)
+            vEnds.push_back(*event.GetRecordAs<ZelEditEndInfo>());
+        event.Skip();
     }
 
     ZelEditListCtrl* pList;
@@ -68,6 +90,9 @@ struct Sheet {
             pSheet->AddPage(pSecond);
         }
         pSheet->Show();
+        // The edits open in the list as the display shows it.
+        if (!WaitUntil([this] { return pSheet->IsShownOnScreen() && pPage->pList->IsShownOnScreen(); }))
+            ADD_FAILURE() << "the sheet never showed";
         Pump();
     }
     ~Sheet() { pSheet->Destroy(); }
