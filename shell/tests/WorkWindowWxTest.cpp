@@ -462,22 +462,59 @@ protected:
 
     // Runs the command with the steps played every 20 ms meanwhile (the
     // build and the boxes dispatch the events as they go); a step that waits
-    // for the program's answer is not played again meanwhile.
+    // for the program's answer is not played again meanwhile. A command
+    // still going after two minutes failed: its windows are then cancelled
+    // and closed, so that the run goes on to the next test.
     void RunWithSteps(int i_command, const std::function<void()>& f_step)
     {
         wxTimer steps;
         bool b_in_step = false;
+        const Clock::time_point t_give_up = Clock::now() + std::chrono::minutes(2);
+        bool b_gave_up = false;
         steps.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             if (b_in_step)
                 return;
             b_in_step = true;
-            f_step();
+            if (Clock::now() < t_give_up) {
+                f_step();
+            } else {
+                b_gave_up = true;
+                CloseWorkWindows();
+            }
             b_in_step = false;
         });
         steps.Start(20);
         Frame().RunCommand(i_command);
         steps.Stop();
         Pump();
+        EXPECT_FALSE(b_gave_up) << "the command did not end";
+    }
+    // Cancels a build, stops a roster, answers a message and closes a
+    // dialog, as a user who gave up waiting would.
+    static void CloseWorkWindows()
+    {
+        if (void* p_box = ShownMessageBox()) {
+            AnswerMessageBox(p_box);
+            return;
+        }
+        if (auto* p_dialog = FindModal<wxDialog>()) {
+            auto* p_roster = dynamic_cast<RosterCtrlDlg*>(p_dialog);
+            if (p_roster != nullptr && p_roster->GetPresenter().IsRunning()) {
+                wxCommandEvent stop(wxEVT_BUTTON, P::IDC_CANCEL);
+                p_roster->GetEventHandler()->ProcessEvent(stop);
+            } else if (p_roster == nullptr || !p_roster->GetPresenter().IsEnding()) {
+                p_dialog->EndModal(wxID_CANCEL);
+            }
+            return;
+        }
+        if (TTBuildProgressDlg* p_progress = ShownProgress()) {
+            // Cancel, or Stop where Stop greyed it.
+            p_progress->Close();
+            if (wxWindow* p_stop = p_progress->FindWindow(WxId(IDC_PROGRESS_STOP)); p_stop != nullptr && p_stop->IsEnabled()) {
+                wxCommandEvent stop(wxEVT_BUTTON, WxId(IDC_PROGRESS_STOP));
+                p_stop->GetEventHandler()->ProcessEvent(stop);
+            }
+        }
     }
 
     // The toolkit's own message boxes, as the program shows them.
