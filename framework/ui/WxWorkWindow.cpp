@@ -81,6 +81,22 @@ public:
         Clock::time_point tUntil;
     };
 
+    // The places the window was beneath of, still watched, are watched for
+    // the double-click time from now.
+    void Renew(const wxWindow* p_beneath, std::uint32_t u_now, int i_double_ms)
+    {
+        const Clock::time_point t_now = Clock::now();
+        for (Place& place : vPlaces) {
+            const bool b_beneath = std::any_of(place.vBeneath.begin(), place.vBeneath.end(),
+                                               [p_beneath](const wxWeakRef<wxWindow>& p) { return p.get() == p_beneath; });
+            if (!b_beneath || place.tUntil < t_now)
+                continue;
+            if (place.uUntil != 0 && u_now != 0)
+                place.uUntil = std::max(place.uUntil, u_now + static_cast<std::uint32_t>(i_double_ms));
+            place.tUntil = std::max(place.tUntil, t_now + std::chrono::milliseconds(10 * i_double_ms));
+        }
+    }
+
     void Add(Place place)
     {
         if (!bAdded) {
@@ -161,6 +177,12 @@ void WxKeepClicksFromBeneath(wxTopLevelWindow& window)
     // a double click could last even on a busy machine.
     place.tUntil = Clock::now() + std::chrono::milliseconds(u_now != 0 ? 10 * i_double_ms : i_double_ms);
     Shield().Add(std::move(place));
+}
+
+void WxBeneathTakesInputAgain(wxTopLevelWindow& beneath)
+{
+    const int i_double_ms = std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC), 200);
+    Shield().Renew(&beneath, ServerTimeNow(beneath), i_double_ms);
 }
 
 // ---- WxStillWindow ----

@@ -13,7 +13,8 @@
 //   ended the work) leaves the rest of the clicks to what lay under it,
 //   where they opened a participant's sheet. WxKeepClicksFromBeneath, as
 //   the window goes, keeps the clicks made where it was from the
-//   program's windows for the desktop's double-click time.
+//   program's windows for the desktop's double-click time (and from the
+//   main window for that time again once it takes input again).
 // - The window it holds still: a worker owns the event's data, so the main
 //   window must not paint from it. Frozen by the toolkit alone, the parts
 //   of it another window uncovers stay black; a WxStillWindow shows the
@@ -31,6 +32,11 @@ void WxTakeProgramKeys(wxTopLevelWindow& window);
 // Called as the window goes (hidden or destroyed), while it is still on
 // screen or has just left it.
 void WxKeepClicksFromBeneath(wxTopLevelWindow& window);
+// The window beneath takes input again (the main window, enabled once the
+// work that held it has ended, which may be a while after its window
+// went): the clicks made where that window was are kept from it for the
+// double-click time from now too.
+void WxBeneathTakesInputAgain(wxTopLevelWindow& beneath);
 
 class WxStillWindow {
 public:
