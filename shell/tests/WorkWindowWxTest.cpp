@@ -25,6 +25,7 @@
 // toolkit's snooper of keys (installed here before the program's own
 // guard) tells which window each press and release was dispatched to.
 #include "engine/BuildDriver.h"
+#include "engine/BuildPorts.h"
 #include "engine/BuildReports.h"
 #include "engine/ProgressPort.h"
 #include "framework/MessageBox.h"
@@ -326,6 +327,29 @@ private:
     WxProgressPort Inner;
     BuildProgressModel* pModel = nullptr;
     IProgressPort* pPrevious;
+};
+
+// The program's main window port for builds, with a look at the moment the
+// main window takes input again.
+class WatchedBuildWindow : public IBuildWindowPort {
+public:
+    WatchedBuildWindow() : pInner(&GetBuildWindowPort()) { SetBuildWindowPort(this); }
+    ~WatchedBuildWindow() override { SetBuildWindowPort(pInner); }
+    WatchedBuildWindow(const WatchedBuildWindow&) = delete;
+    WatchedBuildWindow& operator=(const WatchedBuildWindow&) = delete;
+
+    BOOL DisableMainWindow() override { return pInner->DisableMainWindow(); }
+    void EnableMainWindow(BOOL b_activate) override
+    {
+        pInner->EnableMainWindow(b_activate);
+        if (fAfterEnable)
+            fAfterEnable();
+    }
+
+    std::function<void()> fAfterEnable;
+
+private:
+    IBuildWindowPort* pInner;
 };
 
 // ---- the events ----
@@ -695,7 +719,7 @@ TEST_F(WorkWindowTest, EscapeRightAfterStopLeavesWhatTheStoppedBuildPlaced)
                 return;
             if (progress.Model() != nullptr && !progress.Model()->IsCancelEnabled())
                 b_cancel_greyed = true;
-            if (ShownMessageBox() == nullptr)
+            if (ShownMessageBox() == nullptr || !IsActiveToolkitWindow(ShownMessageBox()))
                 return;
             b_box_after_escape = true;
             b_answered = true;
@@ -721,6 +745,8 @@ TEST_F(WorkWindowTest, EscapeCancelsTheBuildAfterAClickOnTheMainWindow)
     WatchedProgress progress;
     enum class Step { e_waiting, e_clicked, e_escaped } e_step = Step::e_waiting;
     Since clicked;
+    Since escaped;
+    bool b_gave_up = false;
     bool b_main_active = false;
     RunWithSteps(EventDoc::ID_BUILD_TIMETABLE, [&] {
         TTBuildProgressDlg* p_dlg = ShownProgress();
@@ -743,19 +769,29 @@ TEST_F(WorkWindowTest, EscapeCancelsTheBuildAfterAClickOnTheMainWindow)
             e_step = Step::e_escaped;
             break;
         case Step::e_escaped:
+            // The build should end at once; one still going after a good
+            // while did not take the Escape, and is cancelled here.
+            escaped.Start();
+            if (escaped.Passed(std::chrono::seconds(30)) && !b_gave_up) {
+                b_gave_up = true;
+                if (p_dlg != nullptr)
+                    p_dlg->Close();
+            }
             break;
         }
     });
     ASSERT_EQ(e_step, Step::e_escaped) << "the fill never ran";
-    EXPECT_TRUE(WasLastBuildCancelled()) << "Escape did not reach the progress window";
+    EXPECT_FALSE(b_gave_up) << "Escape did not reach the progress window";
+    EXPECT_TRUE(WasLastBuildCancelled());
     EXPECT_TRUE(Saved() == a_before);
 }
 
 // The progress window's close box lies over the participant list. A
-// double click on it, its clicks made as the window goes at the build's
-// end, falls on the list beneath once the window is off screen: it neither
-// selects a participant nor opens one. A click there after the double-click
-// time is the user's and selects the row.
+// double click on it, its clicks made as the build's end gives the main
+// window its input back (the window went a moment before), falls on the
+// list beneath once the window is off screen: it neither selects a
+// participant nor opens one. A click there after the double-click time is
+// the user's and selects the row.
 TEST_F(WorkWindowTest, TheRestOfADoubleClickOnTheProgressWindowMissesThePaneBeneath)
 {
     ASSERT_TRUE(Start(WriteShortEvent, "click-through"));
@@ -764,6 +800,7 @@ TEST_F(WorkWindowTest, TheRestOfADoubleClickOnTheProgressWindowMissesThePaneBene
     ASSERT_GT(p_participants->GetList().GetItemCount(), 20);
     const wxRect rc_list = p_participants->GetListCtrl()->GetScreenRect();
     WatchedProgress progress;
+    WatchedBuildWindow main_window;
     wxPoint pt_close;
     bool b_moved = false;
     progress.fOnPump = [&](BuildProgressModel&) {
@@ -780,9 +817,15 @@ TEST_F(WorkWindowTest, TheRestOfADoubleClickOnTheProgressWindowMissesThePaneBene
         const wxRect rc_moved = FrameOnScreen(*p_dlg);
         pt_close = wxPoint(rc_moved.GetRight() - 12, rc_moved.y + 10);
     };
-    progress.fAfterEnd = [&] {
-        if (pt_close != wxPoint())
-            X().Click(pt_close, 2);
+    bool b_gone = false;
+    progress.fAfterEnd = [&] { b_gone = true; };
+    bool b_clicked = false;
+    main_window.fAfterEnable = [&] {
+        if (!b_gone || b_clicked || pt_close == wxPoint())
+            return;
+        b_clicked = true;
+        SyncToolkit();
+        X().Click(pt_close, 2);
     };
     const int n_selected = p_participants->GetList().GetSelectedCount();
     bool b_opened = false;
@@ -796,7 +839,7 @@ TEST_F(WorkWindowTest, TheRestOfADoubleClickOnTheProgressWindowMissesThePaneBene
     watch.Start(20);
     Frame().RunCommand(EventDoc::ID_BUILD_TIMETABLE);
     ASSERT_TRUE(b_moved);
-    ASSERT_NE(pt_close, wxPoint());
+    ASSERT_TRUE(b_clicked) << "the main window took no input again after the window went";
     EXPECT_TRUE(Doc().GetTimetable()->IsValid());
     // A click on the group list, made after the double click: once it has
     // selected its row, the double click has been handled too.
@@ -894,18 +937,21 @@ TEST_F(WorkWindowTest, EnterHeldOrTwiceAsARosterStartStopsNothing)
                 break;
             case Step::e_ended:
                 if (p_box != nullptr) {
-                    // The message of the run's end: answered by a fresh key.
-                    if (!b_box_seen)
+                    // The message of the run's end: answered by a fresh key
+                    // once it has the keyboard.
+                    if (!b_box_seen && IsActiveToolkitWindow(p_box)) {
                         X().Tap(kReturn);
-                    b_box_seen = true;
+                        b_box_seen = true;
+                    }
                     break;
                 }
                 if (p_dlg == nullptr || p_dlg->GetPresenter().IsRunning() || p_dlg->GetPresenter().IsEnding()
-                    || !p_dlg->FindWindow(P::IDC_OK)->IsShown())
+                    || !p_dlg->IsActive())
                     break;
                 i_completed = p_dlg->GetPresenter().GetCompleted();
-                // OK has the focus.
-                X().Tap(kReturn);
+                // OK has the focus once the run completed; a stopped one
+                // is closed with Escape.
+                X().Tap(i_completed == 1 ? kReturn : kEscape);
                 e_step = Step::e_closed;
                 break;
             case Step::e_closed:
@@ -954,7 +1000,7 @@ TEST_F(WorkWindowTest, EscapeRightAfterStopLeavesWhatTheStoppedRosterDid)
                 if (p_box != nullptr) {
                     // The run ended before Stop could be clicked.
                     b_ended_first = true;
-                    X().Tap(kReturn);
+                    AnswerMessageBox(p_box);
                     e_step = Step::e_done;
                     break;
                 }
@@ -977,10 +1023,14 @@ TEST_F(WorkWindowTest, EscapeRightAfterStopLeavesWhatTheStoppedRosterDid)
                 if (!keys.ReleasedSince(u_mark, GDK_KEY_Escape))
                     break;
                 if (p_box != nullptr) {
-                    // The message of the stopped run's end, answered.
-                    X().Tap(kReturn);
-                    e_step = Step::e_done;
-                } else if (p_dlg == nullptr || (!p_dlg->GetPresenter().IsRunning() && !p_dlg->GetPresenter().IsEnding())) {
+                    // The message of the stopped run's end, answered once
+                    // it has the keyboard.
+                    if (IsActiveToolkitWindow(p_box)) {
+                        X().Tap(kReturn);
+                        e_step = Step::e_done;
+                    }
+                } else if (p_dlg == nullptr
+                           || (!p_dlg->GetPresenter().IsRunning() && !p_dlg->GetPresenter().IsEnding() && p_dlg->IsActive())) {
                     // No message, or the dialog already closed by an
                     // Escape that came after the run's end.
                     if (p_dlg != nullptr) {
@@ -991,7 +1041,8 @@ TEST_F(WorkWindowTest, EscapeRightAfterStopLeavesWhatTheStoppedRosterDid)
                 }
                 break;
             case Step::e_done:
-                if (p_dlg != nullptr && p_box == nullptr && !p_dlg->GetPresenter().IsEnding() && i_completed < 0) {
+                if (p_dlg != nullptr && p_box == nullptr && !p_dlg->GetPresenter().IsEnding() && i_completed < 0
+                    && p_dlg->IsActive()) {
                     i_completed = p_dlg->GetPresenter().GetCompleted();
                     X().Tap(kEscape);
                 }
