@@ -204,13 +204,11 @@ public:
 
     std::size_t Mark() const { return vSeen.size(); }
     // A release of the key dispatched since the mark.
-    bool ReleasedSince(std::size_t u_mark, guint u_keyval) const
-    {
-        for (std::size_t i = u_mark; i < vSeen.size(); ++i)
-            if (vSeen[i].uKeyval == u_keyval && !vSeen[i].bPress)
-                return true;
-        return false;
-    }
+    bool ReleasedSince(std::size_t u_mark, guint u_keyval) const { return SeenSince(u_mark, u_keyval, false); }
+    // A press of the key dispatched since the mark: what the key does, it
+    // does on its press. (Its release may find the focus on its way to a
+    // window that shows meanwhile, and reach none of the program's.)
+    bool PressedSince(std::size_t u_mark, guint u_keyval) const { return SeenSince(u_mark, u_keyval, true); }
     // Presses of the key dispatched for the window.
     int PressesFor(void* p_window, guint u_keyval) const
     {
@@ -221,6 +219,14 @@ public:
     }
 
 private:
+    bool SeenSince(std::size_t u_mark, guint u_keyval, bool b_press) const
+    {
+        for (std::size_t i = u_mark; i < vSeen.size(); ++i)
+            if (vSeen[i].uKeyval == u_keyval && vSeen[i].bPress == b_press)
+                return true;
+        return false;
+    }
+
     static gint Snoop(GtkWidget* p_grab, GdkEventKey* p_event, gpointer p_data)
     {
         auto* p_this = static_cast<KeyWatch*>(p_data);
@@ -715,7 +721,7 @@ TEST_F(WorkWindowTest, EscapeRightAfterStopLeavesWhatTheStoppedBuildPlaced)
         bool b_box_after_escape = false;
         bool b_answered = false;
         RunWithSteps(EventDoc::ID_BUILD_TIMETABLE, [&] {
-            if (!b_pressed || b_answered || !keys.ReleasedSince(u_mark, GDK_KEY_Escape))
+            if (!b_pressed || b_answered || !keys.PressedSince(u_mark, GDK_KEY_Escape))
                 return;
             if (progress.Model() != nullptr && !progress.Model()->IsCancelEnabled())
                 b_cancel_greyed = true;
@@ -974,7 +980,8 @@ TEST_F(WorkWindowTest, EnterHeldOrTwiceAsARosterStartStopsNothing)
 
 // Stop clicked during a run, then Escape right after it: what the stopped
 // run rostered stays in the event, and the message at the end, shown after
-// the Escape was pressed, waits for a fresh Enter.
+// the Escape was pressed, waits for a fresh Enter. The dialog is then closed
+// with a click on its Cancel.
 TEST_F(WorkWindowTest, EscapeRightAfterStopLeavesWhatTheStoppedRosterDid)
 {
     for (const int i_ms : {0, 60}) {
@@ -1020,7 +1027,7 @@ TEST_F(WorkWindowTest, EscapeRightAfterStopLeavesWhatTheStoppedRosterDid)
                 e_step = Step::e_stopped;
                 break;
             case Step::e_stopped:
-                if (!keys.ReleasedSince(u_mark, GDK_KEY_Escape))
+                if (!keys.PressedSince(u_mark, GDK_KEY_Escape))
                     break;
                 if (p_box != nullptr) {
                     // The message of the stopped run's end, answered once
@@ -1032,10 +1039,13 @@ TEST_F(WorkWindowTest, EscapeRightAfterStopLeavesWhatTheStoppedRosterDid)
                 } else if (p_dlg == nullptr
                            || (!p_dlg->GetPresenter().IsRunning() && !p_dlg->GetPresenter().IsEnding() && p_dlg->IsActive())) {
                     // No message, or the dialog already closed by an
-                    // Escape that came after the run's end.
+                    // Escape that came after the run's end. It is closed
+                    // with a click: an Escape typed within the display's
+                    // repeat delay of the first, whose release may have
+                    // reached no window, counts as its repeat.
                     if (p_dlg != nullptr) {
                         i_completed = p_dlg->GetPresenter().GetCompleted();
-                        X().Tap(kEscape);
+                        X().Click(ScreenCentre(*p_dlg->FindWindow(P::IDC_CANCEL)));
                     }
                     e_step = Step::e_done;
                 }
@@ -1044,7 +1054,7 @@ TEST_F(WorkWindowTest, EscapeRightAfterStopLeavesWhatTheStoppedRosterDid)
                 if (p_dlg != nullptr && p_box == nullptr && !p_dlg->GetPresenter().IsEnding() && i_completed < 0
                     && p_dlg->IsActive()) {
                     i_completed = p_dlg->GetPresenter().GetCompleted();
-                    X().Tap(kEscape);
+                    X().Click(ScreenCentre(*p_dlg->FindWindow(P::IDC_CANCEL)));
                 }
                 break;
             }
