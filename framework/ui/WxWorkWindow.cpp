@@ -120,10 +120,15 @@ public:
         wxWindow* p_top = wxGetTopLevelParent(p_window);
         const wxPoint pt_screen = p_window->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition());
         const auto u_stamp = static_cast<std::uint32_t>(event.GetTimestamp());
+        // The window system stamps every click it delivers; one without a
+        // stamp was made by the program itself, never the rest of a double
+        // click on a window that went.
+        if (u_stamp == 0)
+            return Event_Skip;
         for (const Place& place : vPlaces) {
             if (!place.rcScreen.Contains(pt_screen))
                 continue;
-            if (place.uUntil != 0 && u_stamp != 0 && static_cast<std::int32_t>(u_stamp - place.uUntil) > 0)
+            if (place.uUntil != 0 && static_cast<std::int32_t>(u_stamp - place.uUntil) > 0)
                 continue;
             const bool b_beneath = std::any_of(place.vBeneath.begin(), place.vBeneath.end(),
                                                [p_top](const wxWeakRef<wxWindow>& p) { return p.get() == p_top; });
