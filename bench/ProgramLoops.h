@@ -14,9 +14,12 @@
 //                  pages turned), the preview closed, close;
 //   open-export    open, the HTML export, Save As, close;
 //   open-build     open, Build (options OK), Check, Roster, close.
-// The dialogs are answered from the loop as they come up: the message boxes
-// and the file chooser through the program's ports, every other dialog on
-// screen by its buttons.
+// The sheets are walked with real keys and clicks through the X server (a
+// row clicked and Enter, a click on each page's tab, a wizard's Next
+// clicked, Escape), so the loops need a window manager; the other dialogs
+// are answered from the loop as they come up: the message boxes and the
+// file chooser through the program's ports, every other dialog by its
+// buttons.
 //
 // After each loop: the allocator's live bytes (free memory handed back to
 // the system first, so that only what is held counts) and the loop's wall
@@ -39,6 +42,7 @@
 #include "shell/lists/ExportCommands.h"
 #include "shell/lists/ExportDialogs.h"
 #include "shell/lists/ItemListView.h"
+#include "zelkit/lists/ui/ZelListCtrl.h"
 #include "output/ui/PrintTTOptionsDlg.h"
 #include "zelkit/dialogs/ui/ZelSizing.h"
 
@@ -56,6 +60,9 @@
 #include <wx/dialog.h>
 #include <wx/print.h>
 #include <wx/timer.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 namespace programloops {
 
@@ -295,37 +302,125 @@ inline StepResult Close(LoopPlace&)
     return "";
 }
 
-// Shows each page of the sheet in turn, as a click on its tab does.
-inline void TurnPages(wxBookCtrlBase& book)
+// ---------------------------------------------------------------- input
+
+// Real input through the X server's test extension, as a hand gives it: the
+// window under the pointer or the one active gets it, and the toolkit
+// delivers it in its own time.
+inline void PressKey(int i_key, int i_modifiers = wxMOD_NONE)
 {
-    for (size_t i = 0; i < book.GetPageCount(); ++i) {
-        book.SetSelection(i);
-        Settle();
-    }
+    wxUIActionSimulator sim;
+    sim.Char(i_key, i_modifiers);
 }
 
-// Walks the sheet or wizard f_open opens: each page of a sheet shown in
-// turn, a wizard's Next pressed as far as it goes; then Cancel.
+// A click of the mouse's left button at the screen point, once the pointer
+// is there.
+inline bool ClickAt(const wxPoint& pt_screen)
+{
+    wxUIActionSimulator sim;
+    sim.MouseMove(pt_screen);
+    if (!SettleUntil([&] { return wxGetMousePosition() == pt_screen; }, 20000))
+        return false;
+    sim.MouseClick();
+    return true;
+}
+
+inline wxPoint CentreOf(const wxWindow& window)
+{
+    const wxRect rc = window.GetScreenRect();
+    return rc.GetPosition() + wxPoint(rc.width / 2, rc.height / 2);
+}
+
+// The window is the one the keys go to: the window manager activates it
+// when it is raised with the pointer over it.
+inline bool MakeActive(wxTopLevelWindow& window)
+{
+    Settle();
+    if (window.IsActive())
+        return true;
+    wxUIActionSimulator sim;
+    sim.MouseMove(window.GetScreenRect().GetTopLeft() + wxPoint(window.GetSize().x / 2, 4));
+    window.Raise();
+    return SettleUntil([&] { return window.IsActive(); }, 20000);
+}
+
+// ---------------------------------------------------------------- sheets
+
+// The screen point of the middle of a page's tab; wxDefaultPosition when
+// the tab is not on screen. The book tells which tab a point is on.
+inline wxPoint TabPoint(wxBookCtrlBase& book, int i_page)
+{
+    const wxSize sz = book.GetClientSize();
+    int i_left = -1, i_right = -1, i_top = -1, i_bottom = -1;
+    for (int y = 0; y < std::min(sz.y, 80); y += 2)
+        for (int x = 0; x < sz.x; x += 3)
+            if (book.HitTest(wxPoint(x, y)) == i_page) {
+                i_left = i_left < 0 ? x : std::min(i_left, x);
+                i_right = std::max(i_right, x);
+                i_top = i_top < 0 ? y : std::min(i_top, y);
+                i_bottom = std::max(i_bottom, y);
+            }
+    if (i_left < 0)
+        return wxDefaultPosition;
+    return book.ClientToScreen(wxPoint((i_left + i_right) / 2, (i_top + i_bottom) / 2));
+}
+
+// Walks the sheet or wizard f_open opens, by clicks and keys: each page of
+// a sheet in turn by a click on its tab, a wizard's Next clicked as far as
+// it goes; then Escape. "" when it went so, else what did not.
 inline StepResult WalkSheet(LoopPlace& place, const std::function<bool()>& f_open, const std::string& s_what)
 {
-    bool b_walked = false;
+    StepResult s_walk = "it did not open";
     place.pPlayer->ThenModal<ZelSizingPropSheet>([&](ZelSizingPropSheet& sheet) {
+        const auto f_keys = [&] {
+            wxWindow* p_focus = wxWindow::FindFocus();
+            return sheet.IsActive() && p_focus != nullptr && wxGetTopLevelParent(p_focus) == &sheet;
+        };
+        if (!SettleUntil(f_keys, 20000)) {
+            s_walk = "it did not take the keyboard";
+            return;
+        }
+        wxBookCtrlBase& book = *sheet.GetBookCtrl();
         if (sheet.IsWizard()) {
             for (int n = 0; n < 20; ++n) {
-                const ZelSizingPropPage* p_page = sheet.GetActivePage();
+                const int i_page = book.GetSelection();
                 wxWindow* p_next = sheet.FindWindow(ZelSizingPropSheet::ID_WIZNEXT);
-                if (p_next == nullptr || !p_next->IsShown() || !p_next->IsEnabled())
+                if (p_next == nullptr || !p_next->IsShownOnScreen() || !p_next->IsEnabled())
                     break;
-                Press(sheet, ZelSizingPropSheet::ID_WIZNEXT);
-                Settle();
-                if (sheet.GetActivePage() == p_page)
-                    break;
+                if (!ClickAt(CentreOf(*p_next))) {
+                    s_walk = "the pointer did not reach Next";
+                    return;
+                }
+                if (!SettleUntil([&] { return book.GetSelection() != i_page; }, 20000)) {
+                    s_walk = "Next did not turn page " + std::to_string(i_page + 1);
+                    return;
+                }
             }
         } else {
-            TurnPages(*sheet.GetBookCtrl());
+            for (size_t n = 1; n < book.GetPageCount(); ++n) {
+                const int i_page = book.GetSelection();
+                const int i_next = (i_page + 1) % static_cast<int>(book.GetPageCount());
+                const wxPoint pt_tab = TabPoint(book, i_next);
+                if (pt_tab == wxDefaultPosition) {
+                    s_walk = "the tab of page " + std::to_string(i_next + 1) + " is not on screen";
+                    return;
+                }
+                const int n_boxes = place.pAnswers->nBoxes;
+                if (!ClickAt(pt_tab)) {
+                    s_walk = "the pointer did not reach the tab of page " + std::to_string(i_next + 1);
+                    return;
+                }
+                if (!SettleUntil([&] { return book.GetSelection() == i_next; }, 20000)) {
+                    s_walk = "a click on its tab did not show page " + std::to_string(i_next + 1);
+                    if (place.pAnswers->nBoxes != n_boxes)
+                        s_walk += "; it said: " + place.pAnswers->sLastBox;
+                    return;
+                }
+                Settle();
+            }
         }
-        b_walked = true;
-        Press(sheet, wxID_CANCEL);
+        PressKey(WXK_ESCAPE);
+        s_walk = SettleUntil([&] { return !sheet.IsModal(); }, 20000) ? "" : "Escape did not end it";
     });
     if (!f_open()) {
         place.pPlayer->Drop();
@@ -336,25 +431,30 @@ inline StepResult WalkSheet(LoopPlace& place, const std::function<bool()>& f_ope
         return s_what + " did not open";
     }
     Settle();
-    return b_walked ? "" : s_what + " was not walked";
+    return s_walk.empty() ? "" : s_what + ": " + s_walk;
 }
 
-// The first item of a list pane opened in its sheet, as a click on its row
-// and Change do.
+// The first item of a list pane opened in its sheet: a click on its row,
+// then Enter.
 inline StepResult ItemSheet(LoopPlace& place, int i_row, int i_col, const std::string& s_what)
 {
     auto* p_view = dynamic_cast<ItemListView*>(Frame().GetPaneView(i_row, i_col));
-    if (p_view == nullptr)
+    if (p_view == nullptr || p_view->GetListCtrl() == nullptr)
         return "no pane for " + s_what;
-    if (p_view->GetList().GetItemCount() == 0)
+    ZelListCtrl& list = *p_view->GetListCtrl();
+    if (list.GetItemCount() == 0)
         return "no item for " + s_what;
-    p_view->Click(-1, FALSE, FALSE);
-    p_view->Click(0, FALSE, TRUE);
-    Settle();
+    if (!MakeActive(Frame()))
+        return "the program's window did not take the keyboard";
+    const wxRect rc_row = list.GetRowRect(0);
+    if (!ClickAt(list.ClientToScreen(wxPoint(20, rc_row.y + rc_row.height / 2))))
+        return "the pointer did not reach the row for " + s_what;
+    if (!SettleUntil([&] { return list.HasFocus() && list.GetItemState(0, LVIS_SELECTED) != 0; }, 20000))
+        return "the click did not select the row for " + s_what;
     return WalkSheet(
         place,
-        [p_view] {
-            p_view->ChangeSelected();
+        [] {
+            PressKey(WXK_RETURN);
             return true;
         },
         s_what);
