@@ -400,7 +400,18 @@ inline StepResult WalkSheet(LoopPlace& place, const std::function<bool()>& f_ope
             for (size_t n = 1; n < book.GetPageCount(); ++n) {
                 const int i_page = book.GetSelection();
                 const int i_next = (i_page + 1) % static_cast<int>(book.GetPageCount());
-                const wxPoint pt_tab = TabPoint(book, i_next);
+                // The tab where it stays: a sheet just shown may still be
+                // placed or laid out, and a click where its tab was misses.
+                wxPoint pt_tab = TabPoint(book, i_next);
+                SettleUntil(
+                    [&] {
+                        Settle();
+                        const wxPoint pt_now = TabPoint(book, i_next);
+                        const bool b_still = pt_now == pt_tab && pt_now != wxDefaultPosition;
+                        pt_tab = pt_now;
+                        return b_still;
+                    },
+                    20000);
                 if (pt_tab == wxDefaultPosition) {
                     s_walk = "the tab of page " + std::to_string(i_next + 1) + " is not on screen";
                     return;
@@ -411,7 +422,10 @@ inline StepResult WalkSheet(LoopPlace& place, const std::function<bool()>& f_ope
                     return;
                 }
                 if (!SettleUntil([&] { return book.GetSelection() == i_next; }, 20000)) {
-                    s_walk = "a click on its tab did not show page " + std::to_string(i_next + 1);
+                    s_walk = "a click on its tab did not show page " + std::to_string(i_next + 1) + " (the pointer at "
+                             + std::to_string(wxGetMousePosition().x) + "," + std::to_string(wxGetMousePosition().y)
+                             + ", over the tab of page " + std::to_string(book.HitTest(book.ScreenToClient(pt_tab)) + 1)
+                             + ", page " + std::to_string(book.GetSelection() + 1) + " shown)";
                     if (place.pAnswers->nBoxes != n_boxes)
                         s_walk += "; it said: " + place.pAnswers->sLastBox;
                     return;

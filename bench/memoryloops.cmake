@@ -8,3 +8,12 @@ rvx_use_wx(memory_loops_bench)
 add_dependencies(memory_loops_bench sample_timetables)
 target_compile_definitions(memory_loops_bench PRIVATE
   ROTAVEX_SAMPLE_TIMETABLES="${CMAKE_BINARY_DIR}/share/rotavex/sample timetables")
+
+# The same loops turned a few times each in one process: the later turns
+# keep no more than a small slack over the first.
+rvx_add_test(NAME bench_day_in_one_process_tests SOURCES tests/DayInOneProcessWxTest.cpp
+  LIBS rotavex_app rotavex_views rotavex_sheets rotavex_shell WX WM)
+add_dependencies(bench_day_in_one_process_tests sample_timetables)
+target_compile_definitions(bench_day_in_one_process_tests PRIVATE
+  ROTAVEX_SAMPLE_TIMETABLES="${CMAKE_BINARY_DIR}/share/rotavex/sample timetables")
+rvx_split_test(bench_day_in_one_process_tests sheets FILTER "*OpenWithTheGroupSheet*:*SixSheets*" WM TIMEOUT 600)
