@@ -6,8 +6,8 @@
 // toolkit's caches: its drawing keeps a little from each turn for a dozen
 // turns or so, less each time, and it trims some of its caches once, six
 // to eight turns in, which would hide what a turn keeps. So the last five
-// turns are the ones judged: they must keep no more than a small slack
-// over the fifteenth. Not timed: only what the allocator holds after each turn
+// turns are the ones judged: the most they hold must be no more than a
+// small slack over the most the five before them held. Not timed: only what the allocator holds after each turn
 // counts, whatever the machine's pace.
 #include "bench/ProgramLoops.h"
 
@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -95,7 +96,13 @@ protected:
     // for the message.
     static std::string Kept(const std::vector<std::size_t>& v_live, long long& n_kept)
     {
-        n_kept = static_cast<long long>(v_live[kTurns - 1]) - static_cast<long long>(v_live[kSettled - 1]);
+        // The highest of each five turns: some of the toolkit's blocks of a
+        // few hundred kilobytes are held after one turn and given back after
+        // the next, which a single turn's figure would take for growth.
+        const auto f_highest = [&](int i_from) {
+            return static_cast<long long>(*std::max_element(v_live.begin() + i_from, v_live.begin() + i_from + 5));
+        };
+        n_kept = f_highest(kSettled) - f_highest(kSettled - 5);
         std::string s = "live bytes after each turn:";
         for (std::size_t n : v_live)
             s += " " + std::to_string(n);
