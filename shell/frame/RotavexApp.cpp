@@ -162,6 +162,7 @@ void CRotavexApp::InitServices(bool b_withGui)
         SetFileDialogPort(&s_files);
         CSettingsStore::Get().Configure(CSettingsStore::DefaultUserFile("rotavex"), InstallSettingsFile());
     }
+    AppSettings::TellUnwritableSettings();
     std::string s_email;
     LoadResourceString(IDS_SUPPORT_EMAIL, s_email);
     ZelAssertSetEmail(s_email.c_str());
