@@ -90,7 +90,7 @@ BuildTables::BuildTables(const EventDoc& doc) : pGroups(&doc.GetGroups())
         std::size_t n_cells = 0;
         bTravel = doc.GetPreferences().GetAllowTravel() != FALSE;
         uTravelMinutes = doc.GetPreferences().GetTravelMinutes();
-        const CHighTimeSpan travel(0, 0, static_cast<std::int32_t>(uTravelMinutes));
+        const CHighTimeSpan travel = doc.GetPreferences().GetTravelTime();
         for (int d = 0; d < p_timetable->GetNumDays(); ++d) {
             const Day& day = p_timetable->GetDay(d);
             Days.push_back(&day);

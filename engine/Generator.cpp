@@ -67,7 +67,7 @@ const Day* DayOfSlot(const EventDoc* p_doc, const Timeslot& slot)
 
 CHighTimeSpan TravelTime(const EventDoc* p_doc)
 {
-    return CHighTimeSpan(0, 0, static_cast<std::int32_t>(p_doc->GetPreferences().GetTravelMinutes()));
+    return p_doc->GetPreferences().GetTravelTime();
 }
 
 // The texts' clock times: hours and minutes with am or pm.

@@ -5,13 +5,12 @@
 #include "model/Participant.h"
 #include "model/Preferences.h"
 
-#include <cstdint>
 
 TravelRule TravelRule::Of(const Preferences& prefs)
 {
     TravelRule rule;
     rule.bTravel = prefs.GetAllowTravel() ? TRUE : FALSE;
-    rule.Travel = CHighTimeSpan(0, 0, static_cast<std::int32_t>(rule.bTravel ? prefs.GetTravelMinutes() : 0));
+    rule.Travel = rule.bTravel ? prefs.GetTravelTime() : CHighTimeSpan(0);
     return rule;
 }
 

@@ -135,6 +135,8 @@ RosterResult RunRoster(EventDoc& doc, double d_budget_seconds, bool b_lone_maxim
     }
     run.Join();
     const Clock::time_point t_end = Clock::now();
+    // The pass state goes back as at the end of the dialog's run.
+    RosterAfterRun::ReleaseRun(engine);
     run.RethrowFailure();
 
     result.dSeconds = Seconds(t_start, t_end);

@@ -1,7 +1,8 @@
 // One rostering run over an event as the roster control dialog makes it,
 // without a window: a recount before the run, the run on its worker
-// thread through the threaded driver (RosterRun), the recount after it,
-// and the figures the roster benchmark and evetool print.
+// thread through the threaded driver (RosterRun), its pass state handed
+// back as the dialog does (RosterAfterRun::ReleaseRun), the recount after
+// it, and the figures the roster benchmark and evetool print.
 //
 // With a time budget the runner presses Stop once the run has taken
 // longer, as a user would; the figures then say so.

@@ -142,6 +142,28 @@ int DayDefSlots::RemoveDuplicates()
     return Slots.GetSize();
 }
 
+int DayDefSlots::MendTimes()
+{
+    // A slot's start is the one time of the day it gives where its length
+    // is negative: it stays there as a moment, with a lock the timetable
+    // holds in it, as a slot of no length does. A slot without a start, a
+    // length or an end (one too far to be held) gives no time at all.
+    int n_mended = 0;
+    for (int i = Slots.GetSize() - 1; i >= 0; --i) {
+        ZelRelTimeslot& slot = Slots[i];
+        if (!slot.GetStart().IsValid() || !slot.GetLength().IsValid() || !slot.GetEnd().IsValid()) {
+            Slots.RemoveAt(i);
+            ++n_mended;
+        } else if (slot.GetLength().IsNegative()) {
+            slot.SetLength(ZelOleDateTimeSpan());
+            ++n_mended;
+        }
+    }
+    // A negative length sorts before no length at the same start, so the
+    // order of the slots stands.
+    return n_mended;
+}
+
 int DayDefSlots::DropOverlaps()
 {
     // The latest end kept of each set key met so far.
@@ -151,7 +173,10 @@ int DayDefSlots::DropOverlaps()
         const ZelRelTimeslot& slot = Slots[i];
         const LONG l_set = slot.GetSetKey();
         auto it = std::find_if(v_ends.begin(), v_ends.end(), [l_set](const auto& end) { return end.first == l_set; });
-        if (it != v_ends.end() && slot.GetStart() < it->second) {
+        // Two moments of one set at one time would be two slots of one
+        // venue at once; the order of the slots puts them side by side.
+        const bool b_repeat = i > 0 && slot == Slots[i - 1] && !slot.GetLength().IsPositive();
+        if (b_repeat || (it != v_ends.end() && slot.GetStart() < it->second)) {
             Slots.RemoveAt(i);
             ++n_dropped;
             continue;

@@ -66,10 +66,14 @@ public:
     // Keeps the slots of the first slot's set, drops repeats and sets every
     // set key to -1; returns the number of slots left.
     int RemoveDuplicates();
+    // Makes each slot of a negative length a moment at its start (length
+    // 0) and drops each slot without a valid start, length or end: no edit
+    // makes either, but a file can hold them. Returns how many changed.
+    int MendTimes();
     // Drops, in the order of start, each slot that starts before an
     // earlier slot of its set (its venue's, or the one list for all
-    // venues) has ended: a venue's timeslots follow one another. Returns
-    // how many went.
+    // venues) has ended, and each repeat of a slot of no length: a
+    // venue's timeslots follow one another. Returns how many went.
     int DropOverlaps();
 
     // Replaces the slots with back-to-back slots of the slot minutes from

@@ -427,6 +427,11 @@ void EventDoc::LoadEvent(CArchive& ar)
     // The allocations new groups take.
     if (MendAllocs(Prefs.GetGroupVenueAllocs()))
         bLoadRepairs = TRUE;
+    // Travel minutes past a day (a negative number stored among them)
+    // keep a participant in one venue a day, as the longest the
+    // preferences offer does; none at all are the fewest they offer.
+    if (Prefs.MendTravelMinutes())
+        bLoadRepairs = TRUE;
     if (u_version >= uPrintOptionsVersion)
         PrintOpts.Serialize(ar);
     if (u_version >= uMiscOptionsVersion)
@@ -460,11 +465,15 @@ void EventDoc::LoadEvent(CArchive& ar)
     // that overlap would give the timetable slots the build cannot hold
     // apart. The earlier start of each overlap stays, in the layouts
     // before the timetable is read (a file without one gets it from
-    // them), and in the timetable's own slots as it is read.
+    // them), and in the timetable's own slots as it is read. A slot of a
+    // negative length is first made the moment at its start that the
+    // timetable makes of it, and one without a time goes.
     {
         DayDefBase& layouts = EventDef.GetDayDef();
         for (int d = 0; d < layouts.GetNumLayouts(); ++d) {
-            if (layouts.GetDaySlots(d).DropOverlaps() > 0)
+            DayDefSlots& layout = layouts.GetDaySlots(d);
+            const int n_mended = layout.MendTimes();
+            if (n_mended + layout.DropOverlaps() > 0)
                 bLoadRepairs = TRUE;
         }
     }

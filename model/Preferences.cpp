@@ -27,6 +27,23 @@ constexpr int kNumReservedWords = 6;
 
 // ---- Preferences ----
 
+UINT Preferences::TravelMinutesInRange(UINT u_minutes)
+{
+    return std::clamp<UINT>(u_minutes, kMinTravelMinutes, kMaxTravelMinutes);
+}
+
+CHighTimeSpan Preferences::GetTravelTime() const
+{
+    return CHighTimeSpan(0, 0, static_cast<std::int32_t>(TravelMinutesInRange(uTravelMinutes)));
+}
+
+BOOL Preferences::MendTravelMinutes()
+{
+    const UINT u_stored = uTravelMinutes;
+    uTravelMinutes = TravelMinutesInRange(u_stored);
+    return uTravelMinutes != u_stored ? TRUE : FALSE;
+}
+
 void Preferences::Serialize(CArchive& ar)
 {
     const UINT u_version = GetArchiveVersionChecked(ar);

@@ -8,6 +8,7 @@
 #include "model/SchedLim.h"
 #include "model/Venue.h"
 #include "zelkit/base/ZelArray.h"
+#include "zelkit/datetime/CHighTime.h"
 #include "zelkit/values/ZelName.h"
 
 #include <string>
@@ -17,6 +18,10 @@ class CArchive;
 class Preferences {
 public:
     enum { kDefaultTravelMinutes = 5, kDefaultMaxGroupSize = 99999, kDefaultReportFontSize = 6 };
+    // The travel minutes the preferences and the build options offer: a
+    // day's placements lie less than a day apart, so the longest travel
+    // time keeps a participant in one venue a day.
+    enum : UINT { kMinTravelMinutes = 1, kMaxTravelMinutes = 1440 };
     // Group rotation: none, the venue changes each day, or each time the
     // group is scheduled within a day.
     enum { e_no_rotation = 0, e_event_rotation = 1, e_day_rotation = 2 };
@@ -29,8 +34,17 @@ public:
     // Options of the build.
     BOOL GetAllowTravel() const { return bAllowTravel; }
     void SetAllowTravel(BOOL b_allow) { bAllowTravel = b_allow; }
+    // The minutes stand within 1 to 1440: a value past either end is taken
+    // as that end.
     UINT GetTravelMinutes() const { return uTravelMinutes; }
-    void SetTravelMinutes(UINT u_minutes) { uTravelMinutes = u_minutes; }
+    void SetTravelMinutes(UINT u_minutes) { uTravelMinutes = TravelMinutesInRange(u_minutes); }
+    // The travel minutes as a span of time, the one form the clash and lock
+    // rules compare gaps with.
+    CHighTimeSpan GetTravelTime() const;
+    static UINT TravelMinutesInRange(UINT u_minutes);
+    // Brings travel minutes a file held outside 1 to 1440 into that range;
+    // TRUE when they were outside it.
+    BOOL MendTravelMinutes();
     BOOL GetFillEmptySlots() const { return bFillEmptySlots; }
     void SetFillEmptySlots(BOOL b_fill) { bFillEmptySlots = b_fill; }
     BOOL GetSkipBuildOptions() const { return bSkipBuildOptions; }
@@ -75,7 +89,8 @@ public:
 
     // Files of every version hold preferences; what older ones lack takes
     // the values a file of their time meant. A group rotation outside 0 to 2
-    // refuses the file.
+    // refuses the file. The travel minutes are taken as stored
+    // (MendTravelMinutes brings them into range).
     virtual void Serialize(CArchive& ar);
 
 private:

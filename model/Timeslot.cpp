@@ -81,8 +81,11 @@ Timeslot::Timeslot(const ZelRelTimeslot& rel, int i_day, int i_venue, LONG l_slo
     // A slot of no length is a moment of the day, kept at its time: an event
     // file can hold one, a lock in it stays there through every rebuild of
     // the days, and the clash tests take it to meet the slots it starts in.
-    if (IsValid(rel.GetStart()) && IsValid(rel.GetLength()) && !rel.GetLength().IsNegative())
-        SetTimesFromStart(GetBaseDate() + rel.GetStart(), rel.GetLength());
+    // One of a negative length is the same moment: its start is the one
+    // time it gives, and the open has made its layout slot a moment too.
+    if (IsValid(rel.GetStart()) && IsValid(rel.GetLength()))
+        SetTimesFromStart(GetBaseDate() + rel.GetStart(),
+                          rel.GetLength().IsNegative() ? CHighTimeSpan(0) : CHighTimeSpan(rel.GetLength()));
 }
 
 Timeslot::Timeslot(const CHighTimeSpan& start_offset, const CHighTimeSpan& span, int i_day, int i_venue,

@@ -40,8 +40,9 @@ public:
     Timeslot(const CHighTime& dt_start, const CHighTimeSpan& span);
     // A slot of a day's layout on the given day and venue: the relative
     // slot's start offset and length, and its combination key. A slot of
-    // no length keeps its start; one of a negative length keeps invalid
-    // times. A key of -1 takes the next slot key.
+    // no length, or of a negative one, is a moment at its start (length
+    // 0); one without a valid start or length keeps invalid times. A key
+    // of -1 takes the next slot key.
     Timeslot(const ZelRelTimeslot& rel, int i_day, int i_venue, LONG l_slotKey = -1);
     Timeslot(const CHighTimeSpan& start_offset, const CHighTimeSpan& span, int i_day, int i_venue,
         LONG l_slotKey = -1);

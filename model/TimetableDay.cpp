@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -25,6 +26,13 @@ CHighTimeSpan InvalidSpan()
 }
 
 bool IsValidSpan(const CHighTimeSpan& span) { return span.GetStatus() == CHighTime::valid; }
+
+bool HasValidTimes(const Timeslot& slot)
+{
+    return slot.GetStart().GetStatus() == CHighTime::valid && IsValidSpan(slot.GetSpan())
+        && slot.GetEnd().GetStatus() == CHighTime::valid && IsValidSpan(slot.GetStartOffset())
+        && IsValidSpan(slot.GetEndOffset());
+}
 
 BOOL Passes(Day::SlotFilter p_filter, const void* p_context, const Timeslot& slot)
 {
@@ -303,25 +311,44 @@ void Day::SetLocks(const TimeslotLockArray& a_locks)
             }
             continue;
         }
-        // By its start: into the slot of its length where the venue still
-        // has one (a slot of no length and the slot it begins share their
-        // start, and a lock of either stays where it was), else into every
-        // slot of that start, whose time the user changed.
-        bool b_same_length = false;
-        if (IsValidSpan(lock.Span)) {
-            for (int i = 0; i < a_slots.GetSize() && !b_same_length; ++i) {
-                b_same_length = a_slots[i].GetStart() == lock.dtStart && a_slots[i].GetSpan() == lock.Span;
-            }
-        }
-        for (int i = 0; i < a_slots.GetSize(); ++i) {
-            Timeslot& slot = a_slots.ElementAt(i);
-            if (slot.GetStart() == lock.dtStart && !slot.IsLocked()
-                && (!b_same_length || slot.GetSpan() == lock.Span)) {
-                slot.SetGroup(lock.lGroupKey);
-                slot.SetLocked(TRUE);
-            }
+        // By its start, into one slot: a group locked into two slots of
+        // one venue would stand in two places at once. A slot of no length
+        // and the slot it begins share their start, so the lock goes into
+        // the unlocked slot of its own length where the venue still has
+        // one (and a lock of either stays where it was), else, where the
+        // user changed its slot's length, into the unlocked slot of its
+        // start whose length is nearest its own (the longer of two as
+        // near), which the slots' order, keeping none among equal starts,
+        // could not tell.
+        const int i_into = FindSlotForLock(a_slots, lock);
+        if (i_into >= 0) {
+            Timeslot& slot = a_slots.ElementAt(i_into);
+            slot.SetGroup(lock.lGroupKey);
+            slot.SetLocked(TRUE);
         }
     }
+}
+
+int Day::FindSlotForLock(const TimeslotArray& a_slots, const TimeslotLock& lock)
+{
+    int i_best = -1;
+    CHighTimeSpan best_gap;
+    for (int i = 0; i < a_slots.GetSize(); ++i) {
+        const Timeslot& slot = a_slots[i];
+        if (slot.GetStart() != lock.dtStart || slot.IsLocked())
+            continue;
+        // A lock without a length (or of none valid) takes the longest.
+        const CHighTimeSpan gap = IsValidSpan(lock.Span) && IsValidSpan(slot.GetSpan())
+            ? (slot.GetSpan() < lock.Span ? lock.Span - slot.GetSpan() : slot.GetSpan() - lock.Span)
+            : CHighTimeSpan(0) - slot.GetSpan();
+        const bool b_nearer = i_best < 0 || gap < best_gap
+            || (gap == best_gap && a_slots[i_best].GetSpan() < slot.GetSpan());
+        if (b_nearer) {
+            i_best = i;
+            best_gap = gap;
+        }
+    }
+    return i_best;
 }
 
 void Day::RemoveVenue(int i_venue)
@@ -431,8 +458,21 @@ int Day::ResolveLoaded(int i_dayIndex, const ZelArray<BOOL>& a_kept)
     int n_emptied = 0;
     for (int v = 0; v < VenueSlots.GetSize(); ++v) {
         TimeslotArray& a_slots = VenueSlots[v];
-        for (int i = 0; i < a_slots.GetSize(); ++i) {
+        for (int i = 0; i < a_slots.GetSize();) {
             Timeslot& slot = a_slots.ElementAt(i);
+            // A slot without a time can be no placement's time: the build
+            // and the check would take it to meet nothing. One of a
+            // negative length is the moment at its start that the layout's
+            // slot is, and keeps its lock.
+            if (!HasValidTimes(slot)) {
+                a_slots.RemoveAt(i);
+                ++n_emptied;
+                continue;
+            }
+            if (slot.GetSpan().IsNegative()) {
+                slot.SetSpan(CHighTimeSpan(0));
+                ++n_emptied;
+            }
             slot.SetDay(iDayIndex);
             slot.SetVenue(v);
             if (slot.GetGroup() >= 0 && !GroupExists(pDoc, slot.GetGroup())) {
@@ -446,6 +486,7 @@ int Day::ResolveLoaded(int i_dayIndex, const ZelArray<BOOL>& a_kept)
                 slot.SetLocked(FALSE);
                 ++n_emptied;
             }
+            ++i;
         }
         n_emptied += DropOverlappingSlots(a_slots);
     }
@@ -456,28 +497,46 @@ int Day::DropOverlappingSlots(TimeslotArray& a_slots)
 {
     // The slots of one venue follow one another: a group placed in two of
     // them that overlap would be in two places at once, which no check of
-    // the build looks for within one venue. The earlier start is kept.
-    // A slot of no length where a kept slot starts is kept wherever equal
-    // starts put it, before that slot or after: the day's layout, which
-    // sorts the shorter first, keeps it too.
-    int n_dropped = 0;
+    // the build looks for within one venue. The earlier start is kept, and
+    // of slots that share a start the ones the day's layout keeps, which
+    // sorts the shorter first: the shortest slot of some length, and one
+    // moment (a slot of no length) beside it, wherever the order of equal
+    // starts put them. So the timetable opens with the slots every rebuild
+    // from the layout gives it again, and a lock in one stays there.
+    std::vector<bool> v_dropped(static_cast<std::size_t>(a_slots.GetSize()), false);
     bool b_any = false;
     CHighTimeSpan latest_end;
-    CHighTimeSpan latest_start;
-    for (int i = 0; i < a_slots.GetSize();) {
-        const Timeslot& slot = a_slots[i];
-        const bool b_at_start = !slot.GetSpan().IsPositive() && slot.GetStartOffset() == latest_start;
-        if (b_any && slot.GetStartOffset() < latest_end && !b_at_start) {
+    for (int i_run = 0; i_run < a_slots.GetSize();) {
+        const CHighTimeSpan start = a_slots[i_run].GetStartOffset();
+        int i_end = i_run;
+        int i_moment = -1;
+        int i_shortest = -1;
+        for (; i_end < a_slots.GetSize() && a_slots[i_end].GetStartOffset() == start; ++i_end) {
+            const Timeslot& slot = a_slots[i_end];
+            if (!slot.GetSpan().IsPositive()) {
+                if (i_moment < 0)
+                    i_moment = i_end;
+            } else if (i_shortest < 0 || slot.GetSpan() < a_slots[i_shortest].GetSpan()) {
+                i_shortest = i_end;
+            }
+        }
+        const bool b_inside = b_any && start < latest_end;
+        for (int i = i_run; i < i_end; ++i)
+            v_dropped[static_cast<std::size_t>(i)] = b_inside || (i != i_moment && i != i_shortest);
+        if (!b_inside) {
+            const CHighTimeSpan end = i_shortest >= 0 ? a_slots[i_shortest].GetEndOffset() : start;
+            if (!b_any || latest_end < end)
+                latest_end = end;
+            b_any = true;
+        }
+        i_run = i_end;
+    }
+    int n_dropped = 0;
+    for (int i = a_slots.GetSize() - 1; i >= 0; --i) {
+        if (v_dropped[static_cast<std::size_t>(i)]) {
             a_slots.RemoveAt(i);
             ++n_dropped;
-            continue;
         }
-        if (!b_any || latest_end < slot.GetEndOffset()) {
-            latest_end = slot.GetEndOffset();
-            latest_start = slot.GetStartOffset();
-        }
-        b_any = true;
-        ++i;
     }
     return n_dropped;
 }

@@ -152,8 +152,9 @@ public:
     // key may rebuild the arrays' key indexes; no slot changes.
     void GetLocks(TimeslotLockArray& a_out, const ZelRelTimeslotArray* p_slots);
     // Puts locks back, from the last to the first: by slot key when the
-    // venue still has the slot, else into every unlocked slot of the venue
-    // with the lock's start. Locks of venues or groups the document no
+    // venue still has the slot, else into one unlocked slot of the venue
+    // with the lock's start, the one of its length or else the one nearest
+    // it (FindSlotForLock). Locks of venues or groups the document no
     // longer has, and slots already locked, are left alone.
     void SetLocks(const TimeslotLockArray& a_locks);
 
@@ -190,13 +191,16 @@ public:
     // held), stamps every slot with i_dayIndex and its array's new
     // position, empties and unlocks every placement of a group the
     // document does not hold, and unlocks every slot locked without a
-    // group, and drops every slot of a venue that starts before an earlier
-    // slot of that venue has ended (DropOverlappingSlots). Returns the
-    // slots so mended.
+    // group, makes every slot of a negative length a moment at its start
+    // (as the day's layout makes it), drops every slot without valid
+    // times, and every slot of a venue that starts before an earlier slot
+    // of that venue has ended (DropOverlappingSlots). Returns the slots so
+    // mended.
     int ResolveLoaded(int i_dayIndex, const ZelArray<BOOL>& a_kept);
     // Drops, walking the venue's slots in their order of start, each slot
-    // that starts before the slots kept before it have ended. Returns how
-    // many went.
+    // that starts before the slots kept before it have ended, and of slots
+    // that share a start all but the shortest of some length and one of no
+    // length, as the day's layout keeps them. Returns how many went.
     static int DropOverlappingSlots(TimeslotArray& a_slots);
 
     // The day index and the venue arrays. Files of versions 1 to 6 hold
@@ -205,6 +209,10 @@ public:
     void Serialize(CArchive& ar);
 
 private:
+    // The unlocked slot a lock carried by its start goes into: the one of
+    // its length, else the one of its start nearest its length; -1 when
+    // none.
+    static int FindSlotForLock(const TimeslotArray& a_slots, const TimeslotLock& lock);
     void AddLayoutSlot(const ZelRelTimeslot& layoutSlot, int i_venue, LONG l_venueKey,
                        ZelRelTimeslotArray* p_previous);
     void LoadOldSlots(CArchive& ar);

@@ -4,6 +4,7 @@
 #include "engine/TTMap.h"
 #include "framework/MessageBox.h"
 #include "model/EventDoc.h"
+#include "model/FreedMemory.h"
 #include "model/ShellPorts.h"
 #include "roster/RosterEngine.h"
 
@@ -44,6 +45,13 @@ BOOL MinimumsHold(EventDoc& doc, Timetable& timetable)
 void RosterAfterRun::ReleaseRun(RosterEngine& engine)
 {
     engine.ReleasePassState();
+    // The pass state was made on the worker thread, in the allocator's
+    // arena of that thread, and what follows the run allocates on this one,
+    // from another: freed and kept, the run's memory would stay resident
+    // beside the check's instead of making room for it. The counters of a
+    // large event hand themselves back as they go; a smaller event's are
+    // handed back here.
+    ReturnFreedMemory();
 }
 
 void RosterAfterRun::ChangeGroups(EventDoc& doc)

@@ -34,8 +34,8 @@ public:
         e_after_errors,
     };
 
-    // The engine's counters and mover, which only the passes use, go back
-    // before what follows the run needs memory of its own.
+    // The engine's counters and mover, which only the passes use, go back,
+    // to the system, before what follows the run needs memory of its own.
     static void ReleaseRun(RosterEngine& engine);
 
     // The change routine for the groups, after a run that changed members:

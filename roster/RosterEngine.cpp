@@ -4,6 +4,7 @@
 #include "engine/LockRules.h"
 #include "model/EventDoc.h"
 #include "model/General.h"
+#include "roster/RosterRoom.h"
 #include "zelkit/base/ZelAssert.h"
 #include "zelkit/windows/ZelWindowServices.h"
 
@@ -244,6 +245,9 @@ void RosterEngine::Prepare(BOOL b_minimum, std::atomic<bool>* p_modified, IRoste
     Errors.RemoveAll();
     RebuildGroupData();
     CountLockedMemberships();
+    pRoom = std::make_unique<RosterRoom>();
+    if (pTimetable != nullptr)
+        pRoom->Build(*pDoc, *pTimetable, GroupPlacements, [this](LONG l_key) { return FindParticipant(l_key); });
 }
 
 void RosterEngine::CountLockedMemberships()
@@ -279,6 +283,7 @@ void RosterEngine::ReleasePassState()
 {
     pMover.reset();
     pCounters.reset();
+    pRoom.reset();
 }
 
 const std::string& RosterEngine::Text(UINT u_id) const
@@ -296,6 +301,8 @@ int RosterEngine::FindParticipant(LONG l_part_key) const
 
 void RosterEngine::NoteMembership(int i_part, int i_group, BOOL b_joined)
 {
+    if (pRoom)
+        pRoom->Note(i_part, i_group, b_joined);
     if (i_part < 0 || static_cast<std::size_t>(i_part) >= vPartGroups.size() || GroupPlacements[i_group].GetSize() == 0)
         return;
     std::vector<int>& v_groups = vPartGroups[static_cast<std::size_t>(i_part)];

@@ -15,7 +15,11 @@
 // RosterToMaximum, run only after a minimum pass without errors, raises
 // them to their maximum (the styles in the style index's order, the
 // participants in list order, levels 0 to 2, a level ending only after a
-// whole sweep without success). Every placement is found by the search
+// whole sweep without success). The maximum pass counts a style done once
+// it is placed: a member its search moves out of the way keeps every style
+// it held (or is left at its maximum), so that each success adds a
+// placement and takes none, and a roster of a rostered event changes
+// nothing. Every placement is found by the search
 // (RosterSearch.cpp) and made through the mover's undoable moves inside
 // transactions, so that a try that fails leaves the document as it was.
 // Recount rebuilds the error list and the status counters from the
@@ -30,6 +34,10 @@
 // near for the travel time between venues: those groups clash), and within
 // its maximums counted over the locked placements only. The unlocked
 // placements go after a run that changed members, and count for nothing.
+// Those maximums also keep room for the placements the participant's
+// groups still need from the next build beyond their locks
+// (RosterRoom.h), so that the build after a roster can meet every group's
+// minimum the participant's maximums allowed before it.
 //
 // For its search the engine keeps, built once per pass, what a try would
 // otherwise look up again and again: the locked cells in timetable order
@@ -70,6 +78,7 @@
 
 class EventDoc;
 class Participant;
+class RosterRoom;
 class RosterStyleArray;
 class Timeslot;
 class TimeslotPtr;
@@ -255,6 +264,13 @@ public:
     BOOL GetClashMemberships(int i_group, LONG l_part_key, ZelArray<int>& a_groups) const;
     BOOL RemoveFromClashGroup(int i_part, LONG l_part_key, int i_group);
     BOOL AnyGroupWithRoom();
+    // The participant's roster styles that one of its groups carries, in
+    // the order of its styles.
+    std::vector<LONG> GetHeldStyles(int i_part) const;
+    // After a move in the maximum pass: the participant holds every style
+    // of v_held (the styles it held before the move) or is at its
+    // required maximum. An empty v_held asks nothing.
+    BOOL KeepsHeldStyles(int i_part, const std::vector<LONG>& v_held) const;
 
     // The group is full: its member count is not below its maximum size.
     BOOL IsGroupFull(int i_group) const;
@@ -348,6 +364,9 @@ private:
     // Made by the first pass: a recount or an un-roster needs none, and
     // for a large event they are most of an engine's memory.
     std::unique_ptr<SelCounters> pCounters;
+    // The room the participants' maximums keep for the placements their
+    // groups still need, made with the counters at the start of a pass.
+    std::unique_ptr<RosterRoom> pRoom;
     ErrorRecord Errors;
     ZelKeyIndex<int> ChainGuards;
     std::unique_ptr<RosterMove> pMover;

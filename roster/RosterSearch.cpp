@@ -14,6 +14,7 @@
 #include "model/EventDoc.h"
 #include "model/General.h"
 #include "roster/RosterEngine.h"
+#include "roster/RosterRoom.h"
 
 #include <algorithm>
 
@@ -303,10 +304,16 @@ BOOL RosterEngine::TryPlaceIn(int i_part, int i_group, std::string& s_message, B
         ~Outcome() { ++(bCommitted ? Stats.nCommitted : Stats.nRolledBack); }
     } outcome{Stats};
     BOOL b_displaced = FALSE;
+    // The styles the participant holds before memberships are moved out of
+    // the way: in the maximum pass it must hold them all again, or be at
+    // its maximum (see MakeRoom).
+    std::vector<LONG> v_held;
     ZelArray<int> a_clashing;
     if (GetClashMemberships(i_group, l_part_key, a_clashing)) {
         if (i_level == e_basic_search)
             return FALSE;
+        if (!iPassFlag)
+            v_held = GetHeldStyles(i_part);
         for (int i = 0; i < a_clashing.GetSize(); ++i) {
             int n_uses = 0;
             if (ChainGuards.Lookup(groups[a_clashing[i]].GetKey(), n_uses))
@@ -326,7 +333,7 @@ BOOL RosterEngine::TryPlaceIn(int i_part, int i_group, std::string& s_message, B
         if (b_displaced) {
             const ChainGuard guard(ChainGuards, group.GetKey());
             RosterStatus scratch;
-            if (!SearchParticipant(i_part, &scratch, i_level, -1))
+            if (!SearchParticipant(i_part, &scratch, i_level, -1) || !KeepsHeldStyles(i_part, v_held))
                 return FALSE;
         }
         CommitTry(trans);
@@ -341,7 +348,7 @@ BOOL RosterEngine::TryPlaceIn(int i_part, int i_group, std::string& s_message, B
         return FALSE;
     if (b_displaced) {
         RosterStatus scratch;
-        if (!SearchParticipant(i_part, &scratch, i_level, -1))
+        if (!SearchParticipant(i_part, &scratch, i_level, -1) || !KeepsHeldStyles(i_part, v_held))
             return FALSE;
         b_moved = TRUE;
     }
@@ -468,7 +475,9 @@ BOOL RosterEngine::CheckParticipantLimits(int i_group, int i_part) const
         if (FindPartExcess(*pDoc, part, counts, a_locs[i].GetDay(), a_locs[i].GetVenue()))
             return FALSE;
     }
-    return TRUE;
+    // And room left in them for what the participant's groups, this one
+    // with them, still need from the next build.
+    return pRoom == nullptr || pRoom->Fits(*pDoc, part, counts, i_part, i_group, a_locs) ? TRUE : FALSE;
 }
 
 BOOL RosterEngine::CheckRules(std::string& s_message) const
@@ -536,17 +545,30 @@ BOOL RosterEngine::MakeRoom(int i_part, int i_group, std::string& s_message, int
         const int i_member = FindParticipant(l_member_key);
         if (i_member < 0)
             continue;
+        // The maximum pass counts a style done once it is placed, and a
+        // participant done at its maximum, and never tries either again: a
+        // member moved out of the way must hold every style it held before
+        // (elsewhere) or be at its maximum, or its move would cost it a
+        // placement the pass no longer looks for, and the next roster
+        // would find it. So every success of the pass adds a placement and
+        // takes none. The minimum pass asks only for the member's minimum:
+        // the maximum pass after it starts from the memberships as they
+        // stand.
+        const std::vector<LONG> v_held = iPassFlag ? std::vector<LONG>{} : GetHeldStyles(i_member);
+        const auto placed_again = [&](int i_search) {
+            return SearchParticipant(i_member, nullptr, i_search, -1) && KeepsHeldStyles(i_member, v_held);
+        };
         RosterTransaction trans(pMover.get(), pCounters.get());
         pMover->RecordTakeOut(i_member, i_group, pCounters.get());
         if (!AddToGroup(i_part, i_group, s_message)) {
             trans.Rollback();
             return FALSE;
         }
-        if (SearchParticipant(i_member, nullptr, e_level2_search, -1)) {
+        if (placed_again(e_level2_search)) {
             CommitTry(trans);
             return TRUE;
         }
-        if (i_level > e_level2_search && SearchParticipant(i_member, nullptr, i_level, -1)) {
+        if (i_level > e_level2_search && placed_again(i_level)) {
             CommitTry(trans);
             return TRUE;
         }
@@ -589,6 +611,33 @@ BOOL RosterEngine::RemoveFromClashGroup(int i_part, LONG l_part_key, int i_group
     if (i_member < 0 || !members[i_member].bRostered)
         return FALSE;
     pMover->RecordTakeOut(i_part, i_group, pCounters.get());
+    return TRUE;
+}
+
+std::vector<LONG> RosterEngine::GetHeldStyles(int i_part) const
+{
+    const GroupList& groups = pDoc->GetGroups();
+    const std::vector<int>& v_groups = vPartGroups[static_cast<std::size_t>(i_part)];
+    std::vector<LONG> v_held;
+    for (const LONG l_style : GetNeeds(pDoc, pDoc->GetParticipants()[i_part]).vStyles) {
+        if (std::any_of(v_groups.begin(), v_groups.end(),
+                        [&](int g) { return groups[g].GetStyles().Find(l_style) >= 0; }))
+            v_held.push_back(l_style);
+    }
+    return v_held;
+}
+
+BOOL RosterEngine::KeepsHeldStyles(int i_part, const std::vector<LONG>& v_held) const
+{
+    if (v_held.empty())
+        return TRUE;
+    const std::vector<LONG> v_now = GetHeldStyles(i_part);
+    if (static_cast<int>(v_now.size()) >= GetNeeds(pDoc, pDoc->GetParticipants()[i_part]).nRequiredMax)
+        return TRUE;
+    for (const LONG l_style : v_held) {
+        if (std::find(v_now.begin(), v_now.end(), l_style) == v_now.end())
+            return FALSE;
+    }
     return TRUE;
 }
 

@@ -326,7 +326,9 @@ void SchedRulesPPage::OnMove(bool b_up)
     OnChanged();
 }
 
-void SchedRulesPPage::OnUndo() { ReloadUnchanged(); }
+// The keyboard goes to OK, as after the Undo of every other sheet: the
+// button it was pressed with greys.
+void SchedRulesPPage::OnUndo() { UndoEdits(); }
 
 void SchedRulesPPage::ReloadPage()
 {

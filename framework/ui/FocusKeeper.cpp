@@ -1,11 +1,14 @@
 #include "framework/ui/FocusKeeper.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 #include <wx/app.h>
+#include <wx/bookctrl.h>
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/modalhook.h>
+#include <wx/panel.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
@@ -66,6 +69,62 @@ void GiveBack(const NotedFocus& noted)
     p_target->SetFocus();
 }
 
+// The controls inside the window that take the keyboard, in the Tab order
+// (the order of the children): a book's tab strip and its page shown, the
+// controls of a panel, never a control's own parts. p_marker keeps its
+// place whether it takes the keyboard now or not.
+void CollectTabStops(wxWindow& window, const wxWindow* p_marker, std::vector<wxWindow*>& v_stops)
+{
+    for (wxWindow* p_child : window.GetChildren()) {
+        if (p_child->IsTopLevel())
+            continue;
+        if (p_child == p_marker) {
+            v_stops.push_back(p_child);
+            continue;
+        }
+        if (!p_child->IsShownOnScreen())
+            continue;
+        const bool b_book = wxDynamicCast(p_child, wxBookCtrlBase) != nullptr;
+        const bool b_panel = !b_book && wxDynamicCast(p_child, wxPanel) != nullptr && !p_child->GetChildren().empty();
+        if (!b_panel && p_child->IsEnabled() && p_child->AcceptsFocusFromKeyboard()) {
+            v_stops.push_back(p_child);
+            if (!b_book)
+                continue;
+        }
+        CollectTabStops(*p_child, p_marker, v_stops);
+    }
+}
+
+// The keyboard, left nowhere by a control that greyed while it had it, to
+// the control before it in the Tab order, else the one after it.
+void HandOnFromGreyed(wxWindow* p_greyed)
+{
+    if (p_greyed == nullptr || p_greyed->IsBeingDeleted())
+        return;
+    auto* p_top = wxDynamicCast(wxGetTopLevelParent(p_greyed), wxTopLevelWindow);
+    if (p_top == nullptr || !IsUsable(p_top) || !p_top->IsActive() || IsWithin(wxWindow::FindFocus(), p_top))
+        return;
+    // Enabled again meanwhile: it keeps the keyboard.
+    if (p_greyed->IsShownOnScreen() && p_greyed->IsEnabled()) {
+        p_greyed->SetFocus();
+        return;
+    }
+    std::vector<wxWindow*> v_stops;
+    CollectTabStops(*p_top, p_greyed, v_stops);
+    const auto it_at = std::find(v_stops.begin(), v_stops.end(), p_greyed);
+    if (it_at == v_stops.end())
+        return;
+    std::vector<wxWindow*> v_order(std::make_reverse_iterator(it_at), v_stops.rend());
+    v_order.insert(v_order.end(), it_at + 1, v_stops.end());
+    for (wxWindow* p_stop : v_order) {
+        if (!p_stop->IsShownOnScreen() || !p_stop->IsEnabled())
+            continue;
+        p_stop->SetFocus();
+        if (IsWithin(wxWindow::FindFocus(), p_top))
+            return;
+    }
+}
+
 class FocusKeeper : public wxModalDialogHook, public wxEventFilter {
 public:
     int FilterEvent(wxEvent& event) override
@@ -73,6 +132,8 @@ public:
         const wxEventType e_type = event.GetEventType();
         if (e_type == wxEVT_SET_FOCUS)
             OnFocus(wxDynamicCast(event.GetEventObject(), wxWindow));
+        else if (e_type == wxEVT_KILL_FOCUS)
+            OnFocusLost(static_cast<wxFocusEvent&>(event));
         else if (e_type == wxEVT_ACTIVATE && static_cast<wxActivateEvent&>(event).GetActive())
             OnActivate(wxDynamicCast(event.GetEventObject(), wxWindow));
         return Event_Skip;
@@ -120,6 +181,18 @@ private:
         };
         vLast.erase(std::remove_if(vLast.begin(), vLast.end(), f_old), vLast.end());
         vLast.push_back(std::move(noted));
+    }
+    void OnFocusLost(const wxFocusEvent& event)
+    {
+        // Lost to no other control, by a control that has greyed (or whose
+        // parent has).
+        auto* p_window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        if (p_window == nullptr || event.GetWindow() != nullptr || p_window->IsEnabled() || wxTheApp == nullptr)
+            return;
+        // Once the handler that greyed it is over: it may enable other
+        // controls, or give the keyboard on itself.
+        const wxWeakRef<wxWindow> p_ref(p_window);
+        wxTheApp->CallAfter([p_ref] { HandOnFromGreyed(p_ref.get()); });
     }
     void OnActivate(wxWindow* p_top)
     {

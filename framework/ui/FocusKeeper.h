@@ -23,6 +23,15 @@
 // modal window is up, or the work after the dialog runs with the window
 // disabled), and when another window of the program has taken the keyboard
 // since (a print preview the dialog led to).
+//
+// A control that greys while it has the keyboard (a button whose work is
+// done, as a page's Apply once applied) leaves it nowhere as well: the
+// toolkit takes the focus from a disabled widget and gives it to none, so
+// Space, Tab and letters would go nowhere. The keyboard goes on to the
+// control before it in the Tab order, where the user came from to press it
+// (as Shift+Tab would reach it: the list whose row a page's Apply and
+// Discard act on), else to the one after it; unless something else has
+// taken it by then (the button's own handler gave the focus on).
 #pragma once
 
 // Installed once for the program's life; later calls do nothing.

@@ -12,11 +12,8 @@
 // file keeps it.
 #include "generators/AlwaysContinue.h"
 #include "generators/CountingBoxes.h"
-#include "generators/HeadlessBuild.h"
-#include "generators/RosterRunner.h"
 #include "generators/SampleEvents.h"
-#include "generators/TimetableChecker.h"
-#include "model/DocumentPorts.h"
+#include "generators/tests/ShapeWalk.h"
 #include "model/EventDefinition.h"
 #include "model/EventDoc.h"
 #include "model/Timetable.h"
@@ -26,21 +23,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-namespace fs = std::filesystem;
+using shapewalk::At;
+using shapewalk::Locks;
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-CHighTimeSpan At(int i_hour, int i_minute) { return CHighTimeSpan(0, i_hour, i_minute, 0); }
 
 // A slot of no length at the time, in the day's layout for all venues and
 // in every venue's array of the stored timetable, as a file can hold it.
@@ -54,123 +43,19 @@ void AddMoment(EventDoc& doc, int i_day, int i_hour, int i_minute)
         day.GetVenueSlots(v).Add(Timeslot(At(i_hour, i_minute), CHighTimeSpan(0), i_day, v, -1));
 }
 
-// Every locked placement, "day venue hh:mm+minutes group", in the order of
-// the days, venues and slots; a slot whose times are not valid reads
-// "invalid".
-std::vector<std::string> Locks(EventDoc& doc)
+// The road of a file of the shape (shapewalk::WalkTheShape): the locks
+// stand where the file had them at every step, and no step mends the file.
+// With b_travel the roster may put a participant into two locked
+// placements too close for the travel time, which the builds after it then
+// refuse: how the roster keeps the travel time is not the moment's matter.
+void WalkTheShape(const shapewalk::Bytes& v_file, bool b_fill, const std::vector<std::string>& v_locks,
+                  bool b_travel = false)
 {
-    std::vector<std::string> v_locks;
-    const Timetable& timetable = *doc.GetTimetable();
-    for (int d = 0; d < timetable.GetNumDays(); ++d) {
-        const Day& day = timetable.GetDay(d);
-        for (int v = 0; v < day.GetNumVenues(); ++v) {
-            const TimeslotArray& a_slots = day.GetVenueSlots(v);
-            for (int i = 0; i < a_slots.GetSize(); ++i) {
-                const Timeslot& slot = a_slots[i];
-                if (!slot.IsLocked())
-                    continue;
-                const int i_group = doc.GetGroups().FindByKey(slot.GetGroup());
-                const std::string s_time = slot.GetStart().GetStatus() == CHighTime::valid
-                    ? slot.GetTimeText(TRUE, FALSE) + "+" + std::to_string(slot.GetSpan().GetTotalMinutes())
-                    : std::string("invalid");
-                v_locks.push_back(day.GetName() + " " + doc.GetVenues().GetVenue(v).GetName() + " " + s_time + " "
-                                  + (i_group >= 0 ? doc.GetGroups()[i_group].GetName() : std::string("?")));
-            }
-        }
-    }
-    return v_locks;
-}
-
-bool IsInternalError(const std::string& s_text) { return s_text.find("Error code 10008") != std::string::npos; }
-
-class TempFile {
-public:
-    explicit TempFile(const std::string& s_name)
-        : Path(fs::temp_directory_path() / ("rvx-zero-" + std::to_string(getpid()) + "-" + s_name + ".eve"))
-    {
-    }
-    ~TempFile() { fs::remove(Path); }
-    void Write(const Bytes& v_bytes) const
-    {
-        std::ofstream out(Path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(v_bytes.data()), static_cast<std::streamsize>(v_bytes.size()));
-    }
-    std::string Name() const { return Path.string(); }
-
-private:
-    fs::path Path;
-};
-
-// Opens the bytes as the program opens a file.
-std::unique_ptr<EventDoc> Open(const Bytes& v_bytes, const std::string& s_name)
-{
-    TempFile file(s_name);
-    file.Write(v_bytes);
-    auto p_doc = std::make_unique<EventDoc>();
-    if (!p_doc->OnOpenDocument(file.Name()))
-        return nullptr;
-    return p_doc;
-}
-
-// One build, its end, and what the independent judge and the check
-// command find after it. A build whose locks a roster may have made
-// unable to stand (b_locks_may_fail) may end in the lock message instead,
-// and is then judged no further; never in the internal error.
-void ExpectBuilds(EventDoc& doc, bool b_fill, const char* p_when, bool b_locks_may_fail = false)
-{
-    SCOPED_TRACE(p_when);
-    benchbuild::BuildScript script;
-    script.bFill = b_fill;
-    const std::vector<testcheck::LockedCell> v_locks = testcheck::TimetableChecker::TakeLocks(doc);
-    const benchbuild::BuildFigures built = benchbuild::RunBuild(doc, script);
-    if (b_locks_may_fail && built.sResult == "locks cannot stand") {
-        EXPECT_NE(built.sFirstMessage.find("these locks prevent Rotavex"), std::string::npos) << built.sFirstMessage;
-        return;
-    }
-    EXPECT_EQ(built.sResult, "built") << built.sFirstMessage;
-    EXPECT_FALSE(IsInternalError(built.sFirstMessage)) << built.sFirstMessage;
-    EXPECT_TRUE(built.bValid);
-    const std::vector<std::string> v_problems = testcheck::TimetableChecker(doc).CheckAll(v_locks);
-    EXPECT_TRUE(v_problems.empty()) << v_problems.front();
-    const benchbuild::CheckFigures checked = benchbuild::RunCheck(doc);
-    EXPECT_EQ(checked.sResult, "valid") << checked.sFirstMessage;
-    EXPECT_FALSE(IsInternalError(checked.sFirstMessage)) << checked.sFirstMessage;
-}
-
-// The road of a file of the shape: open, build, roster, the timetable
-// records rebuilt from the days, build again, save and read back; the
-// locks stand where the file had them at every step. With b_travel the
-// roster may put a participant into two locked placements too close for
-// the travel time, which the builds after it then refuse: how the roster
-// keeps the travel time is not the moment's matter.
-void WalkTheShape(const Bytes& v_file, bool b_fill, const std::vector<std::string>& v_locks, bool b_travel = false)
-{
-    std::unique_ptr<EventDoc> p_doc = Open(v_file, "shape");
-    ASSERT_TRUE(p_doc != nullptr);
-    EventDoc& doc = *p_doc;
-    EXPECT_FALSE(doc.GetLoadRepairs()) << "a slot of no length is not mended away";
-    EXPECT_EQ(Locks(doc), v_locks) << "as opened";
-
-    ExpectBuilds(doc, b_fill, "the first build");
-    EXPECT_EQ(Locks(doc), v_locks) << "after the build";
-
-    benchroster::RunRosterCommand(doc);
-    EXPECT_EQ(Locks(doc), v_locks) << "after the roster";
-    // Every edit of the event rebuilds the timetable records from the
-    // days, whether or not the roster changed members.
-    doc.DocChanged(UpdateViewHint::e_general);
-    EXPECT_EQ(Locks(doc), v_locks) << "after the timetable records were rebuilt";
-
-    ExpectBuilds(doc, b_fill, "the build after the roster", b_travel);
-    EXPECT_EQ(Locks(doc), v_locks) << "after the second build";
-
-    // Saved and read back, the file keeps the locks and the slots' times.
-    std::unique_ptr<EventDoc> p_read = Open(doc.WriteEventFile(), "saved");
-    ASSERT_TRUE(p_read != nullptr);
-    EXPECT_FALSE(p_read->GetLoadRepairs());
-    EXPECT_EQ(Locks(*p_read), v_locks) << "read back";
-    ExpectBuilds(*p_read, b_fill, "the build of the file read back", b_travel);
-    EXPECT_EQ(Locks(*p_read), v_locks) << "read back and built";
+    shapewalk::Expect expect;
+    expect.bFill = b_fill;
+    expect.vLocks = v_locks;
+    expect.AfterRoster.bLocksMayFail = b_travel;
+    shapewalk::WalkTheShape(v_file, expect);
 }
 
 } // namespace

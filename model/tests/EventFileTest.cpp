@@ -14,6 +14,7 @@
 #include "zelkit/values/ZelTimeslotCombination.h"
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -97,6 +98,30 @@ std::vector<std::string> Placements(const EventDoc& doc)
             }
         }
     }
+    return v;
+}
+
+// The locked placements by their times, "day/venue start+length:group",
+// sorted: slots that share a start keep no order.
+std::vector<std::string> TimedLocks(const EventDoc& doc)
+{
+    std::vector<std::string> v;
+    const Timetable* p_timetable = doc.GetTimetableObject();
+    for (int d = 0; p_timetable != nullptr && d < p_timetable->GetNumDays(); ++d) {
+        const Day& day = p_timetable->GetDay(d);
+        for (int i_venue = 0; i_venue < day.GetNumVenues(); ++i_venue) {
+            const TimeslotArray& a_slots = day.GetVenueSlots(i_venue);
+            for (int i = 0; i < a_slots.GetSize(); ++i) {
+                const Timeslot& slot = a_slots[i];
+                if (slot.IsLocked())
+                    v.push_back(std::to_string(d) + "/" + std::to_string(i_venue) + " "
+                                + std::to_string(slot.GetStartOffset().GetTotalMinutes()) + "+"
+                                + std::to_string(slot.GetSpan().GetTotalMinutes()) + ":"
+                                + std::to_string(slot.GetGroup()));
+            }
+        }
+    }
+    std::sort(v.begin(), v.end());
     return v;
 }
 
@@ -817,9 +842,9 @@ TEST(EventFile, AMemberListedTwiceIsKeptOnceAtTheOpen)
 // A venue's timeslots follow one another. A file whose day layout or
 // timetable gives a venue a slot that starts before another of it has
 // ended (where no edit puts one) opens with the earlier start kept and the
-// later dropped, in the layout and in the timetable with its placement and
-// lock, and the event marked modified; saved, it is the file without the
-// overlap.
+// later dropped (of two of one start, the longer), in the layout and in the
+// timetable with its placement and lock, and the event marked modified;
+// saved, it is the file without the overlap.
 TEST(EventFile, OverlappingSlotsOfOneVenueAreDroppedAtTheOpen)
 {
     Ports ports;
@@ -836,6 +861,9 @@ TEST(EventFile, OverlappingSlotsOfOneVenueAreDroppedAtTheOpen)
         {"starting inside a slot, in the layout and the timetable", 30, 60, true, true},
         {"lying inside a slot, in the timetable only", 15, 30, false, true},
         {"at a slot's start and longer, in the layout only", 0, 90, true, false},
+        // Of two slots that share a start, the layout keeps the shorter,
+        // and so does the timetable, whichever it holds first.
+        {"at a slot's start and longer, in the layout and the timetable", 0, 90, true, true},
         {"over two slots, in the layout and the timetable", 30, 90, true, true},
     };
     for (const Case& c : a_cases) {
@@ -931,6 +959,131 @@ TEST(EventFile, SlotsOfNoLengthOpenUnlessInsideASlot)
         EXPECT_EQ(doc.IsModified(), !c.bKept);
         EXPECT_EQ(Placements(doc), c.bKept ? v_with_moment : v_placements);
         EXPECT_EQ(doc.WriteEventFile(), c.bKept ? v_stored : v_clean);
+    }
+}
+
+// A slot of a negative length, or one without a valid start, length or end
+// (no edit makes either; a file can hold them in a day's layout and in the
+// stored timetable), never becomes a slot without a time. One of a negative
+// length is the moment at its start, as a slot of no length is: kept with
+// its lock where a slot starts or ends, dropped inside one, and a second
+// moment at one time goes. One without a time goes, with its lock. The event
+// is marked modified, nothing is asked, and the file saved after it is the
+// file of the moment (or of the event without the slot).
+TEST(EventFile, SlotsOfANegativeLengthOpenAsMomentsAndSlotsWithoutATimeGo)
+{
+    Ports ports;
+    TempDir dir;
+    const std::string s_path = dir.File("negative.eve");
+    enum Outcome { e_moment, e_gone };
+    struct Case {
+        const char* pWhat;
+        int iHour;
+        int iMinute;
+        CHighTimeSpan Length;
+        Outcome eOutcome;
+        // The start's status is invalid.
+        bool bNoStart;
+        // A moment at the same time is there before it, both unlocked.
+        bool bBesideAMoment;
+    };
+    CHighTimeSpan no_length(0, 1);
+    no_length.SetStatus(CHighTime::invalid);
+    const Case a_cases[] = {
+        {"a quarter of an hour back, where a slot starts", 9, 0, -CHighTimeSpan(0, 0, 15), e_moment, false, false},
+        {"nine hours back, where the last slot ends", 13, 0, -CHighTimeSpan(0, 9), e_moment, false, false},
+        {"back, inside a slot", 9, 30, -CHighTimeSpan(0, 0, 15), e_gone, false, false},
+        {"back, beside a moment of the same time", 10, 0, -CHighTimeSpan(0, 0, 5), e_moment, false, true},
+        {"a length without a time", 10, 0, no_length, e_gone, false, false},
+        {"a start without a time", 10, 0, CHighTimeSpan(0, 1), e_gone, true, false},
+        {"an end too far to be held", 10, 0, CHighTimeSpan(LLONG_MAX - 1), e_gone, false, false},
+    };
+    // The calendar sample with a slot of the times added to day 1's layout
+    // and to the stored timetable's array of venue 1, holding a locked
+    // group unless it stands beside a moment.
+    const auto make = [](const Case& c, const CHighTimeSpan& length, bool b_added) {
+        sampleevents::ResetKeyCounters();
+        auto p_made = Make(sampleevents::MakeCalendarEvent);
+        if (!b_added)
+            return p_made;
+        CHighTimeSpan start(0, c.iHour, c.iMinute);
+        if (c.bNoStart)
+            start.SetStatus(CHighTime::invalid);
+        ZelRelTimeslotArray& a_layout = p_made->GetEventDef().GetDayDef().GetDaySlots(1).GetSlots();
+        TimeslotArray& a_slots = p_made->GetTimetableObject()->GetDay(1).GetVenueSlots(1);
+        if (c.bBesideAMoment) {
+            a_layout.Add(ZelRelTimeslot(ZelOleDateTimeSpan(start), ZelOleDateTimeSpan(), -1));
+            a_slots.Add(Timeslot(start, CHighTimeSpan(0), 1, 1));
+        }
+        if (!c.bBesideAMoment || length != CHighTimeSpan(0)) {
+            a_layout.Add(ZelRelTimeslot(ZelOleDateTimeSpan(start), ZelOleDateTimeSpan(length), -1));
+            Timeslot added(start, length, 1, 1);
+            if (!c.bBesideAMoment) {
+                added.SetGroup(p_made->GetGroups()[2].GetKey());
+                added.SetLocked(TRUE);
+            }
+            a_slots.Add(added);
+        }
+        a_layout.Sort();
+        return p_made;
+    };
+    for (const Case& c : a_cases) {
+        SCOPED_TRACE(c.pWhat);
+        const Bytes v_stored = make(c, c.Length, true)->WriteEventFile();
+        auto p_expected = make(c, CHighTimeSpan(0), c.eOutcome == e_moment);
+        const Bytes v_expected = p_expected->WriteEventFile();
+        WriteFileAtomically(s_path, v_stored);
+
+        EventDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(s_path));
+        EXPECT_TRUE(ports.Boxes.Boxes().empty());
+        EXPECT_TRUE(doc.GetLoadRepairs());
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(Placements(doc), Placements(*p_expected));
+        EXPECT_EQ(doc.WriteEventFile(), v_expected);
+        // Every edit rebuilds the timetable from the layout: the moment and
+        // its lock stay.
+        const std::vector<std::string> v_locks = TimedLocks(doc);
+        doc.DocChanged(UpdateViewHint::e_general);
+        EXPECT_EQ(TimedLocks(doc), v_locks);
+        EXPECT_EQ(v_locks, TimedLocks(*p_expected));
+    }
+}
+
+// Travel minutes outside the 1 to 1440 that the preferences and the build
+// options offer (a negative number stored in its unsigned form among them)
+// open as the nearest of the two, the event marked modified: longer than a
+// day keeps a participant in one venue a day, as a day does.
+TEST(EventFile, TravelMinutesOutsideWhatTheDialogsOfferAreMendedAtTheOpen)
+{
+    Ports ports;
+    TempDir dir;
+    const std::string s_path = dir.File("travel.eve");
+    struct Case {
+        std::uint32_t uStored;
+        UINT uOpened;
+    };
+    const Case a_cases[] = {
+        {0, 1}, {1, 1}, {5, 5}, {1440, 1440}, {1441, 1440}, {0x7FFFFFFF, 1440}, {0x80000000, 1440},
+        {0xFFFFFFFF, 1440},
+    };
+    for (const Case& c : a_cases) {
+        SCOPED_TRACE(c.uStored);
+        sampleevents::ResetKeyCounters();
+        auto p_made = Make(sampleevents::MakeCalendarEvent);
+        p_made->GetPreferences().SetTravelMinutes(5);
+        const Bytes v_prefs = testbytes::Store(p_made->GetPreferences());
+        Bytes v_altered = v_prefs;
+        for (int b = 0; b < 4; ++b)
+            v_altered[4 + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(c.uStored >> (8 * b));
+        WriteFileAtomically(s_path, ReplaceOnce(p_made->WriteEventFile(), v_prefs, v_altered));
+
+        EventDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(s_path));
+        EXPECT_TRUE(ports.Boxes.Boxes().empty());
+        EXPECT_EQ(doc.GetPreferences().GetTravelMinutes(), c.uOpened);
+        EXPECT_EQ(doc.GetPreferences().GetTravelTime(), CHighTimeSpan(0, 0, static_cast<std::int32_t>(c.uOpened)));
+        EXPECT_EQ(doc.IsModified(), c.uStored != c.uOpened);
     }
 }
 

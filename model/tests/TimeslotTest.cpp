@@ -101,7 +101,8 @@ TEST(Timeslot, TimesSitOnTheBaseDate)
 
     // A layout slot of no length keeps its start, so that a lock in it
     // stays there through a rebuild of the days; it differs from the slot
-    // it begins. One of a negative length keeps invalid times.
+    // it begins. One of a negative length is the same moment, and one
+    // without a valid length keeps invalid times.
     const Timeslot empty(ZelRelTimeslot(At(9, 30), At(0), 4), 2, 3, -1);
     EXPECT_EQ(empty.GetStart().GetStatus(), CHighTime::valid);
     EXPECT_EQ(empty.GetStartOffset(), At(9, 30));
@@ -109,8 +110,13 @@ TEST(Timeslot, TimesSitOnTheBaseDate)
     EXPECT_EQ(empty.GetSpan(), At(0));
     EXPECT_NE(empty, slot);
     const Timeslot backwards(ZelRelTimeslot(At(9, 30), -At(0, 15), 4), 2, 3, -1);
-    EXPECT_EQ(backwards.GetStart().GetStatus(), CHighTime::invalid);
-    EXPECT_EQ(backwards.GetEndOffset().GetStatus(), CHighTime::invalid);
+    EXPECT_EQ(backwards, empty);
+    EXPECT_EQ(backwards.GetSpan().GetStatus(), CHighTime::valid);
+    CHighTimeSpan no_length = At(1);
+    no_length.SetStatus(CHighTime::invalid);
+    const Timeslot timeless(ZelRelTimeslot(At(9, 30), no_length, 4), 2, 3, -1);
+    EXPECT_EQ(timeless.GetStart().GetStatus(), CHighTime::invalid);
+    EXPECT_EQ(timeless.GetEndOffset().GetStatus(), CHighTime::invalid);
     EXPECT_EQ(Timeslot(At(9, 30), At(1, 15), 2, 3), slot) << "group, lock and keys are not compared";
 
     const Timeslot absolute(CHighTime(2000, 1, 2, 8, 0), At(2));

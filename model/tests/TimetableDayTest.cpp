@@ -138,19 +138,30 @@ TEST(Day, LocksAreReappliedByKeyElseByStart)
     const LockCase a_cases[] = {
         {"key kept: by key, wherever it starts now", "09:00", "10:00", "Choir",
          "09:00-10:00 09:00-09:30 10:00-11:00=Choir* 11:00-12:00=Band*"},
-        {"key gone: by start to every unlocked slot", "09:00", nullptr, "Choir",
-         "09:00-10:00=Choir* 09:00-09:30=Choir* 10:00-11:00 11:00-12:00=Band*"},
+        {"key gone, a lock without a length: by start into the longest unlocked slot", "09:00", nullptr, "Choir",
+         "09:00-10:00=Choir* 09:00-09:30 10:00-11:00 11:00-12:00=Band*"},
         {"deleted group dropped", "09:00", "10:00", "Gone", "09:00-10:00 09:00-09:30 10:00-11:00 11:00-12:00=Band*"},
         {"locked slot not replaced, by key", "09:00", "11:00", "Choir",
          "09:00-10:00 09:00-09:30 10:00-11:00 11:00-12:00=Band*"},
         {"locked slot not replaced, by start", "11:00", nullptr, "Choir",
          "09:00-10:00 09:00-09:30 10:00-11:00 11:00-12:00=Band*"},
         // Slots that share a start (a slot of no length shares its start
-        // with the slot it begins) each keep their own lock.
+        // with the slot it begins) each keep their own lock, and a lock
+        // whose slot's length changed goes into one slot of its start
+        // only: a group in two slots of one venue at once would stand in
+        // two places.
         {"key gone, by start into the slot of its length", "09:00", nullptr, "Choir",
          "09:00-10:00 09:00-09:30=Choir* 10:00-11:00 11:00-12:00=Band*", 30},
-        {"key gone, no slot of its length: by start to every unlocked slot", "09:00", nullptr, "Choir",
-         "09:00-10:00=Choir* 09:00-09:30=Choir* 10:00-11:00 11:00-12:00=Band*", 45},
+        {"key gone, by start into the slot of its length, the other length", "09:00", nullptr, "Choir",
+         "09:00-10:00=Choir* 09:00-09:30 10:00-11:00 11:00-12:00=Band*", 60},
+        {"key gone, no slot of its length: into the nearest, longer", "09:00", nullptr, "Choir",
+         "09:00-10:00=Choir* 09:00-09:30 10:00-11:00 11:00-12:00=Band*", 75},
+        {"key gone, no slot of its length: into the nearest, shorter", "09:00", nullptr, "Choir",
+         "09:00-10:00 09:00-09:30=Choir* 10:00-11:00 11:00-12:00=Band*", 40},
+        {"key gone, no slot of its length: of two as near, into the longer", "09:00", nullptr, "Choir",
+         "09:00-10:00=Choir* 09:00-09:30 10:00-11:00 11:00-12:00=Band*", 45},
+        {"key gone, a lock of no length where the moment went: into the nearest", "09:00", nullptr, "Choir",
+         "09:00-10:00 09:00-09:30=Choir* 10:00-11:00 11:00-12:00=Band*", 0},
     };
     for (const LockCase& c : a_cases) {
         SCOPED_TRACE(c.pName);

@@ -4,5 +4,5 @@
 # its worker thread, and what follows a run (the dialog's and the headless
 # roster's alike).
 list(APPEND ROSTER_SOURCES RosterStatus.cpp RosterPorts.cpp RosterMove.cpp RosterEngine.cpp RosterSearch.cpp
-     RosterRun.cpp RosterAfterRun.cpp
+     RosterRoom.cpp RosterRun.cpp RosterAfterRun.cpp
      RosterDrivers.cpp)

@@ -110,4 +110,14 @@ public:
     RosterCtrlPresenter Presenter;
 };
 
+// Rostered in the dialog: Roster, and the run handled to its end.
+inline void RosterInTheDialog(EventDoc& doc)
+{
+    Harness h(doc);
+    h.Presenter.OnRoster();
+    h.Pump();
+    ASSERT_FALSE(h.Presenter.IsRunning());
+    ASSERT_FALSE(h.Presenter.HasFailure());
+}
+
 } // namespace rostertest

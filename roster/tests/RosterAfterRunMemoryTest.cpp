@@ -1,10 +1,14 @@
-// What follows a roster run on a large event (a generated event of 1,200
-// groups and 12,000 participants, its timetable half locked) takes the
-// process's peak no higher than the run did: the change routine, the recount and the timetable's
-// check, headless and at the end of the dialog's run, stay within what the
-// run itself took. The build map of a check, a flag record per group, venue
-// and day, is larger than the run's counters here; it is made only when the
-// minimums pass, and with only the locks left they do not.
+// What follows a roster run on a large event (generated events of 1,200
+// groups and 12,000 participants, and of 500 and 5,000, their timetables
+// half locked) takes the process's peak no higher than the run did: the
+// change routine, the recount and the timetable's check, headless and at
+// the end of the dialog's run, stay within what the run itself took. The
+// build map of a check, a flag record per group, venue and day, is larger
+// than the run's counters here; it is made only when the minimums pass,
+// and with only the locks left they do not. The run's counters are made on
+// the worker thread and the check's on this one: the run's must go back to
+// the system, or the check's come on top of them (the smaller event's
+// counters are too few to go back as they are freed).
 #include "roster/tests/PresenterHarness.h"
 
 #include "framework/MessageBox.h"
@@ -13,6 +17,7 @@
 #include "generators/RosterRunner.h"
 #include "generators/SampleEvents.h"
 #include "model/EventDoc.h"
+#include "model/FreedMemory.h"
 #include "model/ShellPorts.h"
 #include "roster/RosterAfterRun.h"
 
@@ -29,15 +34,26 @@ constexpr long kMiB = 1024;
 // pages, far below the map's tens of megabytes.
 constexpr long kSlack = 8 * kMiB;
 
-std::vector<std::uint8_t> LargeEvent()
-{
-    sampleevents::ResetKeyCounters();
-    benchevent::RosterOptions options;
-    options.Event.nGroups = 1200;
-    options.Event.nParticipants = 12000;
-    options.Event.uSeed = 3;
-    return benchevent::GenerateRosterEvent(options)->WriteEventFile();
-}
+struct LargeEvent {
+    int nGroups;
+    int nParticipants;
+    std::uint32_t uSeed;
+
+    std::vector<std::uint8_t> Make() const
+    {
+        sampleevents::ResetKeyCounters();
+        benchevent::RosterOptions options;
+        options.Event.nGroups = nGroups;
+        options.Event.nParticipants = nParticipants;
+        options.Event.uSeed = uSeed;
+        return benchevent::GenerateRosterEvent(options)->WriteEventFile();
+    }
+};
+
+// What the allocator keeps freed from an earlier part goes back first, so
+// that each part starts as in a process of its own: kept, it could serve
+// what follows the run, which then looked cheaper than it is.
+void StartClean() { ReturnFreedMemory(); }
 
 // The process's peak resident size while f runs (0 where the peak cannot
 // be reset).
@@ -55,46 +71,52 @@ TEST(RosterAfterRunMemory, TheEndOfARunNeedsNoMoreThanTheRun)
 {
     const ScriptedMessageBox boxes;
     const ScriptedViews views;
-    const std::vector<std::uint8_t> v_event = LargeEvent();
-    // The map alone: a flag record per group, venue and day.
-    const long l_map_kib = 1200L * 40 * 60 * 24 / 1024;
-
-    {
-        SCOPED_TRACE("headless");
-        EventDoc doc;
-        doc.ReadEventFile(v_event);
-        const long l_start = StatusKib("VmRSS");
-        benchroster::RosterResult result;
-        const long l_run = PeakDuring([&] { result = benchroster::RunRoster(doc); });
-        ASSERT_TRUE(result.bModified);
-        BOOL b_valid = TRUE;
-        const long l_after = PeakDuring([&] {
-            RosterAfterRun::ChangeGroups(doc);
-            b_valid = RosterAfterRun::CheckTimetable(doc, RosterAfterRun::Tell::e_quiet);
-        });
-        EXPECT_FALSE(b_valid) << "only the locks are left";
-        if (l_run > 0) {
-            EXPECT_LE(l_after, l_run + kSlack) << "run " << l_run / kMiB << " MiB, after it " << l_after / kMiB << " MiB";
-            EXPECT_LT(l_after, l_start + l_map_kib) << "no map";
+    for (const LargeEvent& event : {LargeEvent{1200, 12000, 3}, LargeEvent{500, 5000, 4}}) {
+        SCOPED_TRACE(std::to_string(event.nGroups) + " groups");
+        const std::vector<std::uint8_t> v_event = event.Make();
+        // The map alone: a flag record per group, venue and day.
+        const long l_map_kib = static_cast<long>(event.nGroups) * 40 * 60 * 24 / 1024;
+        {
+            SCOPED_TRACE("headless");
+            StartClean();
+            EventDoc doc;
+            doc.ReadEventFile(v_event);
+            const long l_start = StatusKib("VmRSS");
+            benchroster::RosterResult result;
+            const long l_run = PeakDuring([&] { result = benchroster::RunRoster(doc); });
+            ASSERT_TRUE(result.bModified);
+            BOOL b_valid = TRUE;
+            const long l_after = PeakDuring([&] {
+                RosterAfterRun::ChangeGroups(doc);
+                b_valid = RosterAfterRun::CheckTimetable(doc, RosterAfterRun::Tell::e_quiet);
+            });
+            EXPECT_FALSE(b_valid) << "only the locks are left";
+            if (l_run > 0) {
+                EXPECT_LE(l_after, l_run + kSlack)
+                    << "run " << l_run / kMiB << " MiB, after it " << l_after / kMiB << " MiB";
+                EXPECT_LT(l_after, l_start + l_map_kib) << "no map";
+            }
         }
-    }
-    {
-        SCOPED_TRACE("in the dialog");
-        EventDoc doc;
-        doc.ReadEventFile(v_event);
-        const long l_start = StatusKib("VmRSS");
-        Harness h(doc);
-        const long l_run = PeakDuring([&] {
-            h.Presenter.OnRoster();
-            h.WaitForEnd();
-        });
-        const long l_after = PeakDuring([&] { h.Pump(); });
-        ASSERT_FALSE(h.Presenter.IsRunning());
-        EXPECT_TRUE(doc.IsModified());
-        EXPECT_FALSE(doc.GetTimetable()->IsValid());
-        if (l_run > 0) {
-            EXPECT_LE(l_after, l_run + kSlack) << "run " << l_run / kMiB << " MiB, after it " << l_after / kMiB << " MiB";
-            EXPECT_LT(l_after, l_start + l_map_kib) << "no map";
+        {
+            SCOPED_TRACE("in the dialog");
+            StartClean();
+            EventDoc doc;
+            doc.ReadEventFile(v_event);
+            const long l_start = StatusKib("VmRSS");
+            Harness h(doc);
+            const long l_run = PeakDuring([&] {
+                h.Presenter.OnRoster();
+                h.WaitForEnd();
+            });
+            const long l_after = PeakDuring([&] { h.Pump(); });
+            ASSERT_FALSE(h.Presenter.IsRunning());
+            EXPECT_TRUE(doc.IsModified());
+            EXPECT_FALSE(doc.GetTimetable()->IsValid());
+            if (l_run > 0) {
+                EXPECT_LE(l_after, l_run + kSlack)
+                    << "run " << l_run / kMiB << " MiB, after it " << l_after / kMiB << " MiB";
+                EXPECT_LT(l_after, l_start + l_map_kib) << "no map";
+            }
         }
     }
 }

@@ -4,9 +4,13 @@
 // the dialog's presenter, no participant is in two placements that overlap
 // or lie closer than the travel time in different venues, none is past a
 // maximum, Check agrees with the flag the run left, and a build after the
-// roster keeps every lock instead of refusing it. And the roster depends
+// roster keeps every lock instead of refusing it, and where the build
+// before the roster met every minimum, falls short of none for want of a
+// member's maximum (the roster left room for what the groups still need).
+// And the roster depends
 // only on what it keeps: the unlocked placements, which go after a run that
 // changed members, change nothing in it.
+#include "roster/tests/MaximumJudge.h"
 #include "roster/tests/PresenterHarness.h"
 #include "roster/tests/RosterBed.h"
 
@@ -73,19 +77,22 @@ std::unique_ptr<EventDoc> Generate(int n_groups, int n_participants, std::uint32
     return benchevent::GenerateRosterEvent(options);
 }
 
-// Rostered in the dialog: Roster, the run to its end.
-void RosterInTheDialog(EventDoc& doc)
+// Whether the event as it stands, built again (fill as given), meets every
+// minimum.
+bool BuildsBeforeTheRoster(const std::vector<std::uint8_t>& v_event, bool b_fill)
 {
-    Harness h(doc);
-    h.Presenter.OnRoster();
-    h.Pump();
-    ASSERT_FALSE(h.Presenter.IsRunning());
-    ASSERT_FALSE(h.Presenter.HasFailure());
+    EventDoc doc;
+    doc.ReadEventFile(v_event);
+    benchbuild::BuildScript script;
+    script.bFill = b_fill;
+    return benchbuild::RunBuild(doc, script).sResult == "built";
 }
 
 // The rostered event by the build's rules and by the tests' own judge,
-// then built again (fill as given): the build keeps every lock.
-void ExpectTheBuildsRulesKept(EventDoc& doc, bool b_fill)
+// then built again (fill as given): the build keeps every lock, and where
+// the build before the roster met every minimum, no group falls short of
+// one for want of a member's maximum.
+void ExpectTheBuildsRulesKept(EventDoc& doc, bool b_fill, bool b_built_before)
 {
     const testcheck::TimetableChecker judge(doc);
     EXPECT_EQ(Head(judge.CheckClashes()), Problems{});
@@ -97,10 +104,14 @@ void ExpectTheBuildsRulesKept(EventDoc& doc, bool b_fill)
     benchbuild::BuildScript script;
     script.bFill = b_fill;
     const benchbuild::BuildFigures rebuilt = benchbuild::RunBuild(doc, script);
-    // A build may still fall short of a group's minimum around the members
-    // the roster gave; it never refuses the locks.
+    // A build may still fall short of a group's minimum where the members
+    // the roster gave have no time left for it; it never refuses the locks,
+    // and no member's maximum bars a placement the group needs.
     EXPECT_TRUE(rebuilt.sResult == "built" || rebuilt.sResult == "minimums failed")
         << rebuilt.sResult << ": " << rebuilt.sFirstMessage;
+    if (b_built_before) {
+        EXPECT_EQ(Head(ShortForAMaximum(doc)), Problems{});
+    }
     EXPECT_EQ(Head(testcheck::TimetableChecker(doc).CheckLocks(v_locks)), Problems{});
     if (rebuilt.sResult == "built") {
         EXPECT_TRUE(rebuilt.bValid);
@@ -129,6 +140,7 @@ TEST(RosterLockRules, GeneratedEventsBuiltThenRostered)
         ASSERT_EQ(built.sResult, "built");
         ASSERT_EQ(testcheck::TimetableChecker(*p_doc).CheckTravel(), Problems{});
         const std::vector<std::uint8_t> v_built = p_doc->WriteEventFile();
+        ASSERT_TRUE(BuildsBeforeTheRoster(v_built, false));
 
         EventDoc headless;
         headless.ReadEventFile(v_built);
@@ -143,7 +155,7 @@ TEST(RosterLockRules, GeneratedEventsBuiltThenRostered)
 
         for (EventDoc* p_rostered : {&headless, &window}) {
             SCOPED_TRACE(p_rostered == &headless ? "headless" : "in the dialog");
-            ExpectTheBuildsRulesKept(*p_rostered, false);
+            ExpectTheBuildsRulesKept(*p_rostered, false, true);
         }
     }
 }
@@ -174,6 +186,7 @@ TEST(RosterLockRules, MusicCampAllLockedWithHalfAnHoursTravel)
     ASSERT_EQ(CountPlacements(camp, true), 12);
     ASSERT_EQ(CountPlacements(camp, false), 12);
     const std::vector<std::uint8_t> v_locked = camp.WriteEventFile();
+    const bool b_built_before = BuildsBeforeTheRoster(v_locked, true);
 
     EventDoc headless;
     headless.ReadEventFile(v_locked);
@@ -194,7 +207,7 @@ TEST(RosterLockRules, MusicCampAllLockedWithHalfAnHoursTravel)
             EXPECT_FALSE(choir_b.HasMember(orchestra[m].lParticipantKey)) << "in the orchestra and Choir B";
         EXPECT_GT(orchestra.GetSize(), 0);
         EXPECT_GT(choir_b.GetSize(), 0);
-        ExpectTheBuildsRulesKept(*p_rostered, true);
+        ExpectTheBuildsRulesKept(*p_rostered, true, b_built_before);
     }
 }
 

@@ -72,3 +72,9 @@ rvx_add_test(NAME sheets_focus_tests
 add_dependencies(sheets_focus_tests sample_timetables)
 target_compile_definitions(sheets_focus_tests PRIVATE
   ROTAVEX_SAMPLE_TIMETABLES="${CMAKE_BINARY_DIR}/share/rotavex/sample timetables")
+# Where the keyboard goes when a button that has it greys, an editing list
+# given the keys with a current row, and Enter on a pane's row, with real
+# keys under a window manager.
+rvx_add_test(NAME sheets_keyboard_kept_tests
+  SOURCES tests/KeyboardKeptWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
+  LIBS rotavex_app rotavex_sheets WX WM)

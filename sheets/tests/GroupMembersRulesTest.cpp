@@ -1,3 +1,9 @@
+// The group's Members page without its window, over a small event: the
+// participants who are not members listed by name and the members in their
+// order, Add giving a new member the participant's usual role and Remove
+// sorting the participants again, the members rebuilt in the list's order
+// as the page is left; and twenty thousand participants sorted by name,
+// then by role.
 #include "model/EventDoc.h"
 #include "sheets/GroupMembersRules.h"
 #include "testsupport/EventBuilder.h"

@@ -1,3 +1,8 @@
+// The group sheet's rules without its windows: a page left only when its
+// save and checks pass, OK saving every page before it checks the whole
+// group, the name's rule, the contact fields saved and read back with the
+// address cut to its stored lengths, and the rostering page's Default and
+// size check.
 #include "framework/MessageBox.h"
 #include "model/EventDoc.h"
 #include "sheets/GroupSheetRules.h"

@@ -1,3 +1,6 @@
+// The preferences sheet's rules without its windows: the defaults kept
+// through the default group and participant, and every number with its
+// range.
 #include "sheets/PrefSheetRules.h"
 
 #include "model/EventDoc.h"

@@ -1,15 +1,16 @@
 // The program run in-process over an event of the test's own, for display
-// tests that drive its sheets as the user does: the test's folder with the
-// program's settings in it, the panes' views registered, the program
-// started on the event file with its window at 1200 by 800 holding the
-// keyboard (or as it opens, for tests of the sheets' own sizes), a sheet or
-// dialog opened from the window and run with the test's steps in its loop,
-// then the program shut down and everything put back.
+// tests that drive its sheets as the user does (ProgramRunTest): the test's
+// folder with the program's settings in it, the panes' views registered,
+// the program started on the event file with its window at 1200 by 800
+// holding the keyboard (or as it opens, for tests of the sheets' own
+// sizes), a sheet or dialog opened from the window and run with the test's
+// steps in its loop, then the program shut down and everything put back.
 //
-// Also the small school event most of these tests run over, the file of
-// people they import, and real key presses and clicks through the X server.
-// Every wait is a wait on a condition, for at most the fixture's time: only
-// a stuck run reaches it, however busy the machine.
+// Also the small school event most of these tests run over
+// (SchoolProgramTest), the file of people they import, and real key presses
+// and clicks through the X server. Every wait is a wait on a condition, for
+// at most the fixture's time: only a stuck run reaches it, however busy the
+// machine.
 #pragma once
 
 #include "framework/FileDialog.h"

@@ -1,3 +1,9 @@
+// The scheduling rules pages without their windows, over two days and two
+// venues: the rule texts (enable, timeslot counts, action and value
+// parsed), a new row's texts and value lists, the row chosen after a delete
+// or a move, the day and venue pages' own column and timeslots, the
+// pending state's Discard and its refusal to leave while pending, and each
+// page loading and storing only its own rules.
 #include "sheets/SchedRulesRules.h"
 
 #include "testsupport/EventBuilder.h"

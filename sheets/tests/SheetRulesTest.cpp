@@ -1,3 +1,6 @@
+// The sheets' shared rules for what is typed: text kept in the event's
+// character set or refused naming the character, and a number in a box
+// allowing blanks around it and refusing what would overflow.
 #include "framework/MessageBox.h"
 #include "sheets/SheetRules.h"
 

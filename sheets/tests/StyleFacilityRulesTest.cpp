@@ -1,3 +1,8 @@
+// The styles and facilities pages without their windows, over a check list
+// kept in a vector: the marks following the keys by name (unchanged marks
+// leaving every key in its slot), New checking its row and Escape leaving
+// none, a new name the event refuses told and no row left, a rename going
+// to the event, and Delete asking before it removes from the event.
 #include "framework/MessageBox.h"
 #include "model/EventDoc.h"
 #include "sheets/StyleFacilityRules.h"

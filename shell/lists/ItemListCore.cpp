@@ -240,6 +240,16 @@ BOOL ItemListCore::KeyDown(Key e_key, BOOL b_shift)
         lClickAnchor = -1;
     switch (e_key) {
     case Key::Enter:
+        // The keys' row that is not selected (the pane reached by F6 or
+        // Tab) opens alone, as a double click on it opens it; otherwise the
+        // selected rows do.
+        if (i_focus >= 0 && pList->GetItemState(i_focus, LVIS_SELECTED) == 0) {
+            UnselectAll();
+            SelectItem(i_focus);
+            pList->SetItemState(i_focus, LVIS_FOCUSED, LVIS_FOCUSED);
+            lClickAnchor = pList->GetItemData(i_focus);
+            UpdateStatusText();
+        }
         PostChange();
         return TRUE;
     case Key::Escape:

@@ -518,9 +518,42 @@ void ZelEditListCtrl::DrawRow(wxDC& dc, int i_row, const wxRect& rc_row)
     dc.DrawRectangle(i_x + i_width - i_line, rc_row.y, i_line, rc_row.height);
 }
 
+void ZelEditListCtrl::OnModelChanged(UINT u_change, int i_row)
+{
+    ZelCheckListCtrl::OnModelChanged(u_change, i_row);
+    if ((u_change & changeRows) != 0 && HasFocus())
+        KeepCurrentRowLater();
+}
+
+void ZelEditListCtrl::KeepCurrentRowLater()
+{
+    if (bCurrentRowPending)
+        return;
+    bCurrentRowPending = true;
+    CallAfter(&ZelEditListCtrl::KeepCurrentRow);
+}
+
+void ZelEditListCtrl::KeepCurrentRow()
+{
+    bCurrentRowPending = false;
+    if (!HasFocus() || IsEditing() || GetItemCount() == 0 || GetFocusItemIndex() >= 0)
+        return;
+    const int i_selected = GetNextItem(-1, LVNI_SELECTED);
+    const int i_row = i_selected >= 0 ? i_selected : 0;
+    iCurrentCol = -1;
+    SetFocusItem(i_row);
+    if (i_selected < 0)
+        SelectItem(i_row);
+    EnsureVisible(i_row, FALSE);
+    UpdateLayout();
+    RedrawItems(i_row, i_row);
+}
+
 void ZelEditListCtrl::OnListFocus(wxFocusEvent& event)
 {
     event.Skip();
+    if (event.GetEventType() == wxEVT_SET_FOCUS)
+        KeepCurrentRowLater();
     // The list gaining the focus back, or losing it elsewhere than to
     // its editor, ends the edit (not while a refused character is told).
     if (IsEditing() && event.GetWindow() != pEditor && !bTelling)

@@ -8,7 +8,13 @@
 // cell, framed while the list has the focus (at first the first edit
 // column); Left and Right move it to the edit cell beside it as the
 // columns show (past the last, they scroll the list as in any list), and
-// Enter or F2 opens it. In an open editor Tab ends the edit as Enter does
+// Enter or F2 opens it. A list that has the keyboard and rows always has a
+// current row: one that takes the keyboard without one (its rows filled
+// afresh as its page was shown again), or whose rows come while it has the
+// keyboard, makes its first selected row current, or else its first row,
+// selected as a click would select it, so that its keys (Enter, F2, the
+// page's Move keys) act on a row; the frame is then on the first edit
+// column. In an open editor Tab ends the edit as Enter does
 // and opens the next edit cell of the row, Shift+Tab the one before; past
 // the last (or the first) the focus goes on from the list as Tab takes it.
 // A value refused by a rule keeps the keys in the list. The value
@@ -87,6 +93,7 @@ protected:
     virtual void OnEndEdit(int /*i_row*/, int /*b_cancelled*/) {}
     // The row as the check list draws it, the current cell framed.
     void DrawRow(wxDC& dc, int i_row, const wxRect& rc_row) override;
+    void OnModelChanged(UINT u_change, int i_row) override;
 
 private:
     void BindEditEvents();
@@ -120,6 +127,10 @@ private:
     // focus on from the list past the last.
     void TabToCell(int i_step);
     void OnListFocus(wxFocusEvent& event);
+    // A current row for the list with the keyboard, once the events at hand
+    // (a page filling the list as it is shown) are done.
+    void KeepCurrentRowLater();
+    void KeepCurrentRow();
     void OnListScroll(wxScrollWinEvent& event);
     void OnListWheel(wxMouseEvent& event);
 
@@ -141,4 +152,5 @@ private:
     bool bTelling = false;
     // Counts the edits opened, so that a late end finds its own edit.
     unsigned uEditSerial = 0;
+    bool bCurrentRowPending = false;
 };

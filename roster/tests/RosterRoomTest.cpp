@@ -1,0 +1,222 @@
+// A roster leaves the next build room for the placements the groups still
+// need: a group short of its minimum on its locks alone needs its members
+// in placements the build has yet to make, and a member whose maximum the
+// roster filled with locked groups would bar every one of them. Small
+// events of two days, a hall (with a piano) and a barn: the Troupe has one
+// locked placement of the two it needs, and Abe Orr, who is in it or is to
+// be rostered into it, has three roster styles, each in a group locked
+// into the timetable. Each kind of maximum a needed placement must keep
+// within, in turn: the event maximum; the maximum of the venue the Troupe
+// can only go to, as the one venue that suits it or by its venue minimum;
+// the day maximum of the day it can only go on, as its one day or by its
+// day minimum; and the room the Troupe's own rostered member holds. The
+// event builds before the roster; rostered headless and in the dialog, it
+// builds again after it, every minimum met.
+#include "roster/tests/MaximumJudge.h"
+#include "roster/tests/PresenterHarness.h"
+#include "roster/tests/RosterBed.h"
+
+#include "framework/MessageBox.h"
+#include "generators/HeadlessBuild.h"
+#include "generators/RosterRunner.h"
+#include "generators/TimetableChecker.h"
+#include "model/ShellPorts.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace rostertest;
+
+namespace {
+
+SchedLim Limits(UINT u_min, UINT u_max) { return SchedLim(SchedLim::e_range, 0, u_min, u_max); }
+
+VenueLimit VenueMax(testevent::EventBuilder& event, const std::string& s_venue, UINT u_min, UINT u_max)
+{
+    VenueLimit limit(event.VenueKey(s_venue));
+    limit.Limit = Limits(u_min, u_max);
+    return limit;
+}
+
+// Abe Orr's and the Troupe's limits: every limit of each is set, and the
+// case says which apply.
+struct AbesLimits {
+    UINT uEventMax = 9;
+    UINT uDayMax = 4;
+    UINT uHallMax = 9;
+    BOOL bVenueLimits = FALSE;
+};
+
+struct RoomCase {
+    const char* pName;
+    AbesLimits Abe;
+    // Sets the Troupe and the locks.
+    std::function<void(testevent::EventBuilder&)> fTroupe;
+    std::function<void(testevent::EventBuilder&)> fLocks;
+};
+
+// The Troupe, Abe a fixed member, locked on Monday at 09:00 in the hall;
+// the Quartet (Jazz) on Monday at 10:00, the Ring (Folk) and the Band
+// (Rock) on Tuesday at 10:00 and 11:00, all in the hall.
+void AbeInTheTroupe(testevent::EventBuilder& event) { event.Member("Troupe", "Abe Orr"); }
+void MondayAndTuesday(testevent::EventBuilder& event)
+{
+    event.Place(0, "Hall", "09:00", "Troupe", true)
+        .Place(0, "Hall", "10:00", "Quartet", true)
+        .Place(1, "Hall", "10:00", "Ring", true)
+        .Place(1, "Hall", "11:00", "Band", true);
+}
+
+std::vector<std::uint8_t> MakeEvent(const RoomCase& c)
+{
+    testevent::EventBuilder event;
+    event.Days({"Mon", "Tue"})
+        .Slots(-1, {"09:00-10:00", "10:00-11:00", "11:00-12:00", "12:00-13:00"})
+        .Style("Jazz")
+        .Style("Folk")
+        .Style("Rock")
+        .Facility("Piano")
+        .Venue("Hall", {}, {"Piano"})
+        .Venue("Barn");
+    const auto one_placement = [](Group& g) {
+        g.SetEventLimits(Limits(1, 4));
+        g.SetDayLimits(Limits(0, 4));
+    };
+    event.Group("Troupe", [](Group& g) {
+             g.SetEventLimits(Limits(2, 4));
+             g.SetDayLimits(Limits(0, 4));
+         })
+        .Group("Quartet", one_placement)
+        .Group("Ring", one_placement)
+        .Group("Band", one_placement)
+        .GroupStyles("Quartet", {"Jazz"})
+        .GroupStyles("Ring", {"Folk"})
+        .GroupStyles("Band", {"Rock"});
+    const AbesLimits abe = c.Abe;
+    event.Participant("Abe Orr", Styles(event, {{"Jazz", 1}, {"Folk", 1}, {"Rock", 1}}, false));
+    Participant& part = event.GetParticipant("Abe Orr");
+    part.SetEventLimits(Limits(0, abe.uEventMax));
+    part.SetDayLimits(Limits(0, abe.uDayMax));
+    part.GetVenueLimits().InsertSorted(VenueMax(event, "Hall", 0, abe.uHallMax));
+    part.GetVenueLimits().InsertSorted(VenueMax(event, "Barn", 0, 9));
+    part.SetUseVenueLimits(abe.bVenueLimits);
+    part.SetNotes("Plays all three");
+    c.fTroupe(event);
+    event.Timetable();
+    c.fLocks(event);
+    return event.Doc().WriteEventFile();
+}
+
+const RoomCase kCases[] = {
+    {"the event maximum", {3, 4, 9, FALSE}, AbeInTheTroupe, MondayAndTuesday},
+    {"the maximum of the one venue that suits the group",
+     {9, 4, 3, TRUE},
+     [](testevent::EventBuilder& event) {
+         AbeInTheTroupe(event);
+         event.GroupFacilities("Troupe", {"Piano"});
+     },
+     MondayAndTuesday},
+    {"the maximum of the venue of the group's venue minimum",
+     {9, 4, 3, TRUE},
+     [](testevent::EventBuilder& event) {
+         AbeInTheTroupe(event);
+         Group& troupe = event.GetGroup("Troupe");
+         troupe.SetUseVenueLimits(TRUE);
+         troupe.GetVenueLimits().InsertSorted(VenueMax(event, "Hall", 2, 3));
+         troupe.GetVenueLimits().InsertSorted(VenueMax(event, "Barn", 0, 3));
+     },
+     MondayAndTuesday},
+    {"the day maximum of the one day the group can be placed on",
+     {9, 3, 9, FALSE},
+     [](testevent::EventBuilder& event) {
+         AbeInTheTroupe(event);
+         event.GroupUnavailable("Troupe", 0, "09:00-13:00");
+     },
+     [](testevent::EventBuilder& event) {
+         event.Place(1, "Hall", "09:00", "Troupe", true)
+             .Place(1, "Hall", "10:00", "Quartet", true)
+             .Place(1, "Hall", "11:00", "Ring", true)
+             .Place(1, "Hall", "12:00", "Band", true);
+     }},
+    {"the day maximum of the day of the group's day minimum",
+     {9, 2, 9, FALSE},
+     [](testevent::EventBuilder& event) {
+         AbeInTheTroupe(event);
+         event.GetGroup("Troupe").SetDayLimits(Limits(1, 2));
+     },
+     [](testevent::EventBuilder& event) {
+         event.Place(0, "Hall", "09:00", "Troupe", true)
+             .Place(1, "Hall", "10:00", "Quartet", true)
+             .Place(1, "Hall", "11:00", "Ring", true)
+             .Place(1, "Hall", "12:00", "Band", true);
+     }},
+    // Abe is no member: the Troupe, the first Jazz group of the timetable,
+    // takes him for Jazz, and he holds room for its second placement.
+    {"the room of a member the roster gives",
+     {2, 4, 9, FALSE},
+     [](testevent::EventBuilder& event) { event.GroupStyles("Troupe", {"Jazz"}); },
+     MondayAndTuesday},
+};
+
+benchbuild::BuildFigures Rebuild(EventDoc& doc)
+{
+    benchbuild::BuildScript script;
+    script.bFill = false;
+    return benchbuild::RunBuild(doc, script);
+}
+
+// Abe's rostered memberships, by group name.
+std::vector<std::string> AbesGroups(const EventDoc& doc)
+{
+    std::vector<std::string> v_groups;
+    const LONG l_abe = doc.GetParticipants()[doc.GetParticipants().FindByName("Abe Orr")].GetKey();
+    for (int g = 0; g < doc.GetGroups().GetNumGroups(); ++g) {
+        const GroupMembers& members = doc.GetGroups()[g].GetMembers();
+        const int i_member = members.Find(l_abe);
+        if (i_member >= 0 && members[i_member].bRostered)
+            v_groups.push_back(doc.GetGroups()[g].GetName());
+    }
+    return v_groups;
+}
+
+} // namespace
+
+TEST(RosterRoom, TheBuildAfterARosterMeetsTheMinimumsTheBuildBeforeMet)
+{
+    const ScriptedMessageBox boxes;
+    const ScriptedViews views;
+    for (const RoomCase& c : kCases) {
+        SCOPED_TRACE(c.pName);
+        const std::vector<std::uint8_t> v_event = MakeEvent(c);
+        {
+            EventDoc before;
+            before.ReadEventFile(v_event);
+            const benchbuild::BuildFigures built = Rebuild(before);
+            ASSERT_EQ(built.sResult, "built") << "before the roster: " << built.sFirstMessage;
+        }
+
+        EventDoc headless;
+        headless.ReadEventFile(v_event);
+        const benchroster::RosterResult result = benchroster::RunRosterCommand(headless);
+        ASSERT_TRUE(result.bModified);
+        // Abe still gets a group: the room is held, not the roster refused.
+        EXPECT_EQ(AbesGroups(headless).size(), 1u);
+
+        EventDoc window;
+        window.ReadEventFile(v_event);
+        RosterInTheDialog(window);
+        EXPECT_EQ(benchroster::MembershipHash(window), result.sHash) << "the dialog rosters as the tool does";
+
+        for (EventDoc* p_rostered : {&headless, &window}) {
+            SCOPED_TRACE(p_rostered == &headless ? "headless" : "in the dialog");
+            const std::vector<testcheck::LockedCell> v_locks = testcheck::TimetableChecker::TakeLocks(*p_rostered);
+            const benchbuild::BuildFigures rebuilt = Rebuild(*p_rostered);
+            EXPECT_EQ(rebuilt.sResult, "built") << rebuilt.sFirstMessage;
+            EXPECT_EQ(ShortForAMaximum(*p_rostered), std::vector<std::string>{});
+            EXPECT_EQ(testcheck::TimetableChecker(*p_rostered).CheckAll(v_locks), std::vector<std::string>{});
+        }
+    }
+}
