@@ -26,3 +26,8 @@ rvx_add_model_test(NAME shell_import_memory_tests
 rvx_add_model_test(NAME shell_export_read_back_tests
   SOURCES tests/ExportReadBackTest.cpp
   LIBS rotavex_shell_rules rotavex_output)
+# The fixed-width breaks by real keys under a window manager, then the
+# import finished and the event read back from its file.
+rvx_add_test(NAME shell_import_break_keys_ui_tests
+  SOURCES tests/ImportBreakKeysWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
+  LIBS rotavex_shell PkgConfig::GTK3 WX WM)

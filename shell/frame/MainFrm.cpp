@@ -764,7 +764,17 @@ bool CMainFrame::ProcessEvent(wxEvent& event)
 bool CMainFrame::TryBefore(wxEvent& event)
 {
     const wxEventType e_type = event.GetEventType();
-    if (e_type == wxEVT_MENU || e_type == wxEVT_UPDATE_UI) {
+    // A command reads the event as it stands: a choice still open in a
+    // pane (the day grid's in-place list) is taken first, as OK takes an
+    // open edit in a sheet.
+    if (e_type == wxEVT_MENU)
+        Document.GetEvent().CommitViewEdits();
+    // The framework's print is the frame's own: it prints what the last
+    // preview showed, whichever pane has the keyboard. The venue pane, which
+    // prints its list on that command when the frame forwards it there,
+    // must not take it first.
+    const bool b_framePrint = event.GetId() == CommandWxId(ID_FILE_PRINT);
+    if ((e_type == wxEVT_MENU || e_type == wxEVT_UPDATE_UI) && !b_framePrint) {
         if (pActiveView != nullptr && pActiveView->ProcessEventLocally(event))
             return true;
         if (Document.ProcessEventLocally(event))
@@ -996,6 +1006,7 @@ void CMainFrame::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
+    Document.GetEvent().CommitViewEdits();
     if (event.CanVeto() && !Document.OnSaveModified()) {
         event.Veto();
         return;

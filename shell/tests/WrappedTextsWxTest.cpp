@@ -19,6 +19,8 @@
 #include "testsupport/ui/ShownTexts.h"
 #include "zelkit/base/ui/ZelErrorDlg.h"
 #include "zelkit/controls/ui/ZelTimeslotDialogs.h"
+#include "zelkit/import/ZelImport.h"
+#include "zelkit/import/ui/ZelImportWizard.h"
 #include "testsupport/ui/WxTestEnvironment.h"
 
 #include <algorithm>
@@ -34,6 +36,7 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
+#include <wx/radiobut.h>
 #include <wx/stattext.h>
 
 namespace {
@@ -50,15 +53,6 @@ public:
 const auto* pEnvironment = ::testing::AddGlobalTestEnvironment(new WrappedTextsEnvironment);
 
 constexpr auto kWait = std::chrono::seconds(10);
-
-void PumpFor(std::chrono::milliseconds ms)
-{
-    const auto t_end = std::chrono::steady_clock::now() + ms;
-    while (std::chrono::steady_clock::now() < t_end) {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
 
 // Pumps until the test holds (or the wait is over); returns whether it did.
 bool PumpUntil(const std::function<bool()>& f_done, std::chrono::milliseconds ms_wait = kWait)
@@ -77,18 +71,42 @@ std::string Title(wxDialog& dlg) { return FromWx(dlg.GetTitle()).value_or("?"); 
 
 void ShowAWhile()
 {
-    if (const char* p_seconds = std::getenv("ROTAVEX_SHOW_SECONDS"))
-        PumpFor(std::chrono::seconds(std::atoi(p_seconds)));
+    const char* p_seconds = std::getenv("ROTAVEX_SHOW_SECONDS");
+    if (p_seconds == nullptr)
+        return;
+    const auto t_end = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(p_seconds));
+    PumpUntil([&] { return std::chrono::steady_clock::now() >= t_end; }, std::chrono::seconds(std::atoi(p_seconds) + 1));
+}
+
+// The size of the window as the X server last told it: wx takes a size it
+// asks for at once, the window has it only once the window manager has
+// answered.
+wxSize ServerSize(wxDialog& dlg)
+{
+    GdkWindow* p_window = gtk_widget_get_window(dlg.GetHandle());
+    return p_window != nullptr ? wxSize(gdk_window_get_width(p_window), gdk_window_get_height(p_window)) : wxSize();
+}
+
+// The dialog laid out for the size the window has: wx holds that size, and
+// the toolkit has given the dialog's contents their room in it.
+bool LaidOutForItsSize(wxDialog& dlg)
+{
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(dlg.GetHandle(), &allocation);
+    const wxSize sz_server = ServerSize(dlg);
+    return dlg.GetClientSize() == sz_server && allocation.width == sz_server.x && allocation.height == sz_server.y;
 }
 
 // The dialog on screen, framed by the window manager, with its labels given
-// their room by the toolkit.
+// their room by the toolkit: the window manager has mapped it and given it
+// the keyboard (which it does once it has placed and sized it), and the
+// dialog is laid out for the size it has.
 void ShowOnScreen(wxDialog& dlg)
 {
     dlg.Show();
     ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(dlg.GetHandle()) && dlg.IsShownOnScreen(); }));
-    // The frame and the first sizes settle over a few turns of the loop.
-    PumpFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(PumpUntil([&] { return dlg.IsActive(); })) << "the window manager gives the dialog the keyboard";
+    ASSERT_TRUE(PumpUntil([&] { return LaidOutForItsSize(dlg); }));
 }
 
 // Makes the dialog larger as a user would drag its frame, as far as the
@@ -104,12 +122,25 @@ wxSize MakeLarger(wxDialog& dlg, const wxSize& sz_more)
                            std::min(sz_before.y + sz_more.y, rc_work.height - sz_frame.y));
     if (sz_wanted.x <= sz_before.x && sz_wanted.y <= sz_before.y)
         return wxSize(0, 0);
+    const wxSize sz_clientBefore = ServerSize(dlg);
+    // The window manager answers a request for a size with the size it
+    // gives, the one asked for or less where the screen has less room than
+    // the frame it draws was reckoned at (the same size, where it gives
+    // nothing more): the X server tells the window, and wx follows.
+    int n_configured = 0;
+    const gulong u_handler = g_signal_connect(dlg.GetHandle(), "configure-event",
+                                              G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer p_count) -> gboolean {
+                                                  ++*static_cast<int*>(p_count);
+                                                  return FALSE;
+                                              }),
+                                              &n_configured);
     dlg.SetSize(sz_wanted.x, sz_wanted.y);
-    // The window manager may give less, where the screen has less room than
-    // the frame it draws was reckoned at.
-    PumpUntil([&] { return dlg.GetSize() == sz_wanted; }, std::chrono::seconds(2));
-    PumpFor(std::chrono::milliseconds(300));
-    return dlg.GetSize() - sz_before;
+    const wxSize sz_clientWanted = sz_clientBefore + (sz_wanted - sz_before);
+    EXPECT_TRUE(PumpUntil([&] {
+        return (ServerSize(dlg) == sz_clientWanted || n_configured > 0) && LaidOutForItsSize(dlg);
+    })) << "the window manager answered";
+    g_signal_handler_disconnect(dlg.GetHandle(), u_handler);
+    return ServerSize(dlg) - sz_clientBefore;
 }
 
 // A resizable dialog: its texts whole as it opens and when made larger, and
@@ -252,4 +283,41 @@ TEST(WrappedTexts, FixedDialogsShowTheirWholeTexts)
         EXPECT_GT(ExpectEveryTextWhole(dlg, Title(dlg) + ", as it opens"), 0);
         ShowAWhile();
     }
+}
+
+// The import wizard's first step on a fixed-width text: the instruction that
+// names the mouse's and the keys' ways with the breaks, whole, and none of
+// the step's texts over the preview below.
+TEST(WrappedTexts, TheImportWizardsFirstStepShowsItsWholeInstruction)
+{
+    std::string s_text = "Ann Lee    102 High St   555 0100\n"
+                         "Bob Fox    4   Low Rd    555 0200\n"
+                         "Cy Dunn    12  Mill Ln   555 0300\n";
+    ZelImportFieldDef defs;
+    defs.Add("Name", ZelImportFieldDef::COLTYPE_STRING, 1, ZelImportFieldDef::COLTYPE_SINGLE, 0);
+    ZelImportData reader(&s_text);
+    ZelImportWizardCore core(defs, reader, nullptr);
+    ZelImportWizard wizard(core, "Import Wizard");
+    wizard.SetWizardMode();
+    auto* p_step = new ZelImportStep1(wizard.GetBookCtrl());
+    wizard.AddPage(p_step);
+    bool b_fixed = false;
+    bool b_seen = false;
+    const auto f_look = [&](ZelImportWizard& shown) {
+        ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(shown.GetHandle()) && p_step->IsShownOnScreen(); }));
+        b_fixed = wxDynamicCast(shown.FindWindow(WxId(ZelImportStep1::IDC_FIXED)), wxRadioButton)->GetValue();
+        EXPECT_GT(ExpectEveryTextWhole(*p_step, Title(shown) + ", as it opens"), 0);
+        b_seen = std::any_of(p_step->GetChildren().begin(), p_step->GetChildren().end(), [](wxWindow* p_child) {
+            return p_child->IsShownOnScreen() && p_child->GetLabel() == ZelImportStep1::BreakHelp();
+        });
+        ShowAWhile();
+    };
+    // Looked at from the wizard's own loop, and ended there.
+    wxTheApp->CallAfter([&] {
+        f_look(wizard);
+        wizard.EndModal(wxID_CANCEL);
+    });
+    wizard.ShowModal();
+    EXPECT_TRUE(b_fixed);
+    EXPECT_TRUE(b_seen) << "the instruction shows";
 }

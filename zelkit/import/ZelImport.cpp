@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <sys/stat.h>
 
 namespace {
@@ -1150,6 +1151,7 @@ BOOL ZelImportWizardCore::DetectLayout()
     for (UINT u : v_starts)
         Reader.ColumnPositions.Add(u);
     Reader.bFixedWidth = b_fixed ? TRUE : FALSE;
+    uBreakCaret = 0;
     return Reader.bFixedWidth;
 }
 
@@ -1212,4 +1214,114 @@ BOOL ZelImportWizardCore::MoveColumnBreak(UINT u_from, UINT u_to)
         return FALSE;
     AddColumnBreak(u_to);
     return TRUE;
+}
+
+bool ZelImportWizardCore::IsBreakAtCaret() const
+{
+    const std::vector<UINT> v_starts = GetColumnStarts();
+    return uBreakCaret > 0 && std::binary_search(v_starts.begin(), v_starts.end(), uBreakCaret);
+}
+
+UINT ZelImportWizardCore::CaretEnd(const std::vector<std::string>& v_lines, const std::vector<UINT>& v_starts)
+{
+    std::size_t n_widest = 0;
+    for (const std::string& s : v_lines)
+        n_widest = std::max(n_widest, s.size());
+    UINT u_end = static_cast<UINT>(n_widest);
+    for (UINT u : v_starts)
+        u_end = std::max(u_end, u);
+    return u_end;
+}
+
+std::vector<UINT> ZelImportWizardCore::WordStarts(const std::vector<std::string>& v_lines, UINT u_end)
+{
+    std::vector<UINT> v_words{0};
+    for (UINT p = 1; p < u_end; ++p) {
+        const bool b_word = std::any_of(v_lines.begin(), v_lines.end(), [p](const std::string& s) {
+            return p < s.size() && s[p] != ' ' && s[p - 1] == ' ';
+        });
+        if (b_word)
+            v_words.push_back(p);
+    }
+    if (u_end > 0)
+        v_words.push_back(u_end);
+    return v_words;
+}
+
+BOOL ZelImportWizardCore::PressBreakKey(BreakKey e_key, const std::vector<std::string>& v_lines)
+{
+    const std::vector<UINT> v_starts = GetColumnStarts();
+    const UINT u_end = CaretEnd(v_lines, v_starts);
+    // The lines shown may have grown narrower under the caret (the preview
+    // scrolled to other records): it counts from their end then.
+    const UINT u_caret = std::min(uBreakCaret, u_end);
+    const auto caret_to = [this](UINT u_to) {
+        if (u_to == uBreakCaret)
+            return FALSE;
+        uBreakCaret = u_to;
+        return TRUE;
+    };
+    // The word start before and after a position, or the ends.
+    const auto word_before = [&](UINT u_pos) {
+        const std::vector<UINT> v_words = WordStarts(v_lines, u_end);
+        const auto it = std::lower_bound(v_words.begin(), v_words.end(), u_pos);
+        return it == v_words.begin() ? 0u : *std::prev(it);
+    };
+    const auto word_after = [&](UINT u_pos) {
+        const std::vector<UINT> v_words = WordStarts(v_lines, u_end);
+        const auto it = std::upper_bound(v_words.begin(), v_words.end(), u_pos);
+        return it == v_words.end() ? u_end : *it;
+    };
+    switch (e_key) {
+    case BreakKey::caretLeft: return caret_to(u_caret > 0 ? u_caret - 1 : 0);
+    case BreakKey::caretRight: return caret_to(std::min(u_caret + 1, u_end));
+    case BreakKey::caretWordLeft: return caret_to(word_before(u_caret));
+    case BreakKey::caretWordRight: return caret_to(word_after(u_caret));
+    case BreakKey::caretHome: return caret_to(0);
+    case BreakKey::caretEnd: return caret_to(u_end);
+    case BreakKey::breakBefore: {
+        const auto it = std::lower_bound(v_starts.begin(), v_starts.end(), u_caret);
+        if (it == v_starts.begin() || *std::prev(it) == 0)
+            return FALSE;
+        return caret_to(*std::prev(it));
+    }
+    case BreakKey::breakAfter: {
+        const auto it = std::upper_bound(v_starts.begin(), v_starts.end(), u_caret);
+        return it == v_starts.end() ? FALSE : caret_to(*it);
+    }
+    case BreakKey::addBreak:
+        if (!AddColumnBreak(u_caret))
+            return FALSE;
+        uBreakCaret = u_caret;
+        return TRUE;
+    case BreakKey::removeBreak:
+        if (!RemoveColumnBreak(u_caret))
+            return FALSE;
+        uBreakCaret = u_caret;
+        return TRUE;
+    case BreakKey::moveLeft:
+    case BreakKey::moveRight:
+    case BreakKey::moveWordLeft:
+    case BreakKey::moveWordRight: {
+        const auto it = std::find(v_starts.begin(), v_starts.end(), u_caret);
+        if (u_caret == 0 || it == v_starts.end())
+            return FALSE;
+        // Each column keeps a character at least.
+        const UINT u_lowest = *std::prev(it) + 1;
+        const UINT u_highest = std::next(it) != v_starts.end() ? *std::next(it) - 1 : u_end;
+        UINT u_to = u_caret;
+        switch (e_key) {
+        case BreakKey::moveLeft: u_to = u_caret - 1; break;
+        case BreakKey::moveRight: u_to = u_caret + 1; break;
+        case BreakKey::moveWordLeft: u_to = word_before(u_caret); break;
+        default: u_to = word_after(u_caret); break;
+        }
+        u_to = std::clamp(u_to, u_lowest, std::max(u_lowest, u_highest));
+        if (u_to == u_caret || !MoveColumnBreak(u_caret, u_to))
+            return FALSE;
+        uBreakCaret = u_to;
+        return TRUE;
+    }
+    }
+    return FALSE;
 }

@@ -5,7 +5,8 @@
 // ZelImportFieldDef is the caller's list of fields; ZelImportData reads
 // records one at a time (a file is streamed, never held whole);
 // ZelImportWizardCore is the wizard without its window (column captions
-// and map, the header row, the field choices, the fixed-width guess);
+// and map, the header row, the field choices, the fixed-width guess and
+// the column breaks edited by mouse and by keys);
 // ZelImport runs it all. The file dialog and the wizard's window are
 // reached through ports, so imports run headless in tests.
 //
@@ -285,7 +286,7 @@ private:
 // The import wizard without its window: the column captions and the
 // column-to-field map, the header row, the rows of the column page and the
 // fields offered for a column, and the first-step page's fixed-width
-// guess.
+// guess and its column breaks as the mouse and the keys edit them.
 class ZelImportWizardCore {
 public:
     static constexpr UINT IDS_WIZARD_CAPTION = 55021; // "Import Wizard"
@@ -361,6 +362,43 @@ public:
     BOOL AddColumnBreak(UINT u_pos);
     BOOL MoveColumnBreak(UINT u_from, UINT u_to);
     BOOL RemoveColumnBreak(UINT u_pos);
+
+    // The same edits by keys, in the preview that has the keyboard: a caret
+    // stands between two characters (0 before the first) and the keys act
+    // at it. The caret reaches from 0 to the end of the widest line (or the
+    // last break, where that is further); a word starts where a character
+    // other than a blank follows a blank in any of the lines. A break
+    // moved by keys goes one character at a time, or to a word's start,
+    // and stops a character short of the breaks beside it and of the
+    // start: keys never merge two columns or take a break away by moving
+    // it (Delete does that). Each key that moved the caret or changed a
+    // break gives TRUE; one with nothing to do (Delete where no break is,
+    // Right at the end) FALSE, everything as it was.
+    enum class BreakKey {
+        caretLeft,      // Left
+        caretRight,     // Right
+        caretWordLeft,  // Ctrl+Left: to the start of the word before
+        caretWordRight, // Ctrl+Right: to the start of the word after, or the end
+        caretHome,      // Home
+        caretEnd,       // End
+        breakBefore,    // [: to the break before the caret
+        breakAfter,     // ]: to the break after the caret
+        addBreak,       // Insert or Space: a break at the caret
+        removeBreak,    // Delete: the break at the caret goes
+        moveLeft,       // Shift+Left: the break at the caret, and the caret, one character left
+        moveRight,      // Shift+Right
+        moveWordLeft,   // Ctrl+Shift+Left: the break to the start of the word before
+        moveWordRight,  // Ctrl+Shift+Right
+    };
+    BOOL PressBreakKey(BreakKey e_key, const std::vector<std::string>& v_lines);
+    UINT GetBreakCaret() const { return uBreakCaret; }
+    // The mouse puts the caret where it added, moved or chose a break.
+    void SetBreakCaret(UINT u_pos) { uBreakCaret = u_pos; }
+    bool IsBreakAtCaret() const;
+    // Where the caret can go in the lines, and the word starts there (0
+    // and that end among them), in order.
+    static UINT CaretEnd(const std::vector<std::string>& v_lines, const std::vector<UINT>& v_starts);
+    static std::vector<UINT> WordStarts(const std::vector<std::string>& v_lines, UINT u_end);
     // Up to four records from the first, as the layout reads them.
     std::vector<std::string> SampleRecords();
     // A record as the first step's preview draws it: tabs at their tab
@@ -383,6 +421,7 @@ protected:
     // What the column page last found: whether it ran, and a header row.
     bool bPrepared = false;
     bool bHeader = false;
+    UINT uBreakCaret = 0;
 };
 
 // How the wizard is shown: its window in the program, a script in tests.

@@ -13,7 +13,9 @@
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +25,20 @@ namespace {
 const auto* g_env = ::testing::AddGlobalTestEnvironment(new WxTestEnvironment);
 
 constexpr int IDC_LIST = 26047;
+
+// Lets the toolkit work until the condition holds, for at most ten seconds
+// however busy the machine; whether it held.
+bool WaitUntil(const std::function<bool()>& f_holds)
+{
+    const auto t_end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!f_holds()) {
+        if (std::chrono::steady_clock::now() > t_end)
+            return false;
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
 
 void Pump()
 {
@@ -50,7 +66,14 @@ public:
         pList = new ZelEditListCtrl(this, IDC_LIST, wxPoint(0, 0), GetClientSize());
         Bind(wxEVT_ZEL_NOTIFY, &ListFrame::OnNotify, this, IDC_LIST);
         Show();
+        // The tests draw and click on the list as the display shows it.
+        if (!WaitUntil([this] { return IsShownOnScreen() && pList->IsShownOnScreen(); }))
+            ADD_FAILURE() << "the frame never showed";
     }
+    // The list still tells of its focus leaving while the frame's base
+    // takes it down, after this frame's records are gone: the handler goes
+    // first.
+    ~ListFrame() override { Unbind(wxEVT_ZEL_NOTIFY, &ListFrame::OnNotify, this, IDC_LIST); }
     void OnNotify(ZelNotifyEvent& event)
     {
         vCodes.push_back(event.GetCode());

@@ -479,6 +479,120 @@ TEST(ImportWizardRules, ColumnBreaksEdited)
     EXPECT_EQ(v_rows[1].sSample, "Oslo  12");
 }
 
+// The column breaks by keys over a file whose guess is wrong three ways:
+// the house numbers cut from their streets (a break to remove), the
+// right-aligned phones' column found where the first four lines' numbers
+// start (a break to move left, over the fifth line's longer number), and
+// the e-mail addresses a single blank after the phones (a break to add).
+// The caret and the breaks stop at the ends and at their neighbours; a key
+// with nothing to do changes nothing.
+TEST(ImportWizardRules, ColumnBreaksByKeys)
+{
+    const std::string s_text = "Ann Lee    102 High St        555 0100 ann@example.org\n"
+                               "Bob Fox    4   Low Rd         555 0200 bob@example.org\n"
+                               "Cy Dunn    12  Mill Ln        555 0300 cy@example.org\n"
+                               "Dee Frost  7   Park Ave       555 0400 dee@example.org\n"
+                               "Eve Gold   9   Dock Rd    +47 555 0500 eve@example.org\n";
+    const ZelImportFieldDef defs = Fields();
+    ZelImportData reader(&s_text);
+    ZelImportWizardCore wizard(defs, reader, nullptr);
+    ASSERT_TRUE(wizard.DetectLayout());
+    ASSERT_EQ(wizard.GetColumnStarts(), (std::vector<UINT>{0, 11, 15, 30})) << "the guess the keys mend";
+    std::vector<std::string> v_lines;
+    for (int i = 1; i <= 5; ++i)
+        v_lines.push_back(ZelImportWizardCore::PreviewText(reader.GetRecord(i)));
+    const UINT u_end = static_cast<UINT>(v_lines[3].size());
+
+    using Key = ZelImportWizardCore::BreakKey;
+    struct Step {
+        const char* p_name;
+        Key e_key;
+        BOOL b_changed;
+        UINT u_caret;
+        std::vector<UINT> v_starts;
+    };
+    const std::vector<UINT> v_guess{0, 11, 15, 30};
+    const Step a_steps[] = {
+        {"Left at the start", Key::caretLeft, FALSE, 0, v_guess},
+        {"no break before the first", Key::breakBefore, FALSE, 0, v_guess},
+        {"no break to remove at the start", Key::removeBreak, FALSE, 0, v_guess},
+        {"none added at the start", Key::addBreak, FALSE, 0, v_guess},
+        {"nothing to move at the start", Key::moveRight, FALSE, 0, v_guess},
+        {"Right", Key::caretRight, TRUE, 1, v_guess},
+        {"to the next break", Key::breakAfter, TRUE, 11, v_guess},
+        {"to the next break again", Key::breakAfter, TRUE, 15, v_guess},
+        {"the break at the caret goes", Key::removeBreak, TRUE, 15, {0, 11, 30}},
+        {"and none is there now", Key::removeBreak, FALSE, 15, {0, 11, 30}},
+        {"nothing to move", Key::moveLeft, FALSE, 15, {0, 11, 30}},
+        {"to the phones' break", Key::breakAfter, TRUE, 30, {0, 11, 30}},
+        {"moved a character left", Key::moveLeft, TRUE, 29, {0, 11, 29}},
+        {"to the word before, the fifth line's number", Key::moveWordLeft, TRUE, 26, {0, 11, 26}},
+        {"to the word after", Key::caretWordRight, TRUE, 30, {0, 11, 26}},
+        {"and the next", Key::caretWordRight, TRUE, 34, {0, 11, 26}},
+        {"and the next: the addresses", Key::caretWordRight, TRUE, 39, {0, 11, 26}},
+        {"a break added", Key::addBreak, TRUE, 39, {0, 11, 26, 39}},
+        {"not twice", Key::addBreak, FALSE, 39, {0, 11, 26, 39}},
+        {"back to the break before", Key::breakBefore, TRUE, 26, {0, 11, 26, 39}},
+        {"a word right, short of the next break", Key::moveWordRight, TRUE, 30, {0, 11, 30, 39}},
+        {"back", Key::moveWordLeft, TRUE, 26, {0, 11, 26, 39}},
+        {"to the first break", Key::breakBefore, TRUE, 11, {0, 11, 26, 39}},
+        {"a word left: the surnames", Key::moveWordLeft, TRUE, 4, {0, 4, 26, 39}},
+        {"a shorter first name's", Key::moveWordLeft, TRUE, 3, {0, 3, 26, 39}},
+        {"a word left stops short of the start", Key::moveWordLeft, TRUE, 1, {0, 1, 26, 39}},
+        {"and goes no further", Key::moveLeft, FALSE, 1, {0, 1, 26, 39}},
+        {"a word right", Key::moveWordRight, TRUE, 3, {0, 3, 26, 39}},
+        {"and on", Key::moveWordRight, TRUE, 4, {0, 4, 26, 39}},
+        {"and on to the house numbers", Key::moveWordRight, TRUE, 11, {0, 11, 26, 39}},
+        {"Home", Key::caretHome, TRUE, 0, {0, 11, 26, 39}},
+        {"End: past the longest line", Key::caretEnd, TRUE, u_end, {0, 11, 26, 39}},
+        {"Right at the end", Key::caretRight, FALSE, u_end, {0, 11, 26, 39}},
+        {"a word right at the end", Key::caretWordRight, FALSE, u_end, {0, 11, 26, 39}},
+        {"no break after the last", Key::breakAfter, FALSE, u_end, {0, 11, 26, 39}},
+        {"to the last break", Key::breakBefore, TRUE, 39, {0, 11, 26, 39}},
+        {"moved right to the end", Key::moveWordRight, TRUE, u_end, {0, 11, 26, u_end}},
+        {"and no further", Key::moveRight, FALSE, u_end, {0, 11, 26, u_end}},
+        {"back a word", Key::moveWordLeft, TRUE, 39, {0, 11, 26, 39}},
+        {"a character left", Key::moveLeft, TRUE, 38, {0, 11, 26, 38}},
+        {"and Right brings it back", Key::moveRight, TRUE, 39, {0, 11, 26, 39}},
+    };
+    for (const Step& step : a_steps) {
+        EXPECT_EQ(wizard.PressBreakKey(step.e_key, v_lines), step.b_changed) << step.p_name;
+        EXPECT_EQ(wizard.GetBreakCaret(), step.u_caret) << step.p_name;
+        EXPECT_EQ(wizard.GetColumnStarts(), step.v_starts) << step.p_name;
+        EXPECT_EQ(wizard.IsBreakAtCaret(), step.u_caret > 0 && std::count(step.v_starts.begin(), step.v_starts.end(),
+                                                                          step.u_caret) > 0)
+            << step.p_name;
+    }
+
+    // A break moved by keys never passes or meets its neighbours.
+    wizard.SetBreakCaret(26);
+    for (int i = 0; i < 20; ++i)
+        wizard.PressBreakKey(Key::moveRight, v_lines);
+    EXPECT_EQ(wizard.GetColumnStarts(), (std::vector<UINT>{0, 11, 38, 39})) << "a column keeps one character";
+    for (int i = 0; i < 40; ++i)
+        wizard.PressBreakKey(Key::moveLeft, v_lines);
+    EXPECT_EQ(wizard.GetColumnStarts(), (std::vector<UINT>{0, 11, 12, 39}));
+    wizard.MoveColumnBreak(12, 26);
+    ASSERT_EQ(wizard.GetColumnStarts(), (std::vector<UINT>{0, 11, 26, 39}));
+
+    // The caret left past the end of narrower lines counts from their end.
+    wizard.SetBreakCaret(60);
+    const std::vector<std::string> v_narrow{"Ann Lee    102"};
+    EXPECT_TRUE(wizard.PressBreakKey(Key::caretLeft, v_narrow));
+    EXPECT_EQ(wizard.GetBreakCaret(), 38u) << "the last break is the end there";
+
+    // The import cuts the records where the keys left the breaks.
+    const std::vector<ZelImportWizardCore::ColumnRow> v_rows = wizard.PrepareColumns();
+    ASSERT_EQ(v_rows.size(), 4u);
+    EXPECT_EQ(v_rows[0].sSample, "Ann Lee");
+    EXPECT_EQ(v_rows[1].sSample, "102 High St");
+    EXPECT_EQ(v_rows[2].sSample, "555 0100");
+    EXPECT_EQ(v_rows[3].sSample, "ann@example.org");
+    ZelStringArray a_cols;
+    reader.GetColumns(5, a_cols);
+    EXPECT_EQ(ToVector(a_cols), (std::vector<std::string>{"Eve Gold", "9   Dock Rd", "+47 555 0500", "eve@example.org"}));
+}
+
 // Tabs stand for the blanks up to the next multiple of eight, in the
 // preview of either layout and in the records the fixed-width layout cuts,
 // so that a break stands where the preview draws the column; other control

@@ -225,16 +225,29 @@ void ZelImportStep::FillPreview()
                              ZelImportWizardCore::PreviewText(reader.GetRecord(iFirstLine + 1 + k)));
     p_preview->SetLines(std::move(v_lines));
     p_preview->SetOffset(iHorzOffset);
+    UpdatePreviewBars();
+}
 
-    const int i_charWidth = std::max(1, p_preview->GetCharWidth());
-    const int i_client = p_preview->GetClientSize().x;
-    const int i_widest = p_preview->GetWidestLine() * i_charWidth;
+void ZelImportStep::UpdatePreviewBars()
+{
+    auto* p_preview = dynamic_cast<ZelImportPreview*>(GetPreviewList());
+    if (p_preview == nullptr)
+        return;
     if (pHScroll != nullptr) {
-        const int i_range = i_widest > i_client ? (i_widest - i_client + i_charWidth - 1) / i_charWidth : 0;
+        // As far as the last character of the widest line shows right of
+        // the number column; with breaks, as far as the caret goes, the
+        // place after that character or the last break.
+        int i_needed = p_preview->GetWidestLine();
+        if (p_preview->IsEditingBreaks())
+            i_needed = static_cast<int>(ZelImportWizardCore::CaretEnd(p_preview->GetLineTexts(),
+                                                                       p_preview->GetBreaks())) + 1;
+        const int i_range = std::max(0, i_needed - p_preview->GetVisibleColumns());
         pHScroll->SetScrollbar(std::min(iHorzOffset, i_range), 1, i_range + 1, std::max(1, i_range / 2));
         pHScroll->Enable(i_range > 0);
     }
     if (pVScroll != nullptr) {
+        // Counted once, when the preview was first filled.
+        const int n_records = GetWizard().GetCore().GetReader().CountRecords();
         const int n_visible = std::max(1, p_preview->GetClientSize().y / std::max(1, p_preview->GetLineHeight()));
         const int i_range = n_records > n_visible ? n_records - n_visible : 0;
         pVScroll->SetScrollbar(std::min(iFirstLine, i_range), 1, i_range + 1, 4);
@@ -275,6 +288,26 @@ void ZelImportStep::OnPreviewScroll(wxScrollEvent& event)
     FillPreview();
 }
 
+void ZelImportStep::ScrollPreview(bool b_vertical, int i_step)
+{
+    wxScrollBar* p_bar = b_vertical ? pVScroll : pHScroll;
+    if (p_bar == nullptr)
+        return;
+    const int i_max = std::max(0, p_bar->GetRange() - 1);
+    const int i_from = b_vertical ? iFirstLine : iHorzOffset;
+    const int i_pos = static_cast<int>(std::clamp<long long>(static_cast<long long>(i_from) + i_step, 0, i_max));
+    if (i_pos == i_from)
+        return;
+    (b_vertical ? iFirstLine : iHorzOffset) = i_pos;
+    p_bar->SetThumbPosition(i_pos);
+    if (b_vertical) {
+        FillPreview();
+    } else if (auto* p_preview = dynamic_cast<ZelImportPreview*>(GetPreviewList())) {
+        p_preview->SetOffset(iHorzOffset);
+        UpdatePreviewBars();
+    }
+}
+
 // -------------------------------------------------------------- preview
 
 ZelImportPreview::ZelImportPreview(wxWindow* p_parent, wxWindowID i_id)
@@ -282,12 +315,158 @@ ZelImportPreview::ZelImportPreview(wxWindow* p_parent, wxWindowID i_id)
 {
     SetFont(wxFont(wxFontInfo(GetFont().GetPointSize()).Family(wxFONTFAMILY_TELETYPE)));
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
-    // The preview selects nothing: the mouse edits the column breaks.
+    // The preview selects nothing: the mouse and the keys edit the column
+    // breaks. The keys come here before the list's own handling of them,
+    // which would move an unseen selection.
     Bind(wxEVT_LEFT_DOWN, &ZelImportPreview::OnLeftDown, this);
     Bind(wxEVT_LEFT_UP, &ZelImportPreview::OnLeftUp, this);
     Bind(wxEVT_MOTION, &ZelImportPreview::OnMotion, this);
     Bind(wxEVT_LEFT_DCLICK, &ZelImportPreview::OnDoubleClick, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &ZelImportPreview::OnCaptureLost, this);
+    Bind(wxEVT_KEY_DOWN, &ZelImportPreview::OnKeyDown, this);
+    Bind(wxEVT_CHAR, &ZelImportPreview::OnChar, this);
+    Bind(wxEVT_SET_FOCUS, &ZelImportPreview::OnFocus, this);
+    Bind(wxEVT_KILL_FOCUS, &ZelImportPreview::OnFocus, this);
+}
+
+ZelImportPreview::~ZelImportPreview()
+{
+    // Focus events still come while the base tears the window down.
+    Unbind(wxEVT_SET_FOCUS, &ZelImportPreview::OnFocus, this);
+    Unbind(wxEVT_KILL_FOCUS, &ZelImportPreview::OnFocus, this);
+}
+
+void ZelImportPreview::SetCaret(UINT u_pos)
+{
+    if (u_pos == uCaret)
+        return;
+    uCaret = u_pos;
+    Refresh();
+}
+
+std::vector<std::string> ZelImportPreview::GetLineTexts() const
+{
+    std::vector<std::string> v_texts;
+    for (const auto& line : vLines)
+        v_texts.push_back(line.second);
+    return v_texts;
+}
+
+int ZelImportPreview::GetVisibleColumns() const
+{
+    return std::max(1, (GetClientSize().x - TextLeft()) / std::max(1, GetCharWidth()));
+}
+
+bool ZelImportPreview::KeyToBreakKey(int i_keyCode, bool b_ctrl, bool b_shift, ZelImportWizardCore::BreakKey& e_key)
+{
+    using Key = ZelImportWizardCore::BreakKey;
+    switch (i_keyCode) {
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT:
+        e_key = b_shift ? (b_ctrl ? Key::moveWordLeft : Key::moveLeft) : (b_ctrl ? Key::caretWordLeft : Key::caretLeft);
+        return true;
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT:
+        e_key = b_shift ? (b_ctrl ? Key::moveWordRight : Key::moveRight)
+                        : (b_ctrl ? Key::caretWordRight : Key::caretRight);
+        return true;
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME: e_key = Key::caretHome; return !b_shift;
+    case WXK_END:
+    case WXK_NUMPAD_END: e_key = Key::caretEnd; return !b_shift;
+    // With Shift or Ctrl these keys are the clipboard's elsewhere: not here.
+    case WXK_INSERT:
+    case WXK_NUMPAD_INSERT:
+    case WXK_SPACE: e_key = Key::addBreak; return !b_ctrl && !b_shift;
+    case WXK_DELETE:
+    case WXK_NUMPAD_DELETE: e_key = Key::removeBreak; return !b_ctrl && !b_shift;
+    default: return false;
+    }
+}
+
+bool ZelImportPreview::CharToBreakKey(wxChar c_char, ZelImportWizardCore::BreakKey& e_key)
+{
+    if (c_char == '[')
+        e_key = ZelImportWizardCore::BreakKey::breakBefore;
+    else if (c_char == ']')
+        e_key = ZelImportWizardCore::BreakKey::breakAfter;
+    else
+        return false;
+    return true;
+}
+
+void ZelImportPreview::OnKeyDown(wxKeyEvent& event)
+{
+    // Access keys and the window manager's keys are not the preview's.
+    if (event.AltDown() || event.MetaDown()) {
+        event.Skip();
+        return;
+    }
+    const int i_code = event.GetKeyCode();
+    // Up, Down and the page keys scroll the records in either layout.
+    const int i_page = std::max(1, static_cast<int>(GetVisibleRowsEnd() - GetVisibleRowsBegin()) - 1);
+    int i_lines = 0;
+    switch (i_code) {
+    case WXK_UP:
+    case WXK_NUMPAD_UP: i_lines = -1; break;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN: i_lines = 1; break;
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP: i_lines = -i_page; break;
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN: i_lines = i_page; break;
+    default: break;
+    }
+    if (i_lines != 0) {
+        if (fScroll)
+            fScroll(true, i_lines);
+        return;
+    }
+    ZelImportWizardCore::BreakKey e_key{};
+    if (!KeyToBreakKey(i_code, event.ControlDown(), event.ShiftDown(), e_key)) {
+        event.Skip();
+        return;
+    }
+    if (bEditBreaks) {
+        EndDrag();
+        if (fKey)
+            fKey(e_key);
+        return;
+    }
+    // Without breaks the keys that move the caret scroll the text.
+    using Key = ZelImportWizardCore::BreakKey;
+    int i_chars = 0;
+    switch (e_key) {
+    case Key::caretLeft: i_chars = -1; break;
+    case Key::caretRight: i_chars = 1; break;
+    case Key::caretWordLeft: i_chars = -GetVisibleColumns() / 2; break;
+    case Key::caretWordRight: i_chars = GetVisibleColumns() / 2; break;
+    case Key::caretHome: i_chars = -iScrollToEnd; break;
+    case Key::caretEnd: i_chars = iScrollToEnd; break;
+    default: event.Skip(); return;
+    }
+    if (fScroll)
+        fScroll(false, i_chars);
+}
+
+void ZelImportPreview::OnChar(wxKeyEvent& event)
+{
+    ZelImportWizardCore::BreakKey e_key{};
+    if (!bEditBreaks || event.AltDown() || event.ControlDown() || !CharToBreakKey(event.GetUnicodeKey(), e_key)) {
+        event.Skip();
+        return;
+    }
+    EndDrag();
+    if (fKey)
+        fKey(e_key);
+}
+
+void ZelImportPreview::OnFocus(wxFocusEvent& event)
+{
+    event.Skip();
+    // The caret shows only while the keys come here.
+    if (bEditBreaks)
+        Refresh();
 }
 
 void ZelImportPreview::SetBreaks(const std::vector<UINT>& v_breaks, bool b_edit)
@@ -372,9 +551,11 @@ void ZelImportPreview::OnLeftUp(wxMouseEvent& event)
     const int i_from = iDragFrom;
     const int i_to = PositionAt(event.GetX());
     EndDrag();
-    if (i_to == i_from || !fEdit)
+    if (!fEdit)
         return;
-    if (i_to <= 0)
+    if (i_to == i_from)
+        fEdit(Edit::caret, static_cast<UINT>(i_from), 0);
+    else if (i_to <= 0)
         fEdit(Edit::remove, static_cast<UINT>(i_from), 0);
     else
         fEdit(Edit::move, static_cast<UINT>(i_from), static_cast<UINT>(i_to));
@@ -502,6 +683,26 @@ void ZelImportPreview::OnDrawItem(wxDC& dc, const wxRect& rc, size_t n) const
             draw_break(static_cast<int>(u), pen_break);
     if (iDragFrom >= 0)
         draw_break(iDragTo, wxPen(col_break, 1, wxPENSTYLE_SHORT_DASH));
+    // The caret, while the keys come here: a bar two pixels wide in the
+    // text's colour, which stands out on the window in every theme as the
+    // text does; the break at the caret, the one the keys move and remove,
+    // is drawn three pixels wide round a one-pixel caret, so that both show.
+    if (!bEditBreaks || !HasFocus() || static_cast<int>(uCaret) < iOffset)
+        return;
+    const int i_x = i_textLeft + (static_cast<int>(uCaret) - iOffset) * i_charWidth;
+    if (i_x > rc.GetRight())
+        return;
+    const wxColour col_caret = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    if (uCaret > 0 && std::find(vBreaks.begin(), vBreaks.end(), uCaret) != vBreaks.end()) {
+        dc.SetBrush(wxBrush(col_break));
+        dc.DrawRectangle(i_x - 1, rc.GetTop(), 3, rc.height);
+        dc.SetBrush(wxBrush(col_caret));
+        dc.DrawRectangle(i_x, rc.GetTop(), 1, rc.height);
+    } else {
+        dc.SetBrush(wxBrush(col_caret));
+        dc.DrawRectangle(i_x - 1, rc.GetTop(), 2, rc.height);
+    }
 }
 
 // ---------------------------------------------------------- column page
@@ -673,10 +874,12 @@ ZelImportStep1::ZelImportStep1(wxWindow* p_book) : ZelImportStep(p_book, "Text I
     pDelimited = new wxRadioButton(this, WxId(IDC_DELIMITED), "&Delimited", wxDefaultPosition, wxDefaultSize,
                                    wxRB_GROUP);
     pFixed = new wxRadioButton(this, WxId(IDC_FIXED), "&Fixed width");
-    pResult = new wxStaticText(this, WxId(IDC_RESULT), wxString());
-    pBreakHelp = new WxWrapText(this, wxID_ANY,
-                                "The lines in the preview mark where the columns start. Click to add a break, "
-                                "drag a break to move it, double-click a break to remove it.");
+    // The result keeps the width it is placed at: a label sized to its text
+    // as it is set would break it in two where the page loses a scroll
+    // bar's width.
+    pResult = new wxStaticText(this, WxId(IDC_RESULT), wxString(), wxDefaultPosition, wxDefaultSize,
+                               wxST_NO_AUTORESIZE);
+    pBreakHelp = new WxWrapText(this, wxID_ANY, BreakHelp());
     pPreviewLabel = new wxStaticText(this, wxID_ANY, "Preview of ");
     pFileName = new wxStaticText(this, WxId(IDC_FILENAME), wxString());
     pPreview = new ZelImportPreview(this, WxId(IDC_PREVIEW));
@@ -693,17 +896,39 @@ ZelImportStep1::ZelImportStep1(wxWindow* p_book) : ZelImportStep(p_book, "Text I
     pPreview->SetEditHandler([this](ZelImportPreview::Edit e_edit, UINT u_pos, UINT u_to) {
         OnBreakEdited(e_edit, u_pos, u_to);
     });
+    pPreview->SetKeyHandler([this](ZelImportWizardCore::BreakKey e_key) { OnBreakKey(e_key); });
+    pPreview->SetScrollHandler([this](bool b_vertical, int i_step) { ScrollPreview(b_vertical, i_step); });
     // Placed as the page is made: the sheet takes its size from its pages'
-    // controls. The help breaks its lines at the width it has.
+    // controls. The help runs under the layout's choice across the page and
+    // breaks its lines at the width it has; it is made as tall as its lines
+    // are at the desktop's text size, the preview below moved down by as
+    // much, and the page's design grows with them. Its room is reckoned
+    // for its width less a scroll bar's, which the page loses to its
+    // vertical bar where the screen is too short for it.
     PlaceDlgUnits(*pResult, 7, 7, 230, 10);
     PlaceDlgUnits(*pDelimited, 14, 20, 100, 12);
     PlaceDlgUnits(*pFixed, 14, 34, 100, 12);
-    PlaceDlgUnits(*pBreakHelp, 118, 20, 119, 28);
-    PlaceDlgUnits(*pPreviewLabel, 7, 52, 40, 10);
-    PlaceDlgUnits(*pFileName, 47, 52, 190, 10);
-    PlaceDlgUnits(*pPreview, 7, 64, 222, 74);
-    PlaceDlgUnits(*pVScroll, 229, 64, 8, 74);
-    PlaceDlgUnits(*pHScroll, 7, 138, 222, 8);
+    PlaceDlgUnits(*pBreakHelp, 7, 50, 230, 8);
+    PlaceDlgUnits(*pPreviewLabel, 7, 62, 40, 10);
+    PlaceDlgUnits(*pFileName, 47, 62, 190, 10);
+    PlaceDlgUnits(*pPreview, 7, 74, 222, 74);
+    PlaceDlgUnits(*pVScroll, 229, 74, 8, 74);
+    PlaceDlgUnits(*pHScroll, 7, 148, 222, 8);
+    const wxRect rc_help = pBreakHelp->GetRect();
+    pBreakHelp->SetSize(rc_help.width - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this), rc_help.height);
+    WxMakeRoomForTexts(*this);
+    pBreakHelp->SetSize(rc_help.width, pBreakHelp->GetSize().y);
+    const wxSize sz_declared = GetMinSize();
+    const int i_margin = pResult->GetPosition().x;
+    SetMinSize(wxSize(sz_declared.x, std::max(sz_declared.y, pHScroll->GetRect().GetBottom() + 1 + i_margin)));
+}
+
+wxString ZelImportStep1::BreakHelp()
+{
+    return "The lines in the preview mark where the columns start. Click to add a break, drag a break to move it, "
+           "double-click a break to remove it. By keys, in the preview: Left and Right move the caret, [ and ] go "
+           "to the break before or after it, Insert adds a break at the caret, Delete removes the break there and "
+           "Shift+Left and Shift+Right move it.";
 }
 
 bool ZelImportStep1::OnInitDialog()
@@ -777,18 +1002,44 @@ void ZelImportStep1::OnLayoutChosen(wxCommandEvent&)
 
 void ZelImportStep1::OnBreakEdited(ZelImportPreview::Edit e_edit, UINT u_pos, UINT u_to)
 {
+    // The caret goes where the mouse worked, so that the keys go on there.
     ZelImportWizardCore& core = GetWizard().GetCore();
     switch (e_edit) {
     case ZelImportPreview::Edit::add: core.AddColumnBreak(u_pos); break;
     case ZelImportPreview::Edit::move: core.MoveColumnBreak(u_pos, u_to); break;
     case ZelImportPreview::Edit::remove: core.RemoveColumnBreak(u_pos); break;
+    case ZelImportPreview::Edit::caret: break;
     }
+    core.SetBreakCaret(e_edit == ZelImportPreview::Edit::move ? u_to : u_pos);
     ShowBreaks();
+}
+
+void ZelImportStep1::OnBreakKey(ZelImportWizardCore::BreakKey e_key)
+{
+    if (!GetWizard().GetCore().PressBreakKey(e_key, pPreview->GetLineTexts()))
+        return;
+    ShowBreaks();
+    KeepCaretInView();
+}
+
+void ZelImportStep1::KeepCaretInView()
+{
+    const int i_caret = static_cast<int>(GetWizard().GetCore().GetBreakCaret());
+    const int i_columns = pPreview->GetVisibleColumns();
+    // The caret after the last character shown needs that character's room.
+    if (i_caret < iHorzOffset)
+        ScrollPreview(false, i_caret - iHorzOffset);
+    else if (i_caret >= iHorzOffset + i_columns)
+        ScrollPreview(false, i_caret - (iHorzOffset + i_columns) + 1);
 }
 
 void ZelImportStep1::ShowBreaks()
 {
     const bool b_fixed = GetLayoutChoice() == 1;
     pBreakHelp->Show(b_fixed);
-    pPreview->SetBreaks(GetWizard().GetCore().GetColumnStarts(), b_fixed);
+    ZelImportWizardCore& core = GetWizard().GetCore();
+    pPreview->SetBreaks(core.GetColumnStarts(), b_fixed);
+    pPreview->SetCaret(core.GetBreakCaret());
+    // The text scrolls as far as the breaks and the caret reach.
+    UpdatePreviewBars();
 }

@@ -3,7 +3,8 @@
 // step (ZelImportStep1) shows a preview of the text and whether it is
 // delimited or fixed width; for fixed width the preview shows where the
 // columns start, and the user adds, moves and removes the breaks between
-// them with the mouse. The column page (ZelImportColMap, "Text Import
+// them with the mouse or, once Tab has brought the keyboard to the
+// preview, with the keys its instruction names. The column page (ZelImportColMap, "Text Import
 // Wizard - Columns and Fields") has one row per column of the text (cut at
 // those breaks, or split at the delimiter), whose field cell opens a list
 // box of the fields on a double click; Back returns to the first step.
@@ -62,7 +63,12 @@ protected:
     void SetStepButtons(bool b_next, bool b_finish);
     // Fills the preview from the first visible record and sets the bars.
     void FillPreview();
+    // The bars' ranges for the records and the text the preview holds.
+    void UpdatePreviewBars();
     void OnPreviewScroll(wxScrollEvent& event);
+    // The preview's first record (b_vertical) or first character moved by
+    // the step, within the bar's range.
+    void ScrollPreview(bool b_vertical, int i_step);
 
     int iFirstLine = 0;
     int iHorzOffset = 0;
@@ -76,14 +82,30 @@ protected:
 // a click in the text adds a break there, a break dragged moves, and a
 // break double-clicked goes (a break dragged to the start goes too); each
 // edit is handed to the page.
+//
+// While it has the keyboard it draws the caret between two characters, a
+// bar in the text's colour, and the break at the caret thicker, in the
+// breaks' colour round that bar. Its keys go to the page as the rules'
+// break keys (ZelImportWizardCore::BreakKey): Left and Right (with Ctrl by
+// words, with Shift the break at the caret), Home, End, [ and ], Insert or
+// Space, Delete. Up, Down and the page keys scroll the records, and without
+// breaks Left, Right, Home and End scroll the text sideways. Tab, Enter,
+// Escape and the access keys go on to the wizard.
 class ZelImportPreview : public wxVListBox {
 public:
-    enum class Edit { add, move, remove };
+    // caret: a click on a break that left it where it was.
+    enum class Edit { add, move, remove, caret };
     // The edit, the break's position (in characters) and, for a move,
     // where it went.
     using EditHandler = std::function<void(Edit, UINT, UINT)>;
+    using KeyHandler = std::function<void(ZelImportWizardCore::BreakKey)>;
+    // Records (b_vertical) or characters to scroll by, negative back; a
+    // step past the end scrolls to the end.
+    using ScrollHandler = std::function<void(bool b_vertical, int i_step)>;
+    static constexpr int iScrollToEnd = 1 << 20;
 
     ZelImportPreview(wxWindow* p_parent, wxWindowID i_id);
+    ~ZelImportPreview() override;
     void SetLines(std::vector<std::pair<long, std::string>> v_lines);
     void SetOffset(int i_offset);
     int GetCharWidth() const;
@@ -96,7 +118,22 @@ public:
     // and no edits when b_edit is false.
     void SetBreaks(const std::vector<UINT>& v_breaks, bool b_edit);
     const std::vector<UINT>& GetBreaks() const { return vBreaks; }
+    bool IsEditingBreaks() const { return bEditBreaks; }
     void SetEditHandler(EditHandler f_edit) { fEdit = std::move(f_edit); }
+    void SetKeyHandler(KeyHandler f_key) { fKey = std::move(f_key); }
+    void SetScrollHandler(ScrollHandler f_scroll) { fScroll = std::move(f_scroll); }
+    // The caret, drawn while the preview has the keyboard and shows breaks.
+    void SetCaret(UINT u_pos);
+    UINT GetCaret() const { return uCaret; }
+    // The lines' texts as drawn, for the rules' keys.
+    std::vector<std::string> GetLineTexts() const;
+    // How many characters of a line the preview shows across.
+    int GetVisibleColumns() const;
+    // The break key an arrow, Home, End, Insert, Space or Delete stands for
+    // (with Ctrl and Shift as pressed), or a character [ or ]; false for
+    // any other key.
+    static bool KeyToBreakKey(int i_keyCode, bool b_ctrl, bool b_shift, ZelImportWizardCore::BreakKey& e_key);
+    static bool CharToBreakKey(wxChar c_char, ZelImportWizardCore::BreakKey& e_key);
     // Where, in the window, the line between character u_pos - 1 and
     // character u_pos stands; and the character boundary nearest to x.
     int BreakX(UINT u_pos) const;
@@ -117,6 +154,9 @@ private:
     void OnMotion(wxMouseEvent& event);
     void OnDoubleClick(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnFocus(wxFocusEvent& event);
     void EndDrag();
 
     std::vector<std::pair<long, std::string>> vLines;
@@ -124,6 +164,9 @@ private:
     std::vector<UINT> vBreaks;
     bool bEditBreaks = false;
     EditHandler fEdit;
+    KeyHandler fKey;
+    ScrollHandler fScroll;
+    UINT uCaret = 0;
     // The break being dragged and where it would go, -1 when none.
     int iDragFrom = -1;
     int iDragTo = -1;
@@ -186,10 +229,16 @@ public:
     ZelImportPreview& GetPreview() { return *pPreview; }
     // 0 delimited, 1 fixed width.
     int GetLayoutChoice() const;
+    // The line under the layout's choice that tells, for fixed width, how
+    // the mouse and the keys edit the column breaks.
+    static wxString BreakHelp();
 
 private:
     void OnLayoutChosen(wxCommandEvent& event);
     void OnBreakEdited(ZelImportPreview::Edit e_edit, UINT u_pos, UINT u_to);
+    void OnBreakKey(ZelImportWizardCore::BreakKey e_key);
+    // The preview scrolled sideways as far as needed to show the caret.
+    void KeepCaretInView();
     // The breaks and the line that tells how to edit them, for the layout
     // chosen.
     void ShowBreaks();
