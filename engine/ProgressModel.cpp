@@ -62,13 +62,19 @@ void ProgressModel::ClearRequests()
 
 void ProgressModel::OnCancel()
 {
-    bCancelRequested = TRUE;
+    if (bCancelEnabled)
+        bCancelRequested = TRUE;
 }
 
 void ProgressModel::OnStop()
 {
-    if (bStopEnabled)
-        bStopRequested = TRUE;
+    if (!bStopEnabled)
+        return;
+    bStopRequested = TRUE;
+    if (bCancelEnabled) {
+        bCancelEnabled = FALSE;
+        Changed(kCancelButton);
+    }
 }
 
 UINT ProgressModel::TakeChanges()
@@ -100,7 +106,7 @@ void BuildProgressModel::ClearAnsweredRequests()
     const BOOL b_cancel = IsCancelRequested();
     ClearRequests();
     if (b_cancel)
-        OnCancel();
+        KeepCancel();
 }
 
 void BuildProgressModel::OnSkip()

@@ -62,7 +62,8 @@ public:
         kOverallLabel = 0x10,
         kTexts = 0x20,
         kDepthBar = 0x40,
-        kAllParts = 0x7F,
+        kCancelButton = 0x80,
+        kAllParts = 0xFF,
     };
     // s_title: the window's title, empty to keep the window's own.
     explicit ProgressModel(std::string s_title = {});
@@ -85,7 +86,10 @@ public:
     virtual void ClearRequests();
 
     // The buttons. Cancel only asks: the window stays until its owner ends
-    // it. Stop does nothing while it is disabled.
+    // it. Stop does nothing while it is disabled. Once Stop is pressed the
+    // outcome is decided: the work ends with what it has, so Cancel is
+    // greyed for the rest of the window's life and takes nothing more (a
+    // Cancel that came on the heels of Stop took back what Stop kept).
     void OnCancel();
     void OnStop();
 
@@ -109,11 +113,15 @@ public:
     // Empty while the window's own label stands.
     const std::string& GetOverallLabel() const { return sOverallLabel; }
     BOOL IsStopEnabled() const { return bStopEnabled; }
+    BOOL IsCancelEnabled() const { return bCancelEnabled; }
     BOOL IsCancelRequested() const { return bCancelRequested; }
     BOOL IsStopPressed() const { return bStopRequested; }
 
 protected:
     void Changed(UINT u_parts) { uChanged |= u_parts; }
+    // A Cancel the window took stays taken, greyed as the button may be
+    // since.
+    void KeepCancel() { bCancelRequested = TRUE; }
 
 private:
     std::string sTitle;
@@ -127,6 +135,7 @@ private:
     std::string sDescription;
     std::string sOverallLabel;
     BOOL bStopEnabled = TRUE;
+    BOOL bCancelEnabled = TRUE;
     BOOL bCancelRequested = FALSE;
     BOOL bStopRequested = FALSE;
     UINT uChanged = 0;

@@ -82,6 +82,8 @@ bool HeadlessProgress::Click(UINT u_id)
         pModel->OnStop();
         return true;
     case IDCANCEL:
+        if (!pModel->IsCancelEnabled())
+            return false;
         pModel->OnCancel();
         return true;
     case IDC_PROGRESS_SKIP:

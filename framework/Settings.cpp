@@ -373,9 +373,26 @@ long CSettingsStore::SaveUser()
     return ERROR_SUCCESS;
 }
 
-long CSettingsStore::CreateKey(SettingsHive e_hive, const std::string& s_key)
+void CSettingsStore::SetWriteFailureHandler(std::function<void(const std::string& s_file)> f_failed)
 {
     std::lock_guard<std::mutex> lock(mMutex);
+    fWriteFailed = std::move(f_failed);
+}
+
+long CSettingsStore::SaveAndRelease(std::unique_lock<std::mutex>& lock)
+{
+    const long l_result = SaveUser();
+    const std::string s_file = sUserFile;
+    const std::function<void(const std::string&)> f_failed = fWriteFailed;
+    lock.unlock();
+    if (l_result == ERROR_WRITE_FAULT && f_failed)
+        f_failed(s_file);
+    return l_result;
+}
+
+long CSettingsStore::CreateKey(SettingsHive e_hive, const std::string& s_key)
+{
+    std::unique_lock<std::mutex> lock(mMutex);
     const std::string s_path = CleanPath(s_key);
     Hive& hive = HiveOf(e_hive);
     if (hive.mKeys.count(Lower(s_path)))
@@ -393,7 +410,7 @@ long CSettingsStore::CreateKey(SettingsHive e_hive, const std::string& s_key)
         hive.mKeySpelling.try_emplace(Lower(s_sofar), s_sofar);
         u_start = u_end + 1;
     }
-    return SaveUser();
+    return SaveAndRelease(lock);
 }
 
 long CSettingsStore::OpenKey(SettingsHive e_hive, const std::string& s_key) const
@@ -404,7 +421,7 @@ long CSettingsStore::OpenKey(SettingsHive e_hive, const std::string& s_key) cons
 
 long CSettingsStore::DeleteKey(SettingsHive e_hive, const std::string& s_key)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::unique_lock<std::mutex> lock(mMutex);
     if (e_hive == SettingsHive::LocalMachine)
         return ERROR_ACCESS_DENIED;
     const std::string s_lkey = Lower(CleanPath(s_key));
@@ -416,7 +433,7 @@ long CSettingsStore::DeleteKey(SettingsHive e_hive, const std::string& s_key)
         return ERROR_ACCESS_DENIED;
     hUser.mKeys.erase(s_lkey);
     hUser.mKeySpelling.erase(s_lkey);
-    return SaveUser();
+    return SaveAndRelease(lock);
 }
 
 long CSettingsStore::QueryValue(SettingsHive e_hive, const std::string& s_key, const std::string& s_name,
@@ -437,7 +454,7 @@ long CSettingsStore::QueryValue(SettingsHive e_hive, const std::string& s_key, c
 long CSettingsStore::SetValue(SettingsHive e_hive, const std::string& s_key, const std::string& s_name,
                               const Value& value)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::unique_lock<std::mutex> lock(mMutex);
     if (e_hive == SettingsHive::LocalMachine)
         return ERROR_ACCESS_DENIED;
     const std::string s_lkey = Lower(CleanPath(s_key));
@@ -446,12 +463,12 @@ long CSettingsStore::SetValue(SettingsHive e_hive, const std::string& s_key, con
         return ERROR_FILE_NOT_FOUND;
     it_key->second[Lower(s_name)] = value;
     hUser.mNameSpelling[s_lkey + '\0' + Lower(s_name)] = s_name;
-    return SaveUser();
+    return SaveAndRelease(lock);
 }
 
 long CSettingsStore::DeleteValue(SettingsHive e_hive, const std::string& s_key, const std::string& s_name)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::unique_lock<std::mutex> lock(mMutex);
     if (e_hive == SettingsHive::LocalMachine)
         return ERROR_ACCESS_DENIED;
     const std::string s_lkey = Lower(CleanPath(s_key));
@@ -459,7 +476,7 @@ long CSettingsStore::DeleteValue(SettingsHive e_hive, const std::string& s_key, 
     if (it_key == hUser.mKeys.end() || !it_key->second.erase(Lower(s_name)))
         return ERROR_FILE_NOT_FOUND;
     hUser.mNameSpelling.erase(s_lkey + '\0' + Lower(s_name));
-    return SaveUser();
+    return SaveAndRelease(lock);
 }
 
 std::vector<std::string> CSettingsStore::ValueNames(SettingsHive e_hive, const std::string& s_key) const

@@ -11,9 +11,15 @@
 //
 // Key paths and value names compare without regard to ASCII case, as the
 // registry's do. Results are the registry's error codes.
+//
+// A change that cannot be written to the user's file (the file read-only or
+// made immutable, a folder in its place, a full disk) stays for the run and
+// answers ERROR_WRITE_FAULT; the program learns of each such failure through
+// the handler it sets, whoever made the change.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -59,6 +65,11 @@ public:
     // then "settings".
     static std::string DefaultUserFile(const std::string& s_folder);
 
+    // Called with the user file's name each time a change could not be
+    // written to it, on the thread that made the change, once the store is
+    // free again (the handler may read and write it). Null: nobody is told.
+    void SetWriteFailureHandler(std::function<void(const std::string& s_file)> f_failed);
+
     long CreateKey(SettingsHive e_hive, const std::string& s_key);
     long OpenKey(SettingsHive e_hive, const std::string& s_key) const;
     long DeleteKey(SettingsHive e_hive, const std::string& s_key);
@@ -85,10 +96,13 @@ private:
     const Hive& HiveOf(SettingsHive e_hive) const { return e_hive == SettingsHive::CurrentUser ? hUser : hMachine; }
     static void LoadHive(Hive& hive, const std::string& s_file);
     long SaveUser();
+    // The user file saved, the store let go, and a failure told.
+    long SaveAndRelease(std::unique_lock<std::mutex>& lock);
 
     mutable std::mutex mMutex;
     std::string sUserFile;
     std::string sMachineFile;
     Hive hUser;
     Hive hMachine;
+    std::function<void(const std::string&)> fWriteFailed;
 };

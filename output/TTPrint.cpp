@@ -78,7 +78,16 @@ std::string CutToWidth(IPrintCanvas& dc, const std::string& s_text, int i_width)
 
 // ------------------------------------------------------------------ TTPrint
 
-TTPrint::TTPrint(const EventDoc* p_doc, const std::string& s_title, int i_item)
+TTPrint::TTPrint(const EventDoc* p_doc, const std::string& s_title, int i_item, const Day::SlotArray& merged_defs)
+    : TTPrint(p_doc, s_title, i_item, &merged_defs)
+{
+}
+
+TTPrint::TTPrint(const EventDoc* p_doc, const std::string& s_title, int i_item) : TTPrint(p_doc, s_title, i_item, nullptr)
+{
+}
+
+TTPrint::TTPrint(const EventDoc* p_doc, const std::string& s_title, int i_item, const Day::SlotArray* p_merged)
     : pDoc(p_doc), iItem(i_item), sTitle(s_title)
 {
     const Timetable* p_tt = pDoc != nullptr ? pDoc->GetTimetable() : nullptr;
@@ -101,10 +110,19 @@ TTPrint::TTPrint(const EventDoc* p_doc, const std::string& s_title, int i_item)
     if (eWhat == eDays) {
         if (iItem >= 0 && iItem < nDays)
             p_tt->GetDay(iItem).GetAllSlotDefs(SlotDefs);
+    } else if (p_merged != nullptr) {
+        SlotDefs = *p_merged;
     } else {
-        for (int d = 0; d < nDays; ++d)
-            p_tt->GetDay(d).AddAllSlotDefs(SlotDefs);
+        SlotDefs = MergedSlotDefs(*p_tt);
     }
+}
+
+Day::SlotArray TTPrint::MergedSlotDefs(const Timetable& tt)
+{
+    Day::SlotArray a_defs;
+    for (int d = 0; d < tt.GetNumDays(); ++d)
+        tt.GetDay(d).AddAllSlotDefs(a_defs);
+    return a_defs;
 }
 
 TTPrint::~TTPrint() = default;
@@ -1102,6 +1120,7 @@ void TTPrintJob::BuildItems(ITTPrintRows* p_rows)
     case PrintOptions::eParts: {
         if (p_rows == nullptr)
             return;
+        const Day::SlotArray a_merged = TTPrint::MergedSlotDefs(*p_tt);
         for (int i_item : p_rows->GetRowItems(opts.ePrintBy, opts.bPrintAll)) {
             ZEL_ASSERT(i_item >= 0);
             std::string s_name;
@@ -1113,7 +1132,7 @@ void TTPrintJob::BuildItems(ITTPrintRows* p_rows)
                 s_name = pDoc->GetParticipants()[i_item].GetFullName();
             else
                 continue;
-            AddItem(std::make_unique<TTPrint>(pDoc, s_name, i_item));
+            AddItem(std::make_unique<TTPrint>(pDoc, s_name, i_item, a_merged));
         }
         return;
     }
@@ -1123,7 +1142,7 @@ void TTPrintJob::BuildItems(ITTPrintRows* p_rows)
 
 void TTPrintJob::AddItem(std::unique_ptr<TTPrint> p_item) { Items.push_back(std::move(p_item)); }
 
-int TTPrintJob::CountPages(IPrintCanvas& dc)
+int TTPrintJob::CountPages(IPrintCanvas& dc, const std::function<bool(int n_counted)>& f_going)
 {
     nPages = 0;
     PageSizes.clear();
@@ -1133,6 +1152,11 @@ int TTPrintJob::CountPages(IPrintCanvas& dc)
         PageSizes.push_back(dim);
         nPages += dim.nAcross * dim.nDown;
         p_item->FreeLayout();
+        if (f_going && !f_going(static_cast<int>(PageSizes.size()))) {
+            PageSizes.clear();
+            nPages = 0;
+            break;
+        }
     }
     iCurrent = 0;
     dtPrinted = CHighTime::GetPresentTime();

@@ -25,6 +25,7 @@
 #include "zelkit/datetime/CHighTime.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ class EventDoc;
 class Group;
 class PrintOptions;
 class Timeslot;
+class Timetable;
 
 // A canvas that can also make bold and underlined fonts. The timetable asks
 // for them through this when the canvas offers it, else it takes the plain
@@ -103,6 +105,10 @@ public:
     // or participant position). A document without a timetable makes an
     // item that prints nothing.
     TTPrint(const EventDoc* p_doc, const std::string& s_title, int i_item);
+    // The same for a group, venue or participant, with the distinct slot
+    // times of every day as the job merged them once for all its items
+    // (the same for each, and long to merge on a large event).
+    TTPrint(const EventDoc* p_doc, const std::string& s_title, int i_item, const Day::SlotArray& merged_defs);
     TTPrint(const TTPrint&) = delete;
     TTPrint& operator=(const TTPrint&) = delete;
     virtual ~TTPrint();
@@ -130,8 +136,12 @@ public:
     static std::string WrapText(IPrintCanvas& dc, const std::string& s_text, int i_width, int& n_lines);
     // The fonts of the page.
     static BOOL SelectFont(IPrintCanvas& dc, const PrintFont& font, bool b_bold = false, bool b_underline = false);
+    // The distinct slot times of every day of the timetable, merged: the
+    // slot times a group, venue or participant item runs over.
+    static Day::SlotArray MergedSlotDefs(const Timetable& tt);
 
 private:
+    TTPrint(const EventDoc* p_doc, const std::string& s_title, int i_item, const Day::SlotArray* p_merged);
     void BuildLayout(IPrintCanvas& dc);
     void BuildColumns(Layout& lay);
     void BuildLabelGroups(Layout& lay);
@@ -219,8 +229,10 @@ public:
     // views' rows (none without it).
     void BuildItems(ITTPrintRows* p_rows);
     void AddItem(std::unique_ptr<TTPrint> p_item);
-    // Asks every item for its pages; the job's page count.
-    int CountPages(IPrintCanvas& dc);
+    // Asks every item for its pages; the job's page count. f_going, when
+    // given, is told how many items are counted after each, and stops the
+    // count by answering false: the job then has no pages (0).
+    int CountPages(IPrintCanvas& dc, const std::function<bool(int n_counted)>& f_going = nullptr);
     int GetPageCount() const { return nPages; }
     int GetItemCount() const { return static_cast<int>(Items.size()); }
     TTPrint& GetItem(int i) { return *Items[static_cast<std::size_t>(i)]; }

@@ -105,6 +105,8 @@ void RosterCtrlPresenter::UpdateButtons()
             SetText(IDC_CANCEL, sCancelText);
         if (!sViewErrorsText.empty())
             SetText(IDC_VIEW_ERRORS, sViewErrorsText);
+        Enable(IDC_CANCEL, TRUE);
+        Enable(IDC_VIEW_ERRORS, TRUE);
     }
     const RosterCounts counts = Status.GetSnapshot();
     BOOL b_roster = FALSE;
@@ -131,7 +133,7 @@ void RosterCtrlPresenter::UpdateButtons()
 
 void RosterCtrlPresenter::OnRoster()
 {
-    if (IsRunning())
+    if (IsRunning() || bEnding)
         return;
     ZelWaitCursor wait;
     Refresh();
@@ -155,6 +157,8 @@ void RosterCtrlPresenter::OnRoster()
 
 void RosterCtrlPresenter::OnViewErrors()
 {
+    if (bEnding)
+        return;
     if (IsRunning())
         pRun->Skip();
     else if (Status.GetErrors() > 0)
@@ -163,15 +167,19 @@ void RosterCtrlPresenter::OnViewErrors()
 
 BOOL RosterCtrlPresenter::OnCancel()
 {
+    if (bEnding)
+        return FALSE;
     if (!IsRunning())
         return TRUE;
     pRun->Cancel();
+    Enable(IDC_CANCEL, FALSE);
+    Enable(IDC_VIEW_ERRORS, FALSE);
     return FALSE;
 }
 
 BOOL RosterCtrlPresenter::OnOK()
 {
-    return IsRunning() ? FALSE : TRUE;
+    return IsRunning() || bEnding ? FALSE : TRUE;
 }
 
 void RosterCtrlPresenter::OnRosterMessage(const RosterPost& post)
@@ -254,17 +262,26 @@ void RosterCtrlPresenter::EndRun()
         ChangeGroups();
     iPosition = static_cast<int>(uRangeMax);
     pEngine->Recount(FALSE, &Status);
-    // The run marked the timetable unchecked, and a run that changed the
-    // groups put a new one in its place: the timetable is checked after
-    // every run, so that its build date and valid flag say what it is (the
-    // print's footer then agrees with Check), and a timetable left invalid
-    // is told, after a run with errors as after one without.
-    RosterAfterRun::CheckTimetable(Doc, Status.GetErrors() == 0 ? RosterAfterRun::Tell::e_after_success
-                                                                : RosterAfterRun::Tell::e_after_errors);
     iCompleted = b_cancelled ? 0 : 1;
     SetText(IDC_PROGRESS_TEXT, "");
     UpdateCounters();
     UpdateButtons();
+
+    // The run marked the timetable unchecked, and a run that changed the
+    // groups put a new one in its place: the timetable is checked after
+    // every run, so that its build date and valid flag say what it is (the
+    // print's footer then agrees with Check), and a timetable left invalid
+    // is told, after a run with errors as after one without. What the
+    // dialog shows from here on does not depend on the check.
+    struct Ending {
+        BOOL& bFlag;
+        explicit Ending(BOOL& b_flag) : bFlag(b_flag) { bFlag = TRUE; }
+        ~Ending() { bFlag = FALSE; }
+    } ending(bEnding);
+    if (fBeforeCheck)
+        fBeforeCheck();
+    RosterAfterRun::CheckTimetable(Doc, Status.GetErrors() == 0 ? RosterAfterRun::Tell::e_after_success
+                                                                : RosterAfterRun::Tell::e_after_errors);
 }
 
 void RosterCtrlPresenter::ChangeGroups()

@@ -10,6 +10,13 @@
 // user's presses and the worker's codes and then applies that state; tests
 // drive the presenter alone, with scripted codes or a real run.
 //
+// The end of a run puts the dialog's final state (counters, message,
+// buttons) in place before the timetable's check, whose messages the user
+// then reads over a dialog that says what the run did; the window is told
+// (SetBeforeCheck) so that it shows that state first. The check dispatches
+// the window's events as it goes: the dialog takes no press until it has
+// ended.
+//
 // Threads: everything here runs on the user-interface thread but the post
 // port, which the worker calls. It hands each code to the queue function
 // given at construction, which must carry it over to the user-interface
@@ -107,7 +114,8 @@ public:
     // are errors.
     void OnViewErrors();
     // Cancel, Escape or the window's close box: TRUE when the dialog is to
-    // close; during a run it asks the worker to stop and stays.
+    // close; during a run it asks the worker to stop and stays, Stop and
+    // Skip greyed from then to the run's end: the run's outcome is decided.
     BOOL OnCancel();
     // OK: TRUE when the dialog is to close. Not during a run: OK stays up
     // from a completed run while the next one goes.
@@ -124,6 +132,9 @@ public:
     void UpdateButtons();
     // The counters shown while idle (b_show) or during a run.
     void ShowCounters(BOOL b_show);
+    // Called at the end of a run once the dialog's final state is in place,
+    // before the timetable's check (which may tell something).
+    void SetBeforeCheck(std::function<void()> f_before) { fBeforeCheck = std::move(f_before); }
 
     // Stops a run still going and waits for its worker; the run then ends
     // as after code 4, without the recount and the check.
@@ -132,6 +143,9 @@ public:
     // ---- state ----
 
     BOOL IsRunning() const { return pRun != nullptr; }
+    // The end of a run is under way (the timetable's check): no press is
+    // taken.
+    BOOL IsEnding() const { return bEnding; }
     // 1 after a run that was not stopped.
     int GetCompleted() const { return iCompleted; }
     const RosterStatus& GetStatus() const { return Status; }
@@ -180,6 +194,8 @@ private:
     // The run: present only from OnRoster to the end of the run.
     std::unique_ptr<RosterRun> pRun;
     std::exception_ptr pFailure;
+    std::function<void()> fBeforeCheck;
+    BOOL bEnding = FALSE;
 
     std::map<UINT, std::string> Texts;
     std::map<UINT, BOOL> Shown;

@@ -108,6 +108,21 @@ private:
 
 MembersListCtrl& Members(ZelEditListCtrl& list) { return static_cast<MembersListCtrl&>(list); }
 
+// The pictures of the Add and Remove buttons, made once and shared by every
+// sheet: the toolkit keeps the picture of each bitmap a button has shown
+// for the rest of the run, so pictures made afresh for every sheet opened
+// would stay once per sheet.
+const wxBitmap& AddBitmap()
+{
+    static const wxBitmap bitmap(aAddXpm);
+    return bitmap;
+}
+const wxBitmap& RemoveBitmap()
+{
+    static const wxBitmap bitmap(aRemoveXpm);
+    return bitmap;
+}
+
 } // namespace
 
 GroupMembPPage::GroupMembPPage(wxWindow* p_book, EventDoc* p_doc)
@@ -115,8 +130,8 @@ GroupMembPPage::GroupMembPPage(wxWindow* p_book, EventDoc* p_doc)
 {
     pParticipantsCaption = new wxStaticText(this, wxID_ANY, "&Participants:");
     pParticipants = new ZelListCtrl(this, IDC_GROUP_PARTICIPANTS);
-    pAdd = new wxBitmapButton(this, IDC_GROUP_MEMBER_ADD, wxBitmap(aAddXpm));
-    pRemove = new wxBitmapButton(this, IDC_GROUP_MEMBER_REMOVE, wxBitmap(aRemoveXpm));
+    pAdd = new wxBitmapButton(this, IDC_GROUP_MEMBER_ADD, AddBitmap());
+    pRemove = new wxBitmapButton(this, IDC_GROUP_MEMBER_REMOVE, RemoveBitmap());
     pAdd->SetToolTip("Add the selected participants to the group");
     pRemove->SetToolTip("Remove the selected members from the group");
     pMembersCaption = new wxStaticText(this, IDC_GROUP_MEMBERS_CAPTION, "Group &Members:");

@@ -88,9 +88,9 @@ TEST(ProgressModel, StopDisabledDropsAPendingStopAndTakesNoNewOne)
     BuildProgressModel model(clock);
     model.SetNumStages(6);
     model.SetStage(1, "search", 5, TRUE);
+    model.OnCancel();
     model.OnStop();
     model.OnSkip();
-    model.OnCancel();
     model.SetStage(3, "checking", 5, FALSE);
     EXPECT_FALSE(model.IsStopPressed());
     EXPECT_TRUE(model.IsCancelRequested());
@@ -101,6 +101,54 @@ TEST(ProgressModel, StopDisabledDropsAPendingStopAndTakesNoNewOne)
     model.SetStage(4, "fill", 5, TRUE);
     model.OnStop();
     EXPECT_TRUE(model.IsStopRequested());
+}
+
+// Stop decides the outcome: the work ends with what it has. A Cancel on its
+// heels (Escape pressed right after, while the build checks what it kept)
+// would take that back, so Cancel is greyed from Stop to the window's end,
+// through every stage and every clearing of the requests; the window is
+// told to grey it. A Cancel before Stop stays the last word.
+TEST(ProgressModel, StopGreysCancelForTheRestOfTheWindow)
+{
+    FakeProgressClock clock;
+    BuildProgressModel model(clock);
+    model.SetNumStages(6);
+    model.SetStage(1, "search", 5, TRUE);
+    model.TakeChanges();
+    EXPECT_TRUE(model.IsCancelEnabled());
+    model.OnStop();
+    EXPECT_FALSE(model.IsCancelEnabled());
+    EXPECT_TRUE(model.TakeChanges() & ProgressModel::kCancelButton);
+    model.OnCancel();
+    EXPECT_FALSE(model.IsCancelRequested());
+    model.ClearAnsweredRequests();
+    for (const BOOL b_stop_allowed : {FALSE, TRUE}) {
+        model.SetStage(b_stop_allowed ? 4 : 3, "next", 5, b_stop_allowed);
+        model.OnCancel();
+        EXPECT_FALSE(model.IsCancelEnabled());
+        EXPECT_FALSE(model.IsCancelRequested());
+    }
+    model.ClearRequests();
+    model.OnCancel();
+    EXPECT_FALSE(model.IsCancelRequested()) << "cleared requests do not give Cancel back";
+
+    BuildProgressModel cancelled(clock);
+    cancelled.SetNumStages(6);
+    cancelled.SetStage(1, "search", 5, TRUE);
+    cancelled.OnCancel();
+    cancelled.OnStop();
+    EXPECT_TRUE(cancelled.IsCancelRequested());
+    cancelled.ClearAnsweredRequests();
+    EXPECT_TRUE(cancelled.IsCancelRequested()) << "the Cancel before Stop stays";
+
+    // The headless window presses as a user can: not a greyed Cancel.
+    HeadlessProgress headless;
+    BuildProgress progress;
+    ASSERT_TRUE(progress.Start(6));
+    EXPECT_EQ(progress.Step(1, "search", 10, TRUE), 1);
+    EXPECT_TRUE(headless.Click(IDC_PROGRESS_STOP));
+    EXPECT_FALSE(headless.Click(IDCANCEL));
+    EXPECT_EQ(progress.GetUserChoice(), BuildProgress::kStopped);
 }
 
 TEST(ProgressModel, ThrottledTextsTakeAValueOnlyEvery500MsEachOnItsOwnClock)
@@ -285,16 +333,19 @@ TEST(BuildProgress, RequestsMapToTheBuildsResultCodes)
         std::vector<UINT> vPresses;
         bool bTimeLimit;
         int iChoice;
+        // The window took a Cancel.
+        bool bCancel;
     };
     const Case a_cases[] = {
-        {"nothing", {}, false, 3},
-        {"cancel", {IDCANCEL}, false, 3},
-        {"stop", {IDC_PROGRESS_STOP}, false, 2},
-        {"skip", {IDC_PROGRESS_SKIP}, false, 5},
-        {"time limit", {}, true, 4},
-        {"cancel before stop", {IDC_PROGRESS_STOP, IDCANCEL}, false, 3},
-        {"stop before skip", {IDC_PROGRESS_SKIP, IDC_PROGRESS_STOP}, true, 2},
-        {"skip before the time limit", {IDC_PROGRESS_SKIP}, true, 5},
+        {"nothing", {}, false, 3, false},
+        {"cancel", {IDCANCEL}, false, 3, true},
+        {"stop", {IDC_PROGRESS_STOP}, false, 2, false},
+        {"skip", {IDC_PROGRESS_SKIP}, false, 5, false},
+        {"time limit", {}, true, 4, false},
+        {"cancel before stop", {IDCANCEL, IDC_PROGRESS_STOP}, false, 3, true},
+        {"stop, then a cancel that is not taken", {IDC_PROGRESS_STOP, IDCANCEL}, false, 2, false},
+        {"stop before skip", {IDC_PROGRESS_SKIP, IDC_PROGRESS_STOP}, true, 2, false},
+        {"skip before the time limit", {IDC_PROGRESS_SKIP}, true, 5, false},
     };
     for (const Case& c : a_cases) {
         SCOPED_TRACE(c.pName);
@@ -314,7 +365,7 @@ TEST(BuildProgress, RequestsMapToTheBuildsResultCodes)
         headless.Clock().Advance(1'000);
         EXPECT_EQ(progress.Step(2, "fill", 10, TRUE), b_asked ? c.iChoice : 1);
         progress.ClearAnsweredRequests();
-        const bool b_cancel = std::count(c.vPresses.begin(), c.vPresses.end(), static_cast<UINT>(IDCANCEL)) > 0;
+        const bool b_cancel = c.bCancel;
         EXPECT_EQ(progress.IsCancelRequested(), b_cancel ? TRUE : FALSE);
         EXPECT_EQ(progress.PumpMessages(), b_cancel ? TRUE : FALSE);
         EXPECT_EQ(progress.Step(2, "fill", 10, TRUE), b_cancel ? BuildProgress::kCancelled : 1);

@@ -27,15 +27,34 @@ bool WxTextDropData::IsSupportedFormat(const wxDataFormat& format, Direction dir
     return wxTextDataObject::IsSupportedFormat(format, dir) && (!fTakes || fTakes());
 }
 
+namespace {
+
+std::function<bool(const wxWindow&)>& Refusal()
+{
+    static std::function<bool(const wxWindow&)> s_refuses;
+    return s_refuses;
+}
+
+} // namespace
+
+void WxRefuseDrops(std::function<bool(const wxWindow& top)> f_refuses) { Refusal() = std::move(f_refuses); }
+
 #ifdef __WXGTK__
 namespace {
 
 // The target a widget's guard speaks for: its window's drop target as it
-// stands (a window may be given another), or one of its own.
+// stands (a window may be given another), or one of its own; and the
+// top-level window it lies in.
 struct DropGuard {
     wxWindow* pWindow = nullptr;
     wxDropTarget* pTarget = nullptr;
+    wxWindow* pTop = nullptr;
     wxDropTarget* Target() const { return pWindow != nullptr ? pWindow->GetDropTarget() : pTarget; }
+    bool IsRefused() const
+    {
+        const wxWindow* p_top = pTop != nullptr ? pTop : (pWindow != nullptr ? wxGetTopLevelParent(pWindow) : nullptr);
+        return p_top != nullptr && Refusal() && Refusal()(*p_top);
+    }
 };
 
 // Whether the target reads a format the drag offers (and so answers it).
@@ -53,7 +72,14 @@ bool Reads(wxDropTarget& target, GdkDragContext* p_context)
 // Every other drag wx answers.
 gboolean OnDragMotion(GtkWidget* p_widget, GdkDragContext* p_context, gint x, gint y, guint u_time, gpointer p_data)
 {
-    wxDropTarget* p_target = static_cast<DropGuard*>(p_data)->Target();
+    const DropGuard& guard = *static_cast<DropGuard*>(p_data);
+    if (guard.Target() != nullptr && guard.IsRefused()) {
+        // Answered here, and no widget around asked: the drag is refused.
+        gdk_drag_status(p_context, GdkDragAction(0), u_time);
+        g_signal_stop_emission_by_name(p_widget, "drag-motion");
+        return TRUE;
+    }
+    wxDropTarget* p_target = guard.Target();
     const GdkDragAction e_actions = gdk_drag_context_get_actions(p_context);
     if (p_target == nullptr || gtk_drag_get_source_widget(p_context) != nullptr || (e_actions & GDK_ACTION_COPY) != 0
         || (e_actions & GDK_ACTION_MOVE) == 0)
@@ -75,9 +101,16 @@ gboolean OnDragMotion(GtkWidget* p_widget, GdkDragContext* p_context, gint x, gi
 // Runs before wx's own drop: a drop the target reads no format of goes on
 // to the widget around it, without wx's word of failure to the dragging
 // program.
-gboolean OnDragDrop(GtkWidget* p_widget, GdkDragContext* p_context, gint, gint, guint, gpointer p_data)
+gboolean OnDragDrop(GtkWidget* p_widget, GdkDragContext* p_context, gint, gint, guint u_time, gpointer p_data)
 {
-    wxDropTarget* p_target = static_cast<DropGuard*>(p_data)->Target();
+    const DropGuard& guard = *static_cast<DropGuard*>(p_data);
+    if (guard.Target() != nullptr && guard.IsRefused()) {
+        // Work began between the last move and the drop: it fails.
+        gtk_drag_finish(p_context, FALSE, FALSE, u_time);
+        g_signal_stop_emission_by_name(p_widget, "drag-drop");
+        return TRUE;
+    }
+    wxDropTarget* p_target = guard.Target();
     if (p_target == nullptr || Reads(*p_target, p_context))
         return FALSE;
     p_target->m_firstMotion = true;
@@ -115,7 +148,7 @@ void WxSetDropTarget(wxWindow& window, wxDropTarget* p_target)
     window.SetDropTarget(p_target);
 #ifdef __WXGTK__
     if (p_target != nullptr && window.GetConnectWidget() != nullptr)
-        GuardWidget(window.GetConnectWidget(), *p_target, new DropGuard{&window, nullptr});
+        GuardWidget(window.GetConnectWidget(), *p_target, new DropGuard{&window, nullptr, nullptr});
 #endif
 }
 
@@ -142,7 +175,7 @@ WxWholeWindowDropTarget::WxWholeWindowDropTarget(wxTopLevelWindow& window, wxDro
     // the toolkit offers a drag to the widget under the pointer and then to
     // each widget around it in turn, until one takes it.
     if (pWidget != nullptr)
-        GuardWidget(pWidget, *pTarget, new DropGuard{nullptr, pTarget.get()});
+        GuardWidget(pWidget, *pTarget, new DropGuard{nullptr, pTarget.get(), &window});
 #endif
 }
 

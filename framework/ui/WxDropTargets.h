@@ -29,6 +29,10 @@
 //   move (a file manager's drag with Shift held) is answered with a copy
 //   all the same, which the program may carry out as one: answered with a
 //   move, it would delete what it dragged once the drop is done.
+// - The program may refuse every drop on a window for a time (while work
+//   holds what the window shows): WxRefuseDrops answers each drag there
+//   with the desktop's "no", on every target set here, so that no target
+//   has to ask on its own.
 #pragma once
 
 #include <functional>
@@ -47,6 +51,12 @@ void WxSetDropTarget(wxWindow& window, wxDropTarget* p_target);
 // Has a control that the toolkit gives drops of its own formats leave
 // every other drag to the windows around it.
 void WxLeaveForeignDrops(wxWindow& window);
+
+// From now on every drag over a window whose top-level window f_refuses
+// names is refused (the dragging program shows it cannot drop there, and
+// a drop there fails) by every target set through this unit. Null: none
+// is refused.
+void WxRefuseDrops(std::function<bool(const wxWindow& top)> f_refuses);
 
 // Whether the drag now over the target offers files. Known only while the
 // target hears of the drag (and in the format tests made meanwhile);

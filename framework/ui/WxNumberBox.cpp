@@ -1,8 +1,7 @@
 #include "framework/ui/WxNumberBox.h"
+#include "framework/ui/WxTextGuard.h"
 
 #include <string>
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/validate.h>
@@ -25,9 +24,10 @@ private:
 };
 
 // A validator, so that the box hears of each typed character before the
-// toolkit inserts it, as wx's own number-only filter does. It checks
-// nothing when the dialog closes: the pages read the number themselves and
-// say what is wrong in their own words.
+// toolkit takes it, as wx's own number-only filter does: a refused key
+// takes nothing away (a selection it would have replaced stays in the
+// text). It checks nothing when the dialog closes: the pages read the
+// number themselves and say what is wrong in their own words.
 class NumberBoxFilter : public wxValidator {
 public:
     explicit NumberBoxFilter(const NumberChars& chars) : Chars(chars) { Bind(wxEVT_CHAR, &NumberBoxFilter::OnChar, this); }
@@ -50,32 +50,26 @@ private:
             return;
         wxBell();
         event.Skip(false);
+        // The caret where the character would have gone, nothing selected,
+        // as after any refusal.
+        if (auto* p_box = wxDynamicCast(GetWindow(), wxTextCtrl)) {
+            long l_from = 0;
+            long l_to = 0;
+            p_box->GetSelection(&l_from, &l_to);
+            if (l_to != l_from)
+                p_box->SetInsertionPoint(l_from);
+        }
     }
 
     NumberChars Chars;
 };
 
-// A paste is taken whole or not at all, as the toolkit's number-only box
-// takes it.
-void RefusePastes(wxTextCtrl& box, const NumberChars& chars)
+// Every text that comes into the box, heard before it goes in.
+void TakeOnly(wxTextCtrl& box, const NumberChars& chars)
 {
-    box.Bind(wxEVT_TEXT_PASTE, [chars](wxClipboardTextEvent& event) {
-        event.Skip();
-        wxString s_text;
-        if (wxTheClipboard->Open()) {
-            wxTextDataObject data;
-            if (wxTheClipboard->GetData(data))
-                s_text = data.GetText();
-            wxTheClipboard->Close();
-        }
-        for (const wxUniChar c : s_text) {
-            if (!chars.Takes(c)) {
-                wxBell();
-                event.Skip(false);
-                return;
-            }
-        }
-    });
+    wxtextguard::Rules rules;
+    rules.fTakes = [chars](wxUniChar c) { return chars.Takes(c); };
+    wxtextguard::Guard(box, box, rules);
 }
 
 } // namespace
@@ -84,7 +78,7 @@ void WxTakeNumbersOnly(wxTextCtrl& box, const char* p_alsoTaken)
 {
     const NumberChars chars(p_alsoTaken);
     box.SetValidator(NumberBoxFilter(chars));
-    RefusePastes(box, chars);
+    TakeOnly(box, chars);
 }
 
-void WxRefuseNonDigitPastes(wxTextCtrl& box) { RefusePastes(box, NumberChars("")); }
+void WxRefuseNonDigitPastes(wxTextCtrl& box) { TakeOnly(box, NumberChars("")); }

@@ -5,7 +5,9 @@
 #include <string>
 #include <wx/string.h>
 
+class wxComboBox;
 class wxTextCtrl;
+class wxWindow;
 
 wxString ToWx(const std::string& s_cp1252);
 
@@ -14,10 +16,21 @@ wxString ToWx(const std::string& s_cp1252);
 std::optional<std::string> FromWx(const wxString& s, std::string* s_bad = nullptr);
 
 // The box refuses a character an event file cannot keep as it is typed,
-// pasted or dropped, as a cell's edit box does: the box goes back to the
-// text it had before that change (a paste over a selection gives the
-// selection back), the change is not passed on, and once the change's own
-// notice is over one message names the character and its code, after
-// which the box has the keyboard again. Text the box is given that way by
-// the program is refused alike. Once a box; later calls do nothing.
+// pasted (Ctrl+V, the menu, a middle click) or dropped: the toolkit is
+// stopped before the character enters the box, so its text never holds
+// it. The box is given back the text it had before the user's action
+// (what a paste or a key would have replaced is put back), the caret
+// where the refused text would have gone and nothing selected; then one
+// message names the character and its code, after which the box has the
+// keyboard again with its caret there, and what is typed next goes in
+// there. Until the message is answered the box takes no other change: the
+// rest of a burst of typing goes with the refused character. Text the
+// program gives the box is refused alike. Once a box; later calls do
+// nothing. The combo box is one whose text can be typed.
 void WxRefuseUnkeepableText(wxTextCtrl& box);
+void WxRefuseUnkeepableText(wxComboBox& box);
+
+// Whether a refusal of the guarded box is under way: from the refused
+// change until its message is answered. A cell editor that ends its edit
+// when it loses the keyboard keeps the edit while the message has it.
+bool WxIsRefusingText(const wxWindow& box);

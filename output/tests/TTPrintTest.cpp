@@ -306,6 +306,41 @@ protected:
     FakePrintCanvas dc;
 };
 
+// The job's items take the slot times the job merged once for them all:
+// each has those it would merge for itself, and pages alike. A count told
+// to stop after its first item leaves the job without pages.
+TEST_F(ByParticipant, TheJobsItemsShareTheirSlotTimesAndItsCountCanBeStopped)
+{
+    class Everyone : public ITTPrintRows {
+    public:
+        std::vector<int> GetRowItems(int, BOOL) override { return {0, 1}; }
+        int GetSelectedCount(int) override { return 0; }
+    } rows;
+    TTPrintJob job(&event.Doc());
+    job.BuildItems(&rows);
+    ASSERT_EQ(job.GetItemCount(), 2);
+    std::vector<int> v_told;
+    const int n_pages = job.CountPages(dc, [&v_told](int n_counted) {
+        v_told.push_back(n_counted);
+        return true;
+    });
+    EXPECT_EQ(v_told, (std::vector<int>{1, 2}));
+    for (int i = 0; i < 2; ++i) {
+        TTPrint alone(&event.Doc(), job.GetItem(i).GetTitle(), i);
+        ASSERT_EQ(alone.GetSlotDefs().GetSize(), job.GetItem(i).GetSlotDefs().GetSize());
+        for (int k = 0; k < alone.GetSlotDefs().GetSize(); ++k) {
+            EXPECT_TRUE(alone.GetSlotDefs()[k].Start == job.GetItem(i).GetSlotDefs()[k].Start) << k;
+            EXPECT_TRUE(alone.GetSlotDefs()[k].Length == job.GetItem(i).GetSlotDefs()[k].Length) << k;
+        }
+        EXPECT_EQ(alone.GetPageTotal(dc), job.GetPageSizes()[static_cast<std::size_t>(i)].nAcross
+                                              * job.GetPageSizes()[static_cast<std::size_t>(i)].nDown);
+    }
+    EXPECT_GT(n_pages, 0);
+    EXPECT_EQ(job.CountPages(dc, [](int) { return false; }), 0);
+    EXPECT_EQ(job.GetPageCount(), 0);
+    EXPECT_TRUE(job.GetPageSizes().empty());
+}
+
 TEST_F(ByParticipant, DaysWithoutTheParticipantAreLeftOut)
 {
     TTPrint ann(&event.Doc(), "Ann Lee", 0);

@@ -4,6 +4,7 @@
 #include "framework/ui/HeldPrintLog.h"
 #include "framework/ui/WxText.h"
 #include "model/General.h"
+#include "zelkit/dialogs/ui/ZelPrintFonts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -143,14 +144,10 @@ bool WxPrintCanvas::MapPrintout(wxPrintout& printout, const PrintMargins& margin
     // drawn to the page's edge: as a printer cuts at its printable edge.
     p_dc->DestroyClippingRegion();
     p_dc->SetClippingRegion(wxPoint(0, 0), sz_area);
-    SetDC(p_dc, sz_area, i_unitsY, dFontScale);
+    // Fonts at their size in points on the page, however the context and
+    // the screen turn points into units.
+    SetDC(p_dc, sz_area, i_unitsY, ZelPointSizeFactor(*p_dc, i_unitsY));
     return true;
-}
-
-void WxPrintCanvas::SetFontScale(double d_fontScale)
-{
-    dFontScale = d_fontScale > 0 ? d_fontScale : 1.0;
-    SelectFont(Font);
 }
 
 void WxPrintCanvas::GetTextExtent(const std::string& s_text, LONG& i_cx, LONG& i_cy)

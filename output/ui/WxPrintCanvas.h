@@ -8,7 +8,8 @@
 // MapPrintout sets a printout's context up for it: the canvas's origin at
 // the corner of the part of the page inside the margins, its page that
 // part (the context clipped to it), in logical units of a given number per
-// inch, alike on the printer and in the preview.
+// inch, alike on the printer and in the preview, and fonts at their true
+// size in points there, whatever the screen's scale and text size.
 //
 // EndPrinterJob ends a printer's job from the printout's preparation, when
 // it turns out to have nothing to print.
@@ -26,6 +27,12 @@ class wxWindow;
 
 class WxPrintCanvas : public IPrintCanvas {
 public:
+    // The logical units per inch of the printed lists and labels: a pixel
+    // of a screen of the usual resolution, which their pens, gaps and
+    // label texts are measured in; never the screen's own, so that a page
+    // comes out alike from every screen.
+    static constexpr int kListUnitsPerInch = 96;
+
     // The context, the page in its logical units, the logical units per
     // inch and the factor on font sizes.
     void SetDC(wxDC* p_dc, const wxSize& sz_page, int i_dpi, double d_fontScale = 1.0);
@@ -33,7 +40,6 @@ public:
     // margins, i_unitsPerInch logical units to the inch (0: the printer's
     // own pixels), and draws on it; false when the printout has no context.
     bool MapPrintout(wxPrintout& printout, const PrintMargins& margins, int i_unitsPerInch);
-    void SetFontScale(double d_fontScale);
     // How far the canvas's origin lies right of and below the paper's
     // corner, in hundredths of a millimetre (after MapPrintout).
     CSize GetPaperOffset() const { return szPaperOffset; }

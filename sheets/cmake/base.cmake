@@ -21,7 +21,21 @@ rvx_add_test(NAME sheets_page_keys_tests
   LIBS rotavex_app rotavex_sheets WX WM)
 # Text a sheet refuses, under a window manager with real keys, clicks and
 # clipboard: a character an event file cannot keep refused as it is typed or
-# pasted, and the keyboard in the field after any refusal.
+# pasted into a text, cell or combo box, anything but digits into a number
+# box, and the keyboard in the field after any refusal.
 rvx_add_test(NAME sheets_refused_text_tests
   SOURCES tests/RefusedTextWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
   LIBS rotavex_app rotavex_sheets WX WM)
+# Such a character pasted, dropped and typed in turns into the boxes of many
+# lines and the name boxes of the group and participant sheets: refused each
+# time, the program going on.
+rvx_add_test(NAME sheets_refused_pastes_tests
+  SOURCES tests/RefusedPastesWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
+  LIBS rotavex_app rotavex_sheets WX WM)
+# The pastes and drops come from another program, a child of the test (it
+# needs the system's python3 with the toolkit's bindings: scripts/setup).
+foreach(refusal_test sheets_refused_text_tests sheets_refused_pastes_tests)
+  target_compile_definitions(${refusal_test} PRIVATE
+    ROTAVEX_CLIPBOARD_PROGRAM="${PROJECT_SOURCE_DIR}/testsupport/ui/clipboard-owner-program.py"
+    ROTAVEX_DRAG_SOURCE_PROGRAM="${PROJECT_SOURCE_DIR}/testsupport/ui/drag-source-program.py")
+endforeach()

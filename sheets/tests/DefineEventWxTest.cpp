@@ -852,9 +852,9 @@ TEST_F(DefineEventWxTest, CustomDaysAddedNamedMovedAndRenamedKeepTheirTimeslots)
         Boxes.Clear();
         p_edit->SetValue("Fri");
         p_edit->SetValue(wxString::FromUTF8("Fri\xe2\x98\x83"));
-        EXPECT_EQ(p_edit->GetValue(), "Fri");
-        // Told once the box's own change notice is over.
+        // Given back and told once the box's own change is over.
         Pump();
+        EXPECT_EQ(p_edit->GetValue(), "Fri");
         ASSERT_EQ(Boxes.Boxes().size(), 1u);
         EXPECT_NE(Boxes.Boxes()[0].sUtf8.find("\"\xe2\x98\x83\" (U+2603)"), std::string::npos);
         if (list.IsEditing())

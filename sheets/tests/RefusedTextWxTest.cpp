@@ -1,53 +1,55 @@
-// Text a sheet refuses, and where the keyboard is after it, in the program
-// under a window manager with real key presses, real clicks, the real
-// clipboard and the toolkit's own message box answered by a real Enter:
+// Text a sheet, a dialog or a cell refuses, and where the keyboard is after
+// it, in the program under a window manager (RefusalSteps.h: real keys,
+// pastes and drops from another program, the toolkit's message boxes
+// answered by a real Enter):
 // - a character an event file cannot keep, typed (in one burst, as a
 //   desktop's typing tool sends it) or pasted into a text field (a group's
-//   name and notes, a participant's first name), is refused as it comes, as
-//   a cell refuses it: one message naming the character and its code, the
-//   text as it was (a paste over a selection gives the selection back),
-//   the keyboard still in the field; OK, Apply or another tab after it
-//   then store what the field holds, with no second message;
+//   name and notes, a participant's first name), a cell, a combo box (a
+//   participant's usual role, the name of a timeslot combination) is
+//   refused as it comes: one message naming the character and its code,
+//   the text as it was (what a paste or a key over a selection would have
+//   replaced stays), the caret where the refused text would have gone and
+//   nothing selected, so that the key typed next goes in there; OK, Apply
+//   or another tab after it then store what the field holds, with no
+//   second message;
+// - a number box refuses a text that is no number the same way, typed,
+//   pasted with a middle click or Ctrl+V, or dropped, with the bell;
 // - a text refused when OK, Apply or a tab is clicked (a name another group
 //   has, a participant without a name) leaves the keyboard in the field
 //   that holds it, its text selected, once the message is answered: typing
 //   replaces it, whatever was clicked.
-#include "sheets/tests/CellEditsProgram.h"
+#include "sheets/tests/RefusalSteps.h"
 
 #include "app/InstallSheets.h"
+#include "shell/frame/CommandIds.h"
+#include "sheets/DayPages.h"
+#include "sheets/DefineEventSheet.h"
 #include "sheets/GroupMembPPage.h"
+#include "sheets/GroupMembersRules.h"
 #include "sheets/GroupPSheet.h"
 #include "sheets/GroupPages.h"
 #include "sheets/GroupSheetIds.h"
 #include "sheets/ParticipantPSheet.h"
 #include "sheets/ParticipantSheetPort.h"
+#include "sheets/ParticipantSheetRules.h"
+#include "sheets/PrefPSheet.h"
 #include "testsupport/ui/RotavexAppEnvironment.h"
-#include "testsupport/ui/XInput.h"
+#include "zelkit/controls/ui/ZelTimeslotDialogs.h"
 
 #include <dlfcn.h>
+#include <functional>
 #include <string>
 #include <gtest/gtest.h>
 #include <wx/bookctrl.h>
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
+#include <wx/combobox.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-using namespace celledits;
+using namespace refusal;
 
 namespace {
 
 const auto* pEnvironment = ::testing::AddGlobalTestEnvironment(new RotavexAppEnvironment(&InstallSheets));
-
-std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
-
-// Puts the text on the clipboard, as a copy in another program would.
-void CopyToClipboard(const std::string& s_utf8)
-{
-    ASSERT_TRUE(wxTheClipboard->Open());
-    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(s_utf8)));
-    wxTheClipboard->Close();
-}
 
 // A click on the tab of the book's page, where the toolkit drew it. Its
 // functions come in with wx and are looked up at run time.
@@ -71,17 +73,9 @@ void ClickTab(wxBookCtrlBase& book, int i_page)
     sim.MouseClick();
 }
 
-// The field has the keyboard, the caret at its end.
-void FocusAtEnd(wxTextCtrl& field)
-{
-    field.SetFocus();
-    ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == &field; }, kWaitMs));
-    field.SetInsertionPointEnd();
-}
-
-class RefusedTextWxTest : public SchoolProgramTest {
+class RefusedTextWxTest : public RefusalTest {
 protected:
-    RefusedTextWxTest() : SchoolProgramTest("rvx-refusedtext") {}
+    RefusedTextWxTest() : RefusalTest("rvx-refusedtext") {}
 
     void OpenFirst(ItemListView& view)
     {
@@ -90,87 +84,64 @@ protected:
         view.ChangeSelected();
     }
 
-    // After the step that led to one message: the message came once and
+    // Every way a word is refused in the box, each followed by a key that
+    // goes in where the word would have gone: typed and pasted at the end,
+    // pasted over the whole text, typed over a part of it.
+    void RefuseEveryWay(const Box& box)
+    {
+        ASSERT_NO_FATAL_FAILURE(RefuseWord(box, Way::eTyped, -1, -1, true));
+        ASSERT_NO_FATAL_FAILURE(RefuseWord(box, Way::eCtrlV, -1, -1, true));
+        ASSERT_NO_FATAL_FAILURE(RefuseWord(box, Way::eCtrlV, 0, -1, true));
+        ASSERT_NO_FATAL_FAILURE(RefuseWord(box, Way::eTyped, 1, 3, true));
+    }
+
+    // A text that is no number, brought into the number box the way given
+    // at its end: the bell, no message, the box as it was with the caret
+    // at its end, and a digit typed next goes in there (Back space then
+    // takes it away again: the number stays one the page takes).
+    void RefuseInNumberBox(wxTextCtrl& text, Way e_way, const char* p_text)
+    {
+        const Box box(text);
+        SCOPED_TRACE(std::string(NameOf(e_way)) + " \"" + p_text + "\"");
+        ASSERT_NO_FATAL_FAILURE(FocusBox(box, -1, -1));
+        const wxString s_before = box.Value();
+        const long l_caret = Target(box, e_way);
+        const int n_bells = Bells.Count();
+        const std::size_t n_messages = Shown.vTexts.size();
+        std::u32string s_typed;
+        for (const char* p = p_text; *p != 0; ++p)
+            s_typed += static_cast<char32_t>(*p);
+        ASSERT_NO_FATAL_FAILURE(Bring(box, e_way, p_text, s_typed));
+        ASSERT_NO_FATAL_FAILURE(ExpectBellOnce(n_bells, n_messages, box));
+        ExpectAsItWas(box, s_before, l_caret, NameOf(e_way));
+        ExpectNextKeyGoesIn(box, '5', NameOf(e_way));
+        PressKey(WXK_BACK);
+        EXPECT_TRUE(WaitUntil([&] { return box.Value() == s_before; }, kWaitMs)) << Utf8(box.Value());
+    }
+
+    // After the click that led to one message: the message came once and
     // was answered, and the keyboard is back in the field.
-    void ExpectOneMessageThenTheField(std::size_t n_before, wxTextCtrl& field, const std::string& s_names)
+    void ExpectOneMessageThenTheField(std::size_t n_before, wxTextCtrl& field)
     {
         ASSERT_TRUE(WaitUntil(
             [&] {
-                return Shown.vTexts.size() > n_before && ShownMessageBox() == nullptr
-                    && wxWindow::FindFocus() == &field;
+                return Shown.vTexts.size() > n_before && ShownMessageBox() == nullptr && HasTheKeyboard(field);
             },
             kWaitMs))
             << "a message, then the keyboard in the field; it is on "
             << (wxWindow::FindFocus() != nullptr ? Utf8(wxWindow::FindFocus()->GetClassInfo()->GetClassName())
                                                  : std::string("nothing"));
-        // Whatever the toolkit and the program's focus keeping do after the
-        // message, the keyboard stays in the field.
-        xinput::Settle(300);
+        // Whatever the program's focus keeping does once the message is
+        // gone (calls queued then), the keyboard stays in the field.
+        Pump();
         EXPECT_EQ(wxWindow::FindFocus(), &field) << "the keyboard stays in the field";
         ASSERT_EQ(Shown.vTexts.size(), n_before + 1) << "one message";
-        if (!s_names.empty()) {
-            EXPECT_NE(Shown.vTexts.back().find(s_names), std::string::npos) << Shown.vTexts.back();
-        }
-    }
-
-    // The field after a refusal: the text as it was; a one-line field has
-    // it selected, as the desktop's boxes select their text when they take
-    // the keyboard, a notes field the caret where the refused change began
-    // or what it would have replaced selected.
-    static void ExpectAsItWas(wxTextCtrl& field, const wxString& s_before, long l_begin, long l_end,
-                              const char* p_how)
-    {
-        EXPECT_EQ(Utf8(field.GetValue()), Utf8(s_before)) << p_how << ": the text as it was";
-        long l_from = -1;
-        long l_to = -1;
-        field.GetSelection(&l_from, &l_to);
-        if (!field.IsMultiLine()) {
-            l_begin = 0;
-            l_end = field.GetLastPosition();
-        }
-        EXPECT_TRUE(l_from == l_begin && l_to == l_end)
-            << p_how << ": selected " << l_from << " to " << l_to << ", not " << l_begin << " to " << l_end;
-    }
-
-    // A character the file cannot keep, typed and pasted at the field's end
-    // and pasted over its whole text: each refused with one message, the
-    // text as it was; then keepable text typed at its end goes in.
-    void RefuseTypedAndPasted(wxTextCtrl& field, const std::string& s_then)
-    {
-        const wxString s_before = field.GetValue();
-        const long l_last = field.GetLastPosition();
-        ASSERT_NO_FATAL_FAILURE(FocusAtEnd(field));
-        std::size_t n_before = Shown.vTexts.size();
-        ASSERT_NO_FATAL_FAILURE(xinput::TypeAnyText(U"\u0141\u00F3d\u017A"));
-        ASSERT_NO_FATAL_FAILURE(ExpectOneMessageThenTheField(n_before, field, "the character \"\u0141\" (U+0141)"));
-        ExpectAsItWas(field, s_before, l_last, l_last, "typed");
-
-        n_before = Shown.vTexts.size();
-        field.SetInsertionPointEnd();
-        ASSERT_NO_FATAL_FAILURE(CopyToClipboard("ab\u0141c"));
-        PressKey('V', wxMOD_CONTROL);
-        ASSERT_NO_FATAL_FAILURE(ExpectOneMessageThenTheField(n_before, field, "the character \"\u0141\" (U+0141)"));
-        ExpectAsItWas(field, s_before, l_last, l_last, "pasted");
-
-        n_before = Shown.vTexts.size();
-        field.SelectAll();
-        ASSERT_NO_FATAL_FAILURE(CopyToClipboard("\U0001F600"));
-        PressKey('V', wxMOD_CONTROL);
-        ASSERT_NO_FATAL_FAILURE(ExpectOneMessageThenTheField(n_before, field, "(U+1F600)"));
-        ExpectAsItWas(field, s_before, 0, l_last, "pasted over the whole text");
-
-        field.SetInsertionPointEnd();
-        wxUIActionSimulator keys;
-        keys.Text(s_then.c_str());
-        ASSERT_TRUE(WaitUntil([&] { return Utf8(field.GetValue()) == Utf8(s_before) + s_then; }, kWaitMs))
-            << "the field takes what is typed after: " << Utf8(field.GetValue());
     }
 
     // Types over the field's whole text with real keys.
     static void TypeOver(wxTextCtrl& field, const char* p_text)
     {
-        ASSERT_NO_FATAL_FAILURE(FocusAtEnd(field));
-        field.SelectAll();
+        ASSERT_NO_FATAL_FAILURE(FocusBox(field, 0, -1));
         if (*p_text == 0) {
             PressKey(WXK_DELETE);
         } else {
@@ -189,7 +160,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(TypeOver(field, p_refused));
         const std::size_t n_before = Shown.vTexts.size();
         f_click();
-        ASSERT_NO_FATAL_FAILURE(ExpectOneMessageThenTheField(n_before, field, std::string()));
+        ASSERT_NO_FATAL_FAILURE(ExpectOneMessageThenTheField(n_before, field));
         long l_from = -1;
         long l_to = -1;
         field.GetSelection(&l_from, &l_to);
@@ -201,21 +172,26 @@ protected:
         EXPECT_EQ(Shown.vTexts.size(), n_before + 1) << "no second message";
     }
 
-    ShownBoxes Shown;
-    EnterOnEachBox Answers;
 };
 
-// The group's name, then OK; the group's notes, then another tab and OK;
-// a participant's first name, then Apply.
+// The group's name and notes, then another tab and OK; a participant's first
+// name, then Apply.
 TEST_F(RefusedTextWxTest, ACharacterTheFileCannotKeepIsRefusedAsItIsTypedOrPasted)
 {
     SelectOnly(*Groups(), Doc().GetGroups().GetAt(Doc().GetGroups().FindByName("Choir")).GetKey());
+    const std::string s_notes = Doc().GetGroups().GetAt(Doc().GetGroups().FindByName("Choir")).GetNotes();
     RunSheet<GroupPSheet>([this] { Groups()->ChangeSelected(); },
                           [&](GroupPSheet& sheet) {
                               ASSERT_TRUE(ShowPage(sheet, sheet.GetContactPage()));
                               auto* p_name = Find<wxTextCtrl>(*sheet.GetContactPage(), IDC_GROUP_NAME);
                               ASSERT_NE(p_name, nullptr);
-                              ASSERT_NO_FATAL_FAILURE(RefuseTypedAndPasted(*p_name, " 2"));
+                              {
+                                  SCOPED_TRACE("the name");
+                                  ASSERT_NO_FATAL_FAILURE(RefuseEveryWay(*p_name));
+                              }
+                              // "Choir", a key at the end twice, a key at the
+                              // start and one after the first letter.
+                              EXPECT_EQ(Utf8(p_name->GetValue()), "qqChoirqq");
 
                               ClickTab(*sheet.GetBookCtrl(), sheet.GetBookCtrl()->FindPage(sheet.GetNotesPage()));
                               ASSERT_TRUE(WaitUntil(
@@ -223,7 +199,10 @@ TEST_F(RefusedTextWxTest, ACharacterTheFileCannotKeepIsRefusedAsItIsTypedOrPaste
                                   kWaitMs));
                               auto* p_notes = Find<wxTextCtrl>(*sheet.GetNotesPage(), IDC_GROUP_NOTES);
                               ASSERT_NE(p_notes, nullptr);
-                              ASSERT_NO_FATAL_FAILURE(RefuseTypedAndPasted(*p_notes, " 2"));
+                              {
+                                  SCOPED_TRACE("the notes");
+                                  ASSERT_NO_FATAL_FAILURE(RefuseEveryWay(*p_notes));
+                              }
                               const std::size_t n_messages = Shown.vTexts.size();
                               ClickTab(*sheet.GetBookCtrl(), sheet.GetBookCtrl()->FindPage(sheet.GetMembersPage()));
                               ASSERT_TRUE(WaitUntil(
@@ -233,9 +212,9 @@ TEST_F(RefusedTextWxTest, ACharacterTheFileCannotKeepIsRefusedAsItIsTypedOrPaste
                               EXPECT_TRUE(ClickToEnd(sheet, wxID_OK));
                               EXPECT_EQ(Shown.vTexts.size(), n_messages) << "no message at another tab or OK";
                           });
-    const Group& choir = Doc().GetGroups().GetAt(Doc().GetGroups().FindByName("Choir 2"));
-    EXPECT_EQ(choir.GetName(), "Choir 2");
-    EXPECT_EQ(choir.GetNotes().substr(choir.GetNotes().size() - 2), " 2");
+    const int i_choir = Doc().GetGroups().FindByName("qqChoirqq");
+    ASSERT_GE(i_choir, 0) << "OK stored the name typed";
+    EXPECT_EQ(Doc().GetGroups().GetAt(i_choir).GetNotes(), "qq" + s_notes + "qq");
 
     std::string s_first;
     RunSheet<ParticipantChangePSheet>([this] { OpenFirst(*Participants()); },
@@ -244,20 +223,115 @@ TEST_F(RefusedTextWxTest, ACharacterTheFileCannotKeepIsRefusedAsItIsTypedOrPaste
                                           ASSERT_TRUE(ShowPage(sheet, &details));
                                           auto* p_first = Find<wxTextCtrl>(details, IDC_PART_FIRST_NAME);
                                           ASSERT_NE(p_first, nullptr);
+                                          ASSERT_NO_FATAL_FAILURE(RefuseEveryWay(*p_first));
                                           s_first = Utf8(p_first->GetValue());
-                                          ASSERT_NO_FATAL_FAILURE(RefuseTypedAndPasted(*p_first, "x"));
                                           const std::size_t n_messages = Shown.vTexts.size();
                                           ClickOn(*sheet.FindWindow(IDC_SHEET_APPLY_NOW));
                                           ASSERT_TRUE(WaitUntil([&] { return sheet.GetAppliedCount() == 1; }, kWaitMs))
                                               << "Apply stores";
-                                          xinput::Settle();
+                                          Pump();
                                           EXPECT_EQ(Shown.vTexts.size(), n_messages) << "no message at Apply";
                                           EXPECT_TRUE(ClickToEnd(sheet, wxID_CANCEL));
                                       });
     bool b_found = false;
     for (int i = 0; i < Doc().GetParticipants().GetCount(); ++i)
-        b_found = b_found || Doc().GetParticipants().GetAt(i).GetNameObject().GetFirstName() == s_first + "x";
-    EXPECT_TRUE(b_found) << "Apply stored the first name typed";
+        b_found = b_found || Doc().GetParticipants().GetAt(i).GetNameObject().GetFirstName() == s_first;
+    EXPECT_TRUE(b_found) << "Apply stored the first name typed: " << s_first;
+}
+
+// The walks of what was typed staying: a new group's name, a cell, the
+// usual role of a participant and the name of a timeslot combination (both
+// combo boxes whose text is typed): the word refused as typed and pasted,
+// then the key typed next added where it would have gone.
+TEST_F(RefusedTextWxTest, WhatWasTypedStaysAndTheNextKeyGoesOn)
+{
+    RunSheet<GroupPSheet>([this] { Frame().RunCommand(ID_ADD_GROUP); },
+                          [&](GroupPSheet& sheet) {
+                              const Box name(*Find<wxTextCtrl>(*sheet.GetContactPage(), IDC_GROUP_NAME));
+                              ASSERT_NO_FATAL_FAILURE(FocusBox(name, -1, -1));
+                              wxUIActionSimulator().Text("Abc");
+                              ASSERT_TRUE(WaitUntil([&] { return name.Value() == "Abc"; }, kWaitMs));
+                              ASSERT_NO_FATAL_FAILURE(RefuseWord(name, Way::eTyped, -1, -1, true));
+                              EXPECT_EQ(Utf8(name.Value()), "Abcq");
+                              EXPECT_TRUE(ClickToEnd(sheet, wxID_CANCEL));
+                          });
+    SelectOnly(*Groups(), Doc().GetGroups().GetAt(Doc().GetGroups().FindByName("Choir")).GetKey());
+    RunSheet<GroupPSheet>([this] { Groups()->ChangeSelected(); },
+                          [&](GroupPSheet& sheet) {
+                              ASSERT_TRUE(ShowPage(sheet, sheet.GetMembersPage()));
+                              ZelEditListCtrl& members = sheet.GetMembersPage()->GetMembersList();
+                              const int i_bob = members.Find(GroupMembersRules::e_col_name, "Bob Ray", -1);
+                              ASSERT_GE(i_bob, 0);
+                              ASSERT_NO_FATAL_FAILURE(OpenEditor(members, i_bob, GroupMembersRules::e_col_role));
+                              ASSERT_NO_FATAL_FAILURE(TypeWithKeys(members, "Abc"));
+                              const Box cell(*wxDynamicCast(members.GetEditor(), wxTextCtrl));
+                              ASSERT_NO_FATAL_FAILURE(RefuseWord(cell, Way::eTyped, -1, -1, true));
+                              ASSERT_NO_FATAL_FAILURE(RefuseWord(cell, Way::eCtrlV, -1, -1, true));
+                              EXPECT_EQ(Utf8(cell.Value()), "Abcqq");
+                              PressKey(WXK_RETURN);
+                              ASSERT_TRUE(WaitUntil([&] { return !members.IsEditing(); }, kWaitMs));
+                              EXPECT_EQ(members.GetItemText(i_bob, GroupMembersRules::e_col_role), "Abcqq");
+                              EXPECT_TRUE(ClickToEnd(sheet, wxID_CANCEL));
+                          });
+    ExpectEventUnchanged();
+
+    // Ann Lee's usual role is Leader.
+    std::string s_role;
+    RunSheet<ParticipantChangePSheet>([this] { OpenFirst(*Participants()); },
+                                      [&](ParticipantChangePSheet& sheet) {
+                                          wxWindow& details = sheet.GetDetailsPage();
+                                          ASSERT_TRUE(ShowPage(sheet, &details));
+                                          auto* p_role = Find<wxComboBox>(details, IDC_PART_ROLE);
+                                          ASSERT_NE(p_role, nullptr);
+                                          ASSERT_NO_FATAL_FAILURE(RefuseEveryWay(*p_role));
+                                          s_role = Utf8(p_role->GetValue());
+                                          EXPECT_TRUE(ClickToEnd(sheet, wxID_OK));
+                                      });
+    EXPECT_EQ(s_role, "qqLeaderqq");
+    EXPECT_EQ(Doc().GetParticipants().GetAt(0).GetUsualRoleName(&Doc()), s_role) << "OK stored the role typed";
+
+    ZelTimeslotCombineDlg dialog(&Frame());
+    bool b_ran = false;
+    WhenShownPainted<ZelTimeslotCombineDlg>([&](ZelTimeslotCombineDlg& shown) {
+        b_ran = true;
+        ASSERT_NO_FATAL_FAILURE(MakeActive(shown));
+        auto* p_name = Find<wxComboBox>(shown, WxId(ZelTimeslotCombineDlg::IDC_NAME));
+        ASSERT_NE(p_name, nullptr);
+        ASSERT_NO_FATAL_FAILURE(FocusBox(*p_name, -1, -1));
+        wxUIActionSimulator().Text("Abc");
+        ASSERT_TRUE(WaitUntil([&] { return p_name->GetValue() == "Abc"; }, kWaitMs));
+        ASSERT_NO_FATAL_FAILURE(RefuseWord(*p_name, Way::eTyped, -1, -1, true));
+        ASSERT_NO_FATAL_FAILURE(RefuseWord(*p_name, Way::eCtrlV, -1, -1, true));
+        EXPECT_EQ(Utf8(p_name->GetValue()), "Abcqq");
+        shown.EndModal(wxID_CANCEL);
+    });
+    dialog.ShowModal();
+    EXPECT_TRUE(b_ran);
+}
+
+// The preferences' minimum font size and a group's largest size: a text
+// that is no number, pasted with a middle click, with Ctrl+V or dropped,
+// is refused with the bell, as letters typed there are.
+TEST_F(RefusedTextWxTest, ANumberBoxRefusesWhatIsNoNumberHoweverItComes)
+{
+    RunSheet<PrefPSheet>([this] { Frame().RunCommand(EventDoc::ID_PREFERENCES); },
+                         [&](PrefPSheet& sheet) {
+                             wxBookCtrlBase& book = *sheet.GetBookCtrl();
+                             ASSERT_TRUE(ShowPage(sheet, book.GetPage(0)));
+                             auto* p_font = Find<wxTextCtrl>(*book.GetPage(0), IDC_PREF_FONT_SIZE);
+                             ASSERT_NE(p_font, nullptr);
+                             ASSERT_NO_FATAL_FAILURE(RefuseInNumberBox(*p_font, Way::eMiddleClick, "abc"));
+                             ASSERT_NO_FATAL_FAILURE(RefuseInNumberBox(*p_font, Way::eTyped, "x"));
+                             ASSERT_TRUE(ShowPage(sheet, book.GetPage(3)));
+                             auto* p_size = Find<wxTextCtrl>(*book.GetPage(3), IDC_GROUP_MAX_SIZE);
+                             ASSERT_NE(p_size, nullptr);
+                             ASSERT_NO_FATAL_FAILURE(RefuseInNumberBox(*p_size, Way::eCtrlV, " x"));
+                             ASSERT_NO_FATAL_FAILURE(RefuseInNumberBox(*p_size, Way::eDrop, "12a"));
+                             ASSERT_NO_FATAL_FAILURE(RefuseInNumberBox(*p_size, Way::eMiddleClick, "90 x"));
+                             EXPECT_TRUE(ClickToEnd(sheet, wxID_CANCEL));
+                         });
+    ExpectEventUnchanged();
+    EXPECT_TRUE(Shown.vTexts.empty());
 }
 
 // OK, Apply and a tab, each clicked with a name the sheet refuses: a group

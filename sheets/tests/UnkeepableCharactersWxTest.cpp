@@ -4,10 +4,12 @@
 // manager, with the toolkit's own message box answered by a real Enter. One
 // message shows the character itself and its code; the edit goes on with
 // the text as it was before the character, the editor usable; Cancel then
-// leaves the event byte for byte.
+// leaves the event byte for byte. Each step waits for the window manager
+// to give the sheet the keyboard back after a message before it types.
 #include "sheets/tests/CellEditsProgram.h"
 
 #include "app/InstallSheets.h"
+#include "framework/ui/WxText.h"
 #include "sheets/DayPages.h"
 #include "sheets/DefineEventSheet.h"
 #include "sheets/GroupMembPPage.h"
@@ -22,6 +24,7 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/toplevel.h>
 
 using namespace celledits;
 
@@ -41,6 +44,16 @@ void CopyToClipboard(const std::string& s_utf8)
 
 using UnkeepableCharactersWxTest = SchoolProgramTest;
 
+// The window has the keyboard as the X server gives it: the window manager
+// has made its sheet the active window again once the message is gone (at
+// its own pace: keys typed before then go elsewhere), and the focus is on
+// the window.
+bool HasTheKeyboard(wxWindow* p_window)
+{
+    auto* p_top = p_window != nullptr ? wxDynamicCast(wxGetTopLevelParent(p_window), wxTopLevelWindow) : nullptr;
+    return p_top != nullptr && p_top->IsActive() && wxWindow::FindFocus() == p_window;
+}
+
 // In the open edit box of the cell: the Cyrillic "Суббота" typed, then
 // "Хор" pasted, each refused with one message naming its first letter, the
 // text as it was; then the box still takes what the user types, and
@@ -53,14 +66,13 @@ void RefuseInCell(ShownBoxes& boxes, ZelEditListCtrl& list, int i_row, int i_col
     ASSERT_NE(p_edit, nullptr);
     const wxString s_before = p_edit->GetValue();
     const auto f_goesOn = [&](std::size_t n_messages) {
-        return boxes.vTexts.size() >= n_messages && ShownMessageBox() == nullptr && list.IsEditing()
-            && list.GetEditor() == p_edit && wxWindow::FindFocus() == p_edit;
+        return boxes.vTexts.size() >= n_messages && ShownMessageBox() == nullptr && !WxIsRefusingText(*p_edit)
+            && list.IsEditing() && list.GetEditor() == p_edit && HasTheKeyboard(p_edit);
     };
     std::size_t n_messages = boxes.vTexts.size();
     ASSERT_NO_FATAL_FAILURE(xinput::TypeAnyText(U"\u0421\u0443\u0431\u0431\u043E\u0442\u0430"));
     ASSERT_TRUE(WaitUntil([&] { return f_goesOn(n_messages + 1); }, kWaitMs))
         << "the typed letters are told and the edit goes on";
-    xinput::Settle();
     ASSERT_EQ(boxes.vTexts.size(), n_messages + 1) << "one message for the word typed";
     EXPECT_NE(boxes.vTexts.back().find("the character \"\u0421\" (U+0421)"), std::string::npos)
         << boxes.vTexts.back();
@@ -70,7 +82,6 @@ void RefuseInCell(ShownBoxes& boxes, ZelEditListCtrl& list, int i_row, int i_col
     PressKey('V', wxMOD_CONTROL);
     ASSERT_TRUE(WaitUntil([&] { return f_goesOn(n_messages + 1); }, kWaitMs))
         << "the pasted text is told and the edit goes on";
-    xinput::Settle();
     ASSERT_EQ(boxes.vTexts.size(), n_messages + 1) << "one message for the paste";
     EXPECT_NE(boxes.vTexts.back().find("the character \"\u0425\" (U+0425)"), std::string::npos) << boxes.vTexts.back();
     EXPECT_EQ(p_edit->GetValue(), s_before);
@@ -97,8 +108,8 @@ void RefuseInNumberCell(ShownBoxes& boxes, xinput::BellWatch& bells, ZelEditList
     const int n_bells = bells.Count();
     ASSERT_NO_FATAL_FAILURE(CopyToClipboard("\u0425\u043E\u0440"));
     PressKey('V', wxMOD_CONTROL);
-    ASSERT_TRUE(WaitUntil([&] { return bells.Count() > n_bells; }, kWaitMs)) << "the paste is refused with the bell";
-    xinput::Settle();
+    ASSERT_TRUE(WaitUntil([&] { return bells.Count() > n_bells && !WxIsRefusingText(*p_edit); }, kWaitMs))
+        << "the paste is refused with the bell";
     EXPECT_EQ(boxes.vTexts.size(), n_messages) << "no message";
     EXPECT_TRUE(list.IsEditing());
     EXPECT_EQ(p_edit->GetValue(), s_before);
@@ -189,7 +200,7 @@ TEST_F(UnkeepableCharactersWxTest, EnterAfterTheMessageEndsTheEditWithTheNameKep
             ASSERT_NO_FATAL_FAILURE(xinput::TypeAnyText(U"\u0425\u043E\u0440"));
             ASSERT_TRUE(WaitUntil(
                 [&] {
-                    return boxes.vTexts.size() == 1u && ShownMessageBox() == nullptr && wxWindow::FindFocus() == p_name;
+                    return boxes.vTexts.size() == 1u && ShownMessageBox() == nullptr && HasTheKeyboard(p_name);
                 },
                 kWaitMs));
             EXPECT_NE(boxes.vTexts[0].find("the character \"\u0425\" (U+0425)"), std::string::npos) << boxes.vTexts[0];
@@ -209,13 +220,14 @@ TEST_F(UnkeepableCharactersWxTest, EnterAfterTheMessageEndsTheEditWithTheNameKep
             // the cell.
             ASSERT_TRUE(WaitUntil(
                 [&] {
-                    return boxes.vTexts.size() >= 2u && ShownMessageBox() == nullptr
-                        && wxWindow::FindFocus() == list.GetEditor();
+                    return boxes.vTexts.size() >= 2u && ShownMessageBox() == nullptr && HasTheKeyboard(list.GetEditor());
                 },
                 kWaitMs));
             PressKey(WXK_RETURN);
+            // The edit's end, and any message it shows, are over once it is
+            // no longer editing.
             ASSERT_TRUE(WaitUntil([&] { return !list.IsEditing(); }, kWaitMs));
-            xinput::Settle();
+            Pump();
             EXPECT_EQ(boxes.vTexts.size(), 2u) << "one message, and none after Enter";
             EXPECT_EQ(list.GetItemText(0, 1), "Saturday");
             EXPECT_EQ(sheet.GetActivePage(), p_page);

@@ -5,6 +5,7 @@
 #include "framework/ui/WxIds.h"
 #include "framework/ui/WxNumberBox.h"
 #include "framework/ui/WxText.h"
+#include "framework/ui/WxWorkWindow.h"
 #include "framework/ui/WxWrapText.h"
 #include "zelkit/services/ZelMessages.h"
 #include "zelkit/lists/ui/ZelListCtrl.h"
@@ -18,6 +19,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 
 namespace {
 
@@ -441,6 +443,10 @@ void WxBuildWindowPort::EnableMainWindow(BOOL b_activate)
     if (p_main == nullptr)
         return;
     p_main->Enable();
+    // A click made where the progress window was, as it went, is not the
+    // main window's even now.
+    if (auto* p_top = wxDynamicCast(p_main, wxTopLevelWindow))
+        WxBeneathTakesInputAgain(*p_top);
     if (b_activate) {
         p_main->Raise();
         p_main->SetFocus();

@@ -1,7 +1,9 @@
 #include "shell/dialogs/ProgressDlg.h"
 
+#include "framework/ui/WxHeldKeys.h"
 #include "framework/ui/WxIds.h"
 #include "framework/ui/WxText.h"
+#include "framework/ui/WxWorkWindow.h"
 #include "zelkit/windows/ZelWindowServices.h"
 
 #include <wx/app.h>
@@ -79,7 +81,6 @@ bool TTProgressDlg::Open(wxWindow* p_parent)
     SetMinClientSize(size_client);
     Layout();
 
-    pStop->SetDefault();
     Bind(wxEVT_BUTTON, &TTProgressDlg::OnStop, this, WxId(IDC_PROGRESS_STOP));
     Bind(wxEVT_BUTTON, &TTProgressDlg::OnCancel, this, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, &TTProgressDlg::OnClose, this);
@@ -95,7 +96,26 @@ bool TTProgressDlg::Open(wxWindow* p_parent)
     CentreOnScreen();
     Show();
     pStop->SetFocus();
+    WxTakeProgramKeys(*this);
     return true;
+}
+
+bool TTProgressDlg::Show(bool b_show)
+{
+    if (!b_show && IsShown() && !bClicksKept) {
+        bClicksKept = true;
+        WxKeepClicksFromBeneath(*this);
+    }
+    return wxDialog::Show(b_show);
+}
+
+bool TTProgressDlg::Destroy()
+{
+    if (IsShown() && !bClicksKept) {
+        bClicksKept = true;
+        WxKeepClicksFromBeneath(*this);
+    }
+    return wxDialog::Destroy();
 }
 
 wxString TTProgressDlg::TemplateTitle() const
@@ -137,30 +157,46 @@ void TTProgressDlg::Render(UINT u_parts)
         SetBar(pStepBar, pModel->GetStepBar());
     if (u_parts & ProgressModel::kDescription)
         SetText(pDescription, pModel->GetDescription());
-    if (u_parts & ProgressModel::kStopButton)
-        EnableStop(pModel->IsStopEnabled() != FALSE);
+    if (u_parts & (ProgressModel::kStopButton | ProgressModel::kCancelButton))
+        EnableButtons(pModel->IsStopEnabled() != FALSE, pModel->IsCancelEnabled() != FALSE);
     if ((u_parts & ProgressModel::kOverallLabel) && !pModel->GetOverallLabel().empty())
         SetText(pOverall, pModel->GetOverallLabel());
 }
 
-// The toolkit lets no disabled control keep the focus: Stop disabled while
-// it had it would leave the window with no focus at all, and then no key
-// reaches it, Escape included. So the focus waits on Cancel meanwhile and
-// goes back to Stop when Stop is enabled again; Enter still presses only
-// Stop then, never the Cancel the focus waits on.
-void TTProgressDlg::EnableStop(bool b_enable)
+// The toolkit lets no disabled control keep the focus: a button disabled
+// while it had it would leave the window with no focus at all, and then no
+// key reaches it. So the focus goes on to the next button enabled, and from
+// a disabled Stop it waits there until Stop is enabled again. A key the
+// user holds down meanwhile (Space that pressed Stop) must not press the
+// button the window moved the focus to: it does nothing until let go.
+void TTProgressDlg::EnableButtons(bool b_stop, bool b_cancel)
 {
-    if (pStop->IsThisEnabled() == b_enable)
-        return;
-    if (!b_enable && FindFocus() == pStop) {
-        pCancel->SetFocus();
-        bFocusWaiting = true;
+    wxWindow* p_focus = FindFocus();
+    const bool b_stop_going = pStop->IsThisEnabled() && !b_stop && p_focus == pStop;
+    const bool b_cancel_going = pCancel->IsThisEnabled() && !b_cancel && p_focus == pCancel;
+    if (b_stop_going || b_cancel_going) {
+        const auto enabled_after = [&](wxButton* p_button) {
+            return p_button == pStop ? b_stop : p_button == pCancel ? b_cancel : p_button->IsThisEnabled();
+        };
+        for (wxWindow* p_child : GetChildren()) {
+            auto* p_button = wxDynamicCast(p_child, wxButton);
+            if (p_button == nullptr || p_button == p_focus || !p_button->IsShown() || !enabled_after(p_button))
+                continue;
+            p_button->SetFocus();
+            WxIgnoreHeldKeys();
+            break;
+        }
+        if (b_stop_going)
+            bFocusWaiting = true;
     }
-    pStop->Enable(b_enable);
-    if (b_enable && bFocusWaiting) {
-        if (FindFocus() == pCancel)
-            pStop->SetFocus();
+    pStop->Enable(b_stop);
+    pCancel->Enable(b_cancel);
+    if (b_stop && bFocusWaiting) {
         bFocusWaiting = false;
+        if (wxWindow* p_now = FindFocus(); p_now != pStop && p_now != nullptr && p_now->GetParent() == this) {
+            pStop->SetFocus();
+            WxIgnoreHeldKeys();
+        }
     }
 }
 
@@ -206,10 +242,13 @@ void TTProgressDlg::ClearRequests()
         pModel->ClearRequests();
 }
 
+// Cancel greys at once: the press decided the outcome.
 void TTProgressDlg::OnStop(wxCommandEvent&)
 {
-    if (pModel != nullptr)
-        pModel->OnStop();
+    if (pModel == nullptr)
+        return;
+    pModel->OnStop();
+    Render(ProgressModel::kStopButton | ProgressModel::kCancelButton);
 }
 
 // Cancel only asks: the window stays until its owner ends it.
@@ -230,25 +269,15 @@ void TTProgressDlg::OnClose(wxCloseEvent& event)
         pModel->OnCancel();
 }
 
-// Enter presses the button that has the focus (but for the focus waiting on
-// Cancel while Stop is disabled), or else the default button (Stop); a
-// disabled one ignores it. Escape is left to the dialog, which
-// presses Cancel.
+// Enter presses nothing: the toolkit would press the focused button with
+// it. Escape is left to the dialog, which presses Cancel while Cancel is
+// enabled.
 void TTProgressDlg::OnCharHook(wxKeyEvent& event)
 {
     const int i_key = event.GetKeyCode();
-    if ((i_key != WXK_RETURN && i_key != WXK_NUMPAD_ENTER) || event.HasAnyModifiers()) {
-        event.Skip();
+    if (i_key == WXK_RETURN || i_key == WXK_NUMPAD_ENTER)
         return;
-    }
-    auto* p_button = wxDynamicCast(FindFocus(), wxButton);
-    if (p_button == nullptr || p_button->GetParent() != this || (bFocusWaiting && p_button == pCancel))
-        p_button = wxDynamicCast(GetDefaultItem(), wxButton);
-    if (p_button == nullptr || !p_button->IsEnabled())
-        return;
-    wxCommandEvent click(wxEVT_BUTTON, p_button->GetId());
-    click.SetEventObject(p_button);
-    p_button->GetEventHandler()->ProcessEvent(click);
+    event.Skip();
 }
 
 // ---- TTBuildProgressDlg ----

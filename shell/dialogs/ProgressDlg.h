@@ -6,6 +6,15 @@
 // in, pumps the events itself and polls the model. So the dialogs never end
 // themselves: Cancel (the button, Escape or the title bar's close) only asks,
 // and the owner ends the window when the operation has stopped.
+//
+// Enter never stops or cancels the work: no button is the default, and
+// Enter presses nothing here (held over from the window the user started
+// the work in, its repeats stopped the build the same key began). Stop,
+// Cancel and Skip take a click, Space on the focused button, or their
+// access letters. While a dialog is up it holds the program's keyboard
+// (framework/ui/WxWorkWindow.h): a click on the main window does not take
+// Escape away from it; and a double click that ends it does not reach what
+// lies beneath.
 #pragma once
 
 #include "engine/ProgressModel.h"
@@ -21,7 +30,7 @@
 #include <string>
 
 // The general progress dialog: a stage bar under the overall label, the
-// description over the step bar, Stop (the default button) and Cancel.
+// description over the step bar, Stop and Cancel.
 class TTProgressDlg : public wxDialog {
 public:
     // The window renders the model, which must outlive it or be detached
@@ -33,6 +42,10 @@ public:
     // Builds the controls and shows the window without waiting for it;
     // false when it cannot be made.
     bool Open(wxWindow* p_parent);
+    // Hidden or destroyed, the window keeps the clicks made where it was
+    // from the windows beneath for a double click's time.
+    bool Show(bool b_show = true) override;
+    bool Destroy() override;
 
     // Puts the parts of the model named (ProgressModel::k... bits) on screen.
     virtual void Render(UINT u_parts);
@@ -73,10 +86,13 @@ protected:
     wxButton* pCancel = nullptr;
 
 private:
-    // Enables or disables Stop, the focus waiting on Cancel while Stop is
-    // disabled if Stop had it.
-    void EnableStop(bool b_enable);
+    // Enables or disables Stop and Cancel. A button that had the focus and
+    // is disabled hands it to the next one enabled (Stop, Cancel, Skip), and
+    // Stop takes it back once it is enabled again.
+    void EnableButtons(bool b_stop, bool b_cancel);
+    // Stop had the focus when it was disabled.
     bool bFocusWaiting = false;
+    bool bClicksKept = false;
 
     void OnStop(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);

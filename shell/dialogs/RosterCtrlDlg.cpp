@@ -1,8 +1,10 @@
 #include "shell/dialogs/RosterCtrlDlg.h"
 
 #include "framework/ui/DialogOwner.h"
+#include "framework/ui/WxHeldKeys.h"
 #include "framework/ui/WxIds.h"
 #include "framework/ui/WxText.h"
+#include "framework/ui/WxWorkWindow.h"
 #include "model/EventDoc.h"
 #include "model/General.h"
 #include "zelkit/dialogs/ui/ZelReportDlg.h"
@@ -15,6 +17,7 @@
 #include <wx/gauge.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/toplevel.h>
 
 wxDEFINE_EVENT(EVT_ROSTER_POST, wxThreadEvent);
 
@@ -148,6 +151,7 @@ RosterCtrlDlg::RosterCtrlDlg(EventDoc& doc, wxWindow* p_parent)
     Bind(wxEVT_BUTTON, &RosterCtrlDlg::OnViewErrors, this, WxId(P::IDC_VIEW_ERRORS));
     Bind(wxEVT_BUTTON, &RosterCtrlDlg::OnOk, this, P::IDC_OK);
     Bind(EVT_ROSTER_POST, &RosterCtrlDlg::OnRosterMessage, this);
+    Presenter.SetBeforeCheck([this] { ShowRunEnd(); });
 }
 
 RosterCtrlDlg::~RosterCtrlDlg()
@@ -173,10 +177,13 @@ void RosterCtrlDlg::RunStep(const std::function<void()>& f_step)
         if (!pFailure)
             pFailure = std::current_exception();
     }
-    if (!b_was_running && Presenter.IsRunning())
-        FreezeFrame();
-    else if (b_was_running && !Presenter.IsRunning())
-        ThawFrame();
+    if (b_was_running != (Presenter.IsRunning() != FALSE)) {
+        // The keys held down now meant the run's start or its Stop: they
+        // must not press what the dialog shows next.
+        WxIgnoreHeldKeys();
+        if (!Presenter.IsRunning())
+            ThawFrame();
+    }
     Apply();
     if ((pFailure || Presenter.HasFailure()) && IsModal())
         EndModal(wxID_ABORT);
@@ -195,7 +202,13 @@ bool RosterCtrlDlg::OnInitDialog()
 
 void RosterCtrlDlg::OnRoster(wxCommandEvent&)
 {
+    // The frame's picture is taken before the worker starts: from then on
+    // nothing may paint from the groups.
+    if (!Presenter.IsRunning() && !Presenter.IsEnding())
+        FreezeFrame();
     RunStep([this] { Presenter.OnRoster(); });
+    if (!Presenter.IsRunning())
+        ThawFrame();
 }
 
 void RosterCtrlDlg::OnViewErrors(wxCommandEvent&)
@@ -215,6 +228,21 @@ void RosterCtrlDlg::OnCancel()
         ZelGeneralProgress::OnCancel();
     else
         Apply();
+}
+
+bool RosterCtrlDlg::IsWorkRunning() const
+{
+    return Presenter.IsRunning() || Presenter.IsEnding();
+}
+
+void RosterCtrlDlg::ShowRunEnd()
+{
+    WxIgnoreHeldKeys();
+    ThawFrame();
+    Apply();
+    if (wxWindow* p_frame = GetParent() != nullptr ? wxGetTopLevelParent(GetParent()) : nullptr)
+        p_frame->Update();
+    Update();
 }
 
 void RosterCtrlDlg::OnRosterMessage(wxThreadEvent& event)
@@ -312,19 +340,14 @@ void RosterCtrlDlg::FitHeight()
 
 void RosterCtrlDlg::FreezeFrame()
 {
-    wxWindow* p_frame = GetParent() != nullptr ? wxGetTopLevelParent(GetParent()) : nullptr;
-    if (p_frame != nullptr && pFrozen == nullptr) {
-        p_frame->Freeze();
-        pFrozen = p_frame;
-    }
+    auto* p_frame = wxDynamicCast(GetParent() != nullptr ? wxGetTopLevelParent(GetParent()) : nullptr, wxTopLevelWindow);
+    if (p_frame != nullptr && !pStill)
+        pStill = std::make_unique<WxStillWindow>(*p_frame);
 }
 
 void RosterCtrlDlg::ThawFrame()
 {
-    if (pFrozen != nullptr) {
-        pFrozen->Thaw();
-        pFrozen = nullptr;
-    }
+    pStill.reset();
 }
 
 // ---- the ports ----

@@ -6,9 +6,18 @@
 // message and the Roster and View errors buttons added; its state machine
 // is the presenter (roster/RosterCtrlPresenter.h), whose state it applies
 // after every press and every code of the worker. The worker's codes come
-// as thread events queued to the dialog. During a run the main frame is
-// frozen: the worker owns the groups and the panes must not repaint from
-// them.
+// as thread events queued to the dialog. During a run the main frame shows
+// the picture it had as the run began (framework/ui/WxWorkWindow.h): the
+// worker owns the groups and the panes must not repaint from them, yet
+// what another window uncovers must not turn black. At the run's end the
+// frame paints its data again and the dialog shows its final state before
+// the timetable's check tells anything.
+//
+// Enter never stops a run: while one goes, Enter presses nothing (Stop is
+// the Cancel button, which has the focus once Roster is greyed). A key held
+// down as a run begins or ends does nothing until it is let go, so the
+// Enter that pressed Roster neither stops the run nor closes the dialog
+// with OK at its end.
 #pragma once
 
 #include "model/DocumentPorts.h"
@@ -19,10 +28,12 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <wx/event.h>
 
 class EventDoc;
+class WxStillWindow;
 
 // A code of the rostering worker: the RosterPost as payload.
 wxDECLARE_EVENT(EVT_ROSTER_POST, wxThreadEvent);
@@ -42,6 +53,7 @@ protected:
     bool OnInitDialog() override;
     // Cancel, Escape or the close box: Stop during a run.
     void OnCancel() override;
+    bool IsWorkRunning() const override;
 
 private:
     void OnRoster(wxCommandEvent& event);
@@ -59,15 +71,19 @@ private:
     void KeepKeysOnAButton();
     // As tall as the controls shown take, at the template's width.
     void FitHeight();
-    // The main frame frozen while a run goes.
+    // The main frame still while a run goes; from the end of the run on it
+    // paints its data again.
     void FreezeFrame();
     void ThawFrame();
+    // The run's end, before the timetable's check: the frame and the
+    // dialog painted as they now are.
+    void ShowRunEnd();
 
     RosterCtrlPresenter Presenter;
     // The texts last put on the controls, by id.
     std::map<UINT, std::string> Applied;
     std::exception_ptr pFailure;
-    wxWindow* pFrozen = nullptr;
+    std::unique_ptr<WxStillWindow> pStill;
     bool bOkShown = false;
 };
 

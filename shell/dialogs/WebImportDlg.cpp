@@ -25,6 +25,7 @@ wxComboBox* NewCombo(wxWindow* p_parent, int i_id, const std::vector<std::string
 {
     auto* p_combo = new wxComboBox(p_parent, WxId(i_id), wxEmptyString, wxDefaultPosition,
                                    p_parent->ConvertDialogToPixels(wxSize(200, -1)), 0, nullptr, wxCB_DROPDOWN);
+    WxRefuseUnkeepableText(*p_combo);
     for (const std::string& s_entry : v_entries)
         p_combo->Append(ToWx(s_entry));
     if (!v_entries.empty())

@@ -8,6 +8,7 @@
 #include "zelkit/controls/ZelControlPorts.h"
 #include "zelkit/controls/ui/ZelWxKeys.h"
 
+#include <map>
 #include <wx/accel.h>
 #include <wx/notebook.h>
 #include <wx/settings.h>
@@ -120,7 +121,18 @@ ExPropertyPage::~ExPropertyPage()
 
 wxBitmap ExPropertyPage::ToolImage(int i_image)
 {
-    return ToolsBitmap().GetSubBitmap(wxRect(i_image * nPageToolWidth, 0, nPageToolWidth, nPageToolHeight));
+    // Each image is cut once and shared by every page's toolbar: the
+    // toolkit keeps the picture of each bitmap a tool has shown for the
+    // rest of the run, so an image cut afresh for every page opened would
+    // stay once per page.
+    static std::map<int, wxBitmap> m_images;
+    auto it = m_images.find(i_image);
+    if (it == m_images.end())
+        it = m_images
+                 .emplace(i_image, ToolsBitmap().GetSubBitmap(
+                                       wxRect(i_image * nPageToolWidth, 0, nPageToolWidth, nPageToolHeight)))
+                 .first;
+    return it->second;
 }
 
 wxString ExPropertyPage::ToolTipText(int i_command) { return ToWx(PageToolTip(i_command, AccelName)); }

@@ -13,6 +13,8 @@ namespace AppSettings {
 namespace {
 
 BOOL bStartupDialog = TRUE;
+// Message 10017 was shown this run.
+bool bSettingsNotWrittenTold = false;
 
 // The installation's settings file stands where the product's machine key
 // stood, and the message names what the user will find on this system.
@@ -114,10 +116,27 @@ BOOL RecordConversion()
     // The user is told where the settings are, so that the file (or the
     // folder) can be put right; the start-up then goes on as it would have
     // without the message, with the start-up dialog or the last file.
-    ShowMessageId(IDS_SETTINGS_NOT_CONVERTED, Utf8ToCp1252Shown(CSettingsStore::Get().GetUserFile()),
-                  MB_OK | MB_ICONEXCLAMATION);
+    TellSettingsNotWritten();
     return FALSE;
 }
+
+// ---- settings that cannot be written ----
+
+void TellUnwritableSettings()
+{
+    CSettingsStore::Get().SetWriteFailureHandler([](const std::string&) { TellSettingsNotWritten(); });
+}
+
+void TellSettingsNotWritten()
+{
+    if (bSettingsNotWrittenTold)
+        return;
+    bSettingsNotWrittenTold = true;
+    ShowMessageId(IDS_SETTINGS_NOT_CONVERTED, Utf8ToCp1252Shown(CSettingsStore::Get().GetUserFile()),
+                  MB_OK | MB_ICONEXCLAMATION);
+}
+
+void ForgetSettingsNotWrittenTold() { bSettingsNotWrittenTold = false; }
 
 // ---- start-up messages and the start-up-dialog flag ----
 

@@ -76,6 +76,19 @@ void SetPrependSMTP(BOOL b_value);
 BOOL RecordConversion();
 BOOL IsConverted();
 
+// ---- settings that cannot be written ----
+
+// From now on, the first write of the store that fails (the conversion's
+// record, an option, the recent files, the web import's lists, ...) shows
+// message 10017 naming the per-user settings file, once a run: the user
+// learns that what the program keeps will not outlive the run, and where
+// the file is to put it right. The program installs it at start-up.
+void TellUnwritableSettings();
+// Message 10017 for the store's file, unless it was shown this run.
+void TellSettingsNotWritten();
+// A run in which the message has not been shown (for tests).
+void ForgetSettingsNotWrittenTold();
+
 // ---- start-up messages and the start-up-dialog flag ----
 
 // Set when the program loads; cleared when the command line asks for

@@ -723,10 +723,58 @@ void CMainFrame::OnCharHook(wxKeyEvent& event)
 
 // ---- routing ----
 
+bool CMainFrame::ReplacesEvent(int i_wxId)
+{
+    switch (i_wxId) {
+    case wxID_NEW:
+    case wxID_OPEN:
+    case wxID_CLOSE:
+    case wxID_EXIT:
+        return true;
+    default:
+        return i_wxId == CommandWxId(ID_FILE_OPEN_SAMPLE)
+               || (i_wxId >= CommandWxId(ID_FILE_MRU_FILE1) && i_wxId <= CommandWxId(ID_FILE_MRU_FILE4));
+    }
+}
+
+bool CMainFrame::ProcessEvent(wxEvent& event)
+{
+    const wxEventType e_type = event.GetEventType();
+    if (e_type != wxEVT_MENU && e_type != wxEVT_UPDATE_UI)
+        return wxFrame::ProcessEvent(event);
+    CRotavexApp* p_app = TheApp();
+    if (p_app == nullptr)
+        return wxFrame::ProcessEvent(event);
+    if (ReplacesEvent(event.GetId())) {
+        if (!p_app->IsEventHeld())
+            return wxFrame::ProcessEvent(event);
+        if (e_type == wxEVT_UPDATE_UI)
+            static_cast<wxUpdateUIEvent&>(event).Enable(false);
+        return true;
+    }
+    if (e_type == wxEVT_UPDATE_UI)
+        return wxFrame::ProcessEvent(event);
+    // A command's work pumps the program's events as it runs (a build, a
+    // roster, an import, a print): what comes meanwhile finds the event
+    // held.
+    const CRotavexApp::EventHold hold;
+    return wxFrame::ProcessEvent(event);
+}
+
 bool CMainFrame::TryBefore(wxEvent& event)
 {
     const wxEventType e_type = event.GetEventType();
-    if (e_type == wxEVT_MENU || e_type == wxEVT_UPDATE_UI) {
+    // A command reads the event as it stands: a choice still open in a
+    // pane (the day grid's in-place list) is taken first, as OK takes an
+    // open edit in a sheet.
+    if (e_type == wxEVT_MENU)
+        Document.GetEvent().CommitViewEdits();
+    // The framework's print is the frame's own: it prints what the last
+    // preview showed, whichever pane has the keyboard. The venue pane, which
+    // prints its list on that command when the frame forwards it there,
+    // must not take it first.
+    const bool b_framePrint = event.GetId() == CommandWxId(ID_FILE_PRINT);
+    if ((e_type == wxEVT_MENU || e_type == wxEVT_UPDATE_UI) && !b_framePrint) {
         if (pActiveView != nullptr && pActiveView->ProcessEventLocally(event))
             return true;
         if (Document.ProcessEventLocally(event))
@@ -952,6 +1000,13 @@ void CMainFrame::OnIdle(wxIdleEvent& event)
 
 void CMainFrame::OnClose(wxCloseEvent& event)
 {
+    // The close box and Alt+F4 wait for the work that holds the event.
+    CRotavexApp* p_app = TheApp();
+    if (event.CanVeto() && p_app != nullptr && p_app->IsEventHeld()) {
+        event.Veto();
+        return;
+    }
+    Document.GetEvent().CommitViewEdits();
     if (event.CanVeto() && !Document.OnSaveModified()) {
         event.Veto();
         return;

@@ -80,6 +80,16 @@ public:
     // timetable is no longer the one that build made ("Ready" instead).
     void UpdateTimetableMessage();
 
+    // Whether the command opens, closes or replaces the event (New, Open,
+    // a sample, Close, a recent file, Exit).
+    static bool ReplacesEvent(int i_wxId);
+
+    // While work holds the event (CRotavexApp::IsEventHeld), the commands
+    // that would take it away are disabled and refused, whatever sends
+    // them (a menu, a key, a command posted before the work began); every
+    // other command holds the event while it runs.
+    bool ProcessEvent(wxEvent& event) override;
+
 protected:
     bool TryBefore(wxEvent& event) override;
     bool TryAfter(wxEvent& event) override;

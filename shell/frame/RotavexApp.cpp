@@ -6,6 +6,7 @@
 #include "framework/Resources.h"
 #include "framework/Settings.h"
 #include "framework/ui/FocusKeeper.h"
+#include "framework/ui/WxDropTargets.h"
 #include "framework/ui/WxFileDialog.h"
 #include "framework/ui/WxMessageBox.h"
 #include "model/General.h"
@@ -33,6 +34,7 @@
 #include <wx/filename.h>
 #include <wx/init.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/printdlg.h>
 #include <wx/stdpaths.h>
 #include <wx/strconv.h>
@@ -139,6 +141,24 @@ bool SameFile(const std::string& s_a, const std::string& s_b)
     return AbsolutePath(s_a) == AbsolutePath(s_b);
 }
 
+// Counts the modal dialogs up, whoever shows them: the program's, the
+// library's and the desktop's own (a file dialog, the print dialog).
+class ModalCounter : public wxModalDialogHook {
+public:
+    explicit ModalCounter(int& n_count) : nCount(n_count) {}
+
+protected:
+    int Enter(wxDialog*) override
+    {
+        ++nCount;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override { --nCount; }
+
+private:
+    int& nCount;
+};
+
 } // namespace
 
 CRotavexApp* TheApp()
@@ -162,6 +182,7 @@ void CRotavexApp::InitServices(bool b_withGui)
         SetFileDialogPort(&s_files);
         CSettingsStore::Get().Configure(CSettingsStore::DefaultUserFile("rotavex"), InstallSettingsFile());
     }
+    AppSettings::TellUnwritableSettings();
     std::string s_email;
     LoadResourceString(IDS_SUPPORT_EMAIL, s_email);
     ZelAssertSetEmail(s_email.c_str());
@@ -295,6 +316,12 @@ bool CRotavexApp::StartUp(const std::string& s_file)
     pHistory->AddFilesToMenu(p_frame->GetRecentFilesMenu());
     LabelRecentFiles();
     InstallWindowPorts();
+    pModalCounter = std::make_unique<ModalCounter>(nModalDialogs);
+    pModalCounter->Register();
+    // A drop on the main window while work holds the event is answered
+    // with the desktop's "no", wherever on the window it comes: a file
+    // would replace the event, text would change it, under the work.
+    WxRefuseDrops([this](const wxWindow& top) { return &top == GetMainFrame() && IsEventHeld(); });
     p_frame->Show();
 
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFileNew(); }, wxID_NEW);
@@ -374,6 +401,12 @@ void CRotavexApp::ShutDown()
     if (g_removeWindowPorts != nullptr)
         g_removeWindowPorts();
     RemoveDocumentMail();
+    WxRefuseDrops(nullptr);
+    if (pModalCounter) {
+        pModalCounter->Unregister();
+        pModalCounter.reset();
+    }
+    nModalDialogs = 0;
 
     if (CMainFrame* p_frame = GetMainFrame()) {
         if (pHistory)
@@ -478,8 +511,35 @@ CRotavexApp::OpenResult CRotavexApp::OpenDocumentFile(const std::string& s_path)
     return e_opened;
 }
 
+bool CRotavexApp::IsEventHeld() const
+{
+    if (nHolds > 0 || nModalDialogs > 0)
+        return true;
+    if (pDocument != nullptr && pDocument->GetEvent().IsBusy())
+        return true;
+    // A build, and a print preview, disable the window for their time.
+    const CMainFrame* p_frame = pFrame.get();
+    return p_frame != nullptr && !p_frame->IsEnabled();
+}
+
+CRotavexApp::EventHold::EventHold() : pApp(TheApp())
+{
+    if (pApp != nullptr)
+        ++pApp->nHolds;
+}
+
+CRotavexApp::EventHold::~EventHold()
+{
+    if (pApp != nullptr)
+        --pApp->nHolds;
+}
+
 void CRotavexApp::OpenDroppedFiles(const std::vector<std::string>& v_paths)
 {
+    // Files taken just as work began wait for nothing: the event is not
+    // replaced under it.
+    if (IsEventHeld())
+        return;
     // Each as File > Open opens it: the question whether to save a changed
     // event first, then the load, which tells the user why a file that is
     // not an event file (or a folder) cannot be opened.

@@ -27,6 +27,7 @@ class SplashScreen;
 class wxDocManager;
 class wxDocTemplate;
 class wxFileHistory;
+class wxModalDialogHook;
 class ZelClock;
 class ZelRelease;
 
@@ -128,6 +129,32 @@ public:
     void OpenDroppedFiles(const std::vector<std::string>& v_paths);
     // The question whether to save the event; false when the user cancels.
     BOOL SaveAllModified();
+
+    // ---- work that holds the event ----
+
+    // Whether work holds the event, so that nothing may open, close or
+    // replace it now: a command of the main window still running (a build,
+    // a roster, an import, a print, a check: each pumps the program's
+    // events while it works), a modal dialog up (the roster's, an import's,
+    // the web import's, a question), the main window disabled (a build, a
+    // print preview), or a roster running on the event. The roads that
+    // would take the event away ask this one rule first: the commands that
+    // open, close or replace it (CMainFrame), a drop on the main window,
+    // the window's close box, Alt+F4 and Exit. Such a road is refused while
+    // the work runs (its command is disabled, a drop is answered as the
+    // desktop's "no"), as the whole window is during a build.
+    bool IsEventHeld() const;
+    // Holds the event from here until it goes (nested holds count).
+    class EventHold {
+    public:
+        EventHold();
+        ~EventHold();
+        EventHold(const EventHold&) = delete;
+        EventHold& operator=(const EventHold&) = delete;
+
+    private:
+        CRotavexApp* pApp;
+    };
     // 57600, 57601, 32817, 57606 and the recent files (57616 to 57619).
     void OnFileNew();
     void OnFileOpen();
@@ -198,6 +225,10 @@ private:
     PageSetupRunner fPageSetup;
     std::string sCommandLineFile;
     bool bSplashWanted = false;
+    // The holds running now, and the modal dialogs up.
+    int nHolds = 0;
+    int nModalDialogs = 0;
+    std::unique_ptr<wxModalDialogHook> pModalCounter;
     // The splash has ended and the start-up dialog is still to come.
     bool bStartupDialogDue = false;
     wxWeakRef<SplashScreen> pSplash;

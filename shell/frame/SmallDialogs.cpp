@@ -83,7 +83,7 @@ int WxRevisionChangedPort::Ask()
 namespace {
 
 // The program's mark: a timetable card of coloured bookings.
-wxBitmap AboutIcon()
+wxBitmap DrawAboutIcon()
 {
     const int i_size = 48;
     wxBitmap bitmap(i_size, i_size, 24);
@@ -103,6 +103,15 @@ wxBitmap AboutIcon()
         dc.DrawRectangle(9 + a_blocks[i][0] * 10, 9 + a_blocks[i][1] * 7, 8, a_blocks[i][2] * 7 - 1);
     }
     dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+// Drawn once and shown by every about box: the toolkit keeps the picture
+// of each bitmap it has shown for the rest of the run, so a mark drawn
+// afresh for every about box would stay once per box.
+const wxBitmap& AboutIcon()
+{
+    static const wxBitmap bitmap = DrawAboutIcon();
     return bitmap;
 }
 

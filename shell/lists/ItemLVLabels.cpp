@@ -186,10 +186,8 @@ bool LabelPrintout::OnPrintPage(int i_page)
         return false;
     // The stock places its labels from the paper's edge: the page has no
     // margins of its own, and its origin is the printable area's corner.
-    int i_ppiX = 0, i_ppiY = 0;
-    GetPPIScreen(&i_ppiX, &i_ppiY);
     WxPrintCanvas canvas;
-    canvas.MapPrintout(*this, PrintMargins::None(), i_ppiY > 0 ? i_ppiY : 96);
+    canvas.MapPrintout(*this, PrintMargins::None(), WxPrintCanvas::kListUnitsPerInch);
     const int n_rows = View.GetList().GetItemCount();
     View.bPrintLabels = 1;
     Pages.PrintPage(canvas, i_page, n_rows, canvas.GetPaperOffset(), kLabelFont,

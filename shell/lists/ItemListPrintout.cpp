@@ -13,7 +13,7 @@
 #include <thread>
 #include <wx/app.h>
 #include <wx/control.h>
-#include <wx/evtloop.h>
+#include <wx/utils.h>
 #include <wx/printdlg.h>
 
 // ---------------------------------------------------------------- progress
@@ -28,7 +28,12 @@ void WxReportProgress::Open(ProgressModel& model)
     if (!pDlg->Open(wxTheApp->GetTopWindow())) {
         pDlg->Destroy();
         pDlg = nullptr;
+        return;
     }
+    // While the report is made the user works in its progress window alone,
+    // as in the build's: the other windows wait, and nothing they would do
+    // can start in the middle of it.
+    pDisabler = std::make_unique<wxWindowDisabler>(pDlg);
 }
 
 void WxReportProgress::Refresh()
@@ -39,14 +44,19 @@ void WxReportProgress::Refresh()
 
 void WxReportProgress::Pump()
 {
-    if (wxEventLoopBase* p_loop = wxEventLoopBase::GetActive())
-        p_loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
+    // Every event, the window system's own among them: the window is only
+    // mapped and painted once the toolkit has seen what the window manager
+    // answered, which a yield for the input and the windows' events alone
+    // held back until the report was made.
+    if (wxTheApp != nullptr)
+        wxTheApp->Yield(true);
 }
 
 void WxReportProgress::Yield() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
 
 void WxReportProgress::Close()
 {
+    pDisabler.reset();
     if (pDlg == nullptr)
         return;
     pDlg->Detach();
@@ -74,12 +84,7 @@ ItemListPrintout::ItemListPrintout(ItemListView& view, bool b_progress)
 
 ItemListPrintout::~ItemListPrintout() = default;
 
-void ItemListPrintout::MapCanvas()
-{
-    int i_ppiX = 0, i_ppiY = 0;
-    GetPPIScreen(&i_ppiX, &i_ppiY);
-    Canvas.MapPrintout(*this, Margins, i_ppiY > 0 ? i_ppiY : 96);
-}
+void ItemListPrintout::MapCanvas() { Canvas.MapPrintout(*this, Margins, WxPrintCanvas::kListUnitsPerInch); }
 
 void ItemListPrintout::OnPreparePrinting()
 {

@@ -1,11 +1,11 @@
-// A list view's report on a printer or in the preview window: the
-// fitting's progress window, and the printout that runs ItemListReport page
+// A list view's report on a printer or in the preview window: the progress
+// window of its preparation, and the printout that runs ItemListReport page
 // by page on the program's print canvas.
 //
-// The device context is scaled so that one logical unit is one pixel of the
-// screen (fonts in points then come out alike on paper and in the preview);
-// the canvas reports the page inside the margins in those units and the
-// screen's pixels per inch.
+// The device context is scaled so that one logical unit is one pixel of a
+// screen of the usual 96 pixels per inch, whatever the screen; fonts come
+// out at their size in points on paper and in the preview alike. The
+// canvas reports the page inside the margins in those units.
 #pragma once
 
 #include "output/ui/WxPrintCanvas.h"
@@ -16,9 +16,11 @@
 
 class ItemListView;
 class TTProgressDlg;
+class wxWindowDisabler;
 
-// The progress window of the fitting (the general progress dialog), pumped
-// by yielding to the user's input and the window's own events.
+// The progress window of the report's preparation (the general progress
+// dialog), the program's other windows disabled while it is up, pumped by
+// handling every event waiting.
 class WxReportProgress : public IReportProgress {
 public:
     ~WxReportProgress() override;
@@ -31,11 +33,12 @@ public:
 
 private:
     TTProgressDlg* pDlg = nullptr;
+    std::unique_ptr<wxWindowDisabler> pDisabler;
 };
 
 class ItemListPrintout : public wxPrintout {
 public:
-    // b_progress: the fitting shows its progress window.
+    // b_progress: the preparation shows its progress window.
     explicit ItemListPrintout(ItemListView& view, bool b_progress = true);
     ~ItemListPrintout() override;
 

@@ -52,6 +52,12 @@ ItemListReport::ItemListReport(ItemListCore& view, IPrintCanvas& dc, IReportProg
 {
 }
 
+ItemListReport::~ItemListReport()
+{
+    if (pProgress != nullptr && bProgressOpen)
+        pProgress->Close();
+}
+
 BOOL ItemListReport::Message(UINT u_id)
 {
     ShowMessageId(u_id, "", MB_OK | MB_ICONEXCLAMATION);
@@ -123,11 +129,24 @@ BOOL ItemListReport::PreparePrint()
 
 // -------------------------------------------------------------- progress
 
+void ItemListReport::OpenProgress()
+{
+    Progress.SetNumStages(nStages);
+    if (pProgress == nullptr || bProgressOpen)
+        return;
+    pProgress->Open(Progress);
+    bProgressOpen = true;
+    uOpened = uLastPump = pProgress->GetTickCount();
+}
+
 void ItemListReport::Stage(int i_stage, const char* p_what, int n_steps)
 {
     Progress.SetStage(i_stage, std::string("Formatting report ") + p_what, n_steps, TRUE);
-    if (pProgress != nullptr && bProgressOpen)
+    if (pProgress != nullptr && bProgressOpen) {
         pProgress->Refresh();
+        // Shown at once, not at the next pump: a stage may be long.
+        pProgress->Pump();
+    }
 }
 
 void ItemListReport::Step()
@@ -167,6 +186,10 @@ void ItemListReport::CloseProgress()
 
 std::string ItemListReport::RecordText(int i_printRow, int i_column)
 {
+    const std::size_t u_cell = static_cast<std::size_t>(i_printRow) * static_cast<std::size_t>(Columns.GetNumColumns())
+                               + static_cast<std::size_t>(i_column);
+    if (u_cell < vCellTexts.size())
+        return vCellTexts[u_cell];
     const int i_row = vRows[static_cast<std::size_t>(i_printRow)];
     return View.GetRecordText(View.GetRecord(i_row), i_column);
 }
@@ -177,19 +200,27 @@ BOOL ItemListReport::SelectBody(int i_points)
     return Dc.SelectFont(BodyFont);
 }
 
-void ItemListReport::MeasureColumns()
+BOOL ItemListReport::MeasureColumns()
 {
     const int n_cols = Columns.GetNumColumns();
     const int n_rows = static_cast<int>(vRows.size());
-    vWideRow.assign(static_cast<std::size_t>(n_cols), -1);
-    vWideLines.assign(static_cast<std::size_t>(n_cols), 1);
+    const auto u_cols = static_cast<std::size_t>(n_cols);
+    vCellTexts.clear();
+    vWideRow.assign(u_cols, -1);
+    vWideLines.assign(u_cols, 1);
+    std::vector<int> v_widest(u_cols, -1);
+    std::vector<int> v_bestAverage(u_cols, 0);
+    std::vector<std::string> v_texts(static_cast<std::size_t>(n_rows) * u_cols);
     PrintFontScope scope(Dc, BodyFont);
-    for (int c = 0; c < n_cols; ++c) {
-        int i_widest = -1;
-        int i_widestLine = 0;
-        int i_bestAverage = 0;
-        for (int r = n_rows - 1; r >= 0; --r) {
-            const std::string s_text = RecordText(r, c);
+    // Row by row, from the last, so that the step bar follows the rows;
+    // each column keeps the first of its widest texts met in that order.
+    for (int r = n_rows - 1; r >= 0; --r) {
+        const int i_row = vRows[static_cast<std::size_t>(r)];
+        const ILVRecord p_record = View.GetRecord(i_row);
+        for (int c = 0; c < n_cols; ++c) {
+            const auto u = static_cast<std::size_t>(c);
+            std::string& s_text = v_texts[static_cast<std::size_t>(r) * u_cols + u];
+            s_text = View.GetRecordText(p_record, c);
             int i_width = 0;
             int n_lines = 1;
             if (s_text.find('\n') == std::string::npos) {
@@ -205,22 +236,34 @@ void ItemListReport::MeasureColumns()
                 }
                 auto& n_row = vRowLines[static_cast<std::size_t>(r)];
                 n_row = std::max(n_row, n_lines);
-                i_bestAverage = std::max(i_bestAverage, i_total / std::max(n_lines, 1));
+                v_bestAverage[u] = std::max(v_bestAverage[u], i_total / std::max(n_lines, 1));
             }
-            if (i_width > i_widest) {
-                i_widest = i_width;
-                i_widestLine = i_width;
-                vWideRow[static_cast<std::size_t>(c)] = r;
-                vWideLines[static_cast<std::size_t>(c)] = n_lines;
+            if (i_width > v_widest[u]) {
+                v_widest[u] = i_width;
+                vWideRow[u] = r;
+                vWideLines[u] = n_lines;
             }
             View.iSmallestLinesPerCell = std::max(View.iSmallestLinesPerCell, n_lines);
         }
-        const int n_wideLines = vWideLines[static_cast<std::size_t>(c)];
-        if (n_wideLines > 1 && i_bestAverage > 0) {
-            const int i_lines = (i_widestLine + i_bestAverage - 1) / i_bestAverage * n_wideLines;
+        Step();
+        if (PumpCancelled())
+            return FALSE;
+    }
+    for (std::size_t u = 0; u < u_cols; ++u) {
+        const int n_wideLines = vWideLines[u];
+        if (n_wideLines > 1 && v_bestAverage[u] > 0) {
+            const int i_lines = (v_widest[u] + v_bestAverage[u] - 1) / v_bestAverage[u] * n_wideLines;
             View.iLargestLinesPerCell = std::max(View.iLargestLinesPerCell, i_lines);
         }
     }
+    vCellTexts = std::move(v_texts);
+    return TRUE;
+}
+
+BOOL ItemListReport::HeadingsFit()
+{
+    const int n_cols = Columns.GetNumColumns();
+    return Columns.LayoutColumns(rcHeader.Width(), HeadingWidths, PrintColumns::PCWidths(n_cols)) == n_cols;
 }
 
 BOOL ItemListReport::TryLayout(bool b_scale)
@@ -285,7 +328,9 @@ bool ItemListReport::Widen(int i_column, int i_printRow, int i_spare)
 {
     if (vAllowedLines[static_cast<std::size_t>(i_column)] < 2)
         return false;
-    const std::string s_text = View.GetCellText(vRows[static_cast<std::size_t>(i_printRow)], i_column);
+    // The row's cell text, which every list view makes as its record's
+    // text: the one kept since the measuring, not made again.
+    const std::string s_text = RecordText(i_printRow, i_column);
     ZelStringArray a_lines;
     const int i_width = Columns.GetWidth(i_column);
     const int n_wrapped = PrintColumns::WrapText(Dc, -1, i_width, s_text, a_lines);
@@ -318,30 +363,35 @@ BOOL ItemListReport::FitReport()
     Columns.SetTexts(n_cols, v_titles.data());
     Columns.SetMargin(Dc, 2);
     vAllowedLines.assign(static_cast<std::size_t>(n_cols), 1);
-    MeasureColumns();
     HeadingWidths.SetCount(n_cols);
     Columns.MeasureTexts(Dc, aHeaderFonts[2], HeadingWidths);
+    // No column is narrower than its heading, whatever the body's size and
+    // lines: headings too wide side by side are told before a row is made.
+    if (!HeadingsFit())
+        return Message(IDS_TOO_WIDE);
+
+    OpenProgress();
+    Stage(eMeasuring, "(measuring columns)", static_cast<int>(vRows.size()));
+    if (!MeasureColumns()) {
+        CloseProgress();
+        return FALSE;
+    }
 
     const int i_smallest = View.iSmallestPoints;
     const int i_start = std::max(i_smallest, iBodyStartPoints);
-    if (!SelectBody(i_start))
+    if (!SelectBody(i_start)) {
+        CloseProgress();
         return Message(IDS_NO_GRAPHICS);
-    const int n_steps = std::max(i_start - i_smallest + 1, 0);
-
-    Progress.SetNumStages(4);
-    if (pProgress != nullptr) {
-        pProgress->Open(Progress);
-        bProgressOpen = true;
-        uOpened = uLastPump = pProgress->GetTickCount();
     }
+    const int n_steps = std::max(i_start - i_smallest + 1, 0);
 
     bool b_fits = false;
     int i_points = i_start;
-    Stage(0, "(font sizing)", n_steps);
+    Stage(eFontSizing, "(font sizing)", n_steps);
     Fit e_fit = FitFontSize(i_points, i_smallest);
     b_fits = e_fit == Fit::Fits;
     if (!b_fits && e_fit != Fit::Cancelled) {
-        Stage(1, "(re-sizing some columns)", 2 * n_steps);
+        Stage(eSomeColumns, "(re-sizing some columns)", 2 * n_steps);
         SelectBody(i_start);
         for (int n_lines = 2; n_lines <= 3 && !b_fits; ++n_lines) {
             for (int c = 1; c < n_cols; ++c)
@@ -355,7 +405,7 @@ BOOL ItemListReport::FitReport()
         }
     }
     if (!b_fits && e_fit != Fit::Cancelled) {
-        Stage(2, "(re-sizing all columns)", (View.iLargestLinesPerCell - 1) * n_steps);
+        Stage(eAllColumns, "(re-sizing all columns)", (View.iLargestLinesPerCell - 1) * n_steps);
         for (int n_lines = std::max(View.iSmallestLinesPerCell, 2); n_lines <= View.iLargestLinesPerCell && !b_fits;
              ++n_lines) {
             std::fill(vAllowedLines.begin(), vAllowedLines.end(), n_lines);
@@ -378,7 +428,7 @@ BOOL ItemListReport::FitReport()
 
     // The spare width goes to the columns whose cells then take fewer lines.
     const int n_rows = static_cast<int>(vRows.size());
-    Stage(3, "(maximising width)", n_rows * n_cols * 2);
+    Stage(eMaximising, "(maximising width)", n_rows * n_cols * 2);
     bool b_cancelled = false;
     for (int c = 0; c < n_cols && Spare() > 0 && !b_cancelled; ++c) {
         bool b_widened = false;
@@ -395,7 +445,11 @@ BOOL ItemListReport::FitReport()
             vAllowedLines[static_cast<std::size_t>(c)] = n_most;
         }
     }
-    CloseProgress();
+    // Stop there ends the widening alone and the print goes on, as the
+    // columns stand; Cancel ends it at the count. The window stays for the
+    // pages' count.
+    if (!Progress.IsCancelRequested())
+        Progress.ClearRequests();
     return TRUE;
 }
 
@@ -412,25 +466,48 @@ int ItemListReport::PrintRecordLines(int i_row, int i_column)
 int ItemListReport::CountPrintLines()
 {
     nPages = 0;
-    if (vRows.empty() || Columns.GetNumColumns() < 1)
+    vPageStarts.clear();
+    const int n_rows = static_cast<int>(vRows.size());
+    if (n_rows == 0 || Columns.GetNumColumns() < 1) {
+        CloseProgress();
         return 0;
+    }
     PrintFontScope scope(Dc, BodyFont);
     iLineHeight = Dc.LineHeight(RecordText(0, 0));
-    if (iLineHeight <= 0)
+    iLinesPPage = iLineHeight > 0 ? static_cast<int>(rcBody.Height() / iLineHeight) : 0;
+    if (iLinesPPage <= 0) {
+        CloseProgress();
         return 0;
-    iLinesPPage = static_cast<int>(rcBody.Height() / iLineHeight);
-    if (iLinesPPage <= 0)
+    }
+    if (Progress.IsStopRequested()) {
+        // Cancelled as the fitting ended.
+        CloseProgress();
         return 0;
+    }
+    Stage(eCounting, "(counting pages)", n_rows);
     iCurRow = iCurLine = 0;
     int i_free = 0;
-    while (iCurRow < static_cast<int>(vRows.size())) {
+    bool b_cancelled = false;
+    while (iCurRow < n_rows && !b_cancelled) {
+        vPageStarts.emplace_back(iCurRow, iCurLine);
+        const int i_from = iCurRow;
         i_free = PaginateReport();
         ++nPages;
+        for (int i = i_from; i < iCurRow; ++i)
+            Step();
+        b_cancelled = PumpCancelled() != FALSE;
     }
-    if (i_free <= 0)
+    if (b_cancelled) {
+        nPages = 0;
+        vPageStarts.clear();
+    } else if (i_free <= 0) {
+        // The end line on a page of its own.
+        vPageStarts.emplace_back(iCurRow, iCurLine);
         ++nPages;
+    }
     iCurRow = iCurLine = 0;
     iLastPrintedPage = 0;
+    CloseProgress();
     return nPages;
 }
 
@@ -525,7 +602,11 @@ void ItemListReport::PrintBody(int i_page)
 {
     if (vRows.empty() || iLinesPPage <= 0)
         return;
-    if (i_page != iLastPrintedPage + 1) {
+    if (i_page >= 1 && i_page <= static_cast<int>(vPageStarts.size())) {
+        // Where the count found the page to begin.
+        iCurRow = vPageStarts[static_cast<std::size_t>(i_page - 1)].first;
+        iCurLine = vPageStarts[static_cast<std::size_t>(i_page - 1)].second;
+    } else if (i_page != iLastPrintedPage + 1) {
         // Another page than the next (a preview's jump): the pages before it
         // are laid out again, so that it starts at the right row and line.
         int i_from = 1;

@@ -5,7 +5,16 @@
 // number) and the closing "End of report" line; and before that the fitting
 // of the chosen columns to the page width: a smaller font first, then more
 // lines per cell, and finally the spare width given to the columns that
-// profit most, with its progress shown and a way to stop it.
+// profit most.
+//
+// Preparing a report of many rows takes long: each cell's text is made and
+// measured, the fitting wraps them, the pages are counted row by row. A
+// report whose column headings alone are too wide for the page is told so
+// at once; otherwise the progress window opens before the first row is
+// measured and stays until the pages are counted, and Cancel in it ends
+// the print at any of those steps. Each cell's text is made once per print
+// and kept, and where each page begins is noted as the pages are counted,
+// so that any page (a preview's jump to the last) is drawn alone.
 //
 // It draws on a print canvas (output/PrintCanvas.h) and asks the list view
 // (its core, shell/lists/ItemListCore.h) for the rows, column titles and texts.
@@ -19,6 +28,7 @@
 #include "zelkit/base/ZelStringArray.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class ItemListCore;
@@ -53,16 +63,22 @@ public:
     // Results of a font fit.
     enum class Fit { Fits, NoFit, Cancelled };
 
-    // p_progress may be null: the fitting then shows nothing and cannot be
-    // stopped.
+    // p_progress may be null: the preparation then shows nothing and cannot
+    // be stopped.
     ItemListReport(ItemListCore& view, IPrintCanvas& dc, IReportProgress* p_progress);
+    // Closes a progress window a preparation left open.
+    ~ItemListReport();
+    ItemListReport(const ItemListReport&) = delete;
+    ItemListReport& operator=(const ItemListReport&) = delete;
 
     // ---- as the framework calls a print ----
     // The rows, fonts, bands and fitting; FALSE when printing must stop
-    // (the user was told why, unless they stopped it themselves).
+    // (the user was told why, unless they stopped it themselves). The
+    // progress window stays open for the pages' count after it.
     BOOL PreparePrint();
-    // The number of pages (0: nothing to print); the position goes back to
-    // the first row.
+    // The number of pages (0: nothing to print, or the user stopped the
+    // count); the position goes back to the first row. Closes the progress
+    // window.
     int CountPrintLines();
     // Page i_page (from 1): headings, body, header and footer.
     void PrintPage(int i_page);
@@ -114,7 +130,12 @@ private:
     // The row's cells wrapped at their columns; the row's line count.
     int WrapRow(int i_printRow, std::vector<ZelStringArray>& v_cells, std::vector<int>& v_counts);
     std::string RecordText(int i_printRow, int i_column);
-    void MeasureColumns();
+    // Makes and measures every cell's text (keeping the texts); FALSE when
+    // the user stopped it.
+    BOOL MeasureColumns();
+    // Whether the columns' headings, which no column is narrower than, fit
+    // the page's width side by side.
+    BOOL HeadingsFit();
     BOOL TryLayout(bool b_scale);
     BOOL TryLayoutAll();
     Fit FitFontSize(int& i_points, int i_smallest);
@@ -122,6 +143,16 @@ private:
     bool Widen(int i_column, int i_printRow, int i_spare);
     int Spare() const;
     // The progress: a stage, a step, the pump every 500 ms.
+    enum : int {
+        eMeasuring,
+        eFontSizing,
+        eSomeColumns,
+        eAllColumns,
+        eMaximising,
+        eCounting,
+        nStages,
+    };
+    void OpenProgress();
     void Stage(int i_stage, const char* p_what, int n_steps);
     void Step();
     BOOL PumpCancelled();
@@ -140,4 +171,8 @@ private:
     // whether it has line feeds.
     std::vector<int> vWideRow;
     std::vector<int> vWideLines;
+    // Each cell's record text, row by row, once made; and the row and line
+    // each page begins with, once counted.
+    std::vector<std::string> vCellTexts;
+    std::vector<std::pair<int, int>> vPageStarts;
 };

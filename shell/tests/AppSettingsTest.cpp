@@ -1,16 +1,24 @@
 // The application's settings and start-up rules without a window: the
 // check of the required libraries, the per-user options, the record of the
-// settings' conversion, the installation's paths and the start-up-dialog
-// flag.
+// settings' conversion, the message about settings that cannot be written,
+// the installation's paths and the start-up-dialog flag.
 #include "framework/FileIO.h"
 #include "framework/MessageBox.h"
 #include "framework/Settings.h"
 #include "shell/frame/AppSettings.h"
+#include "shell/frame/FileFolders.h"
+#include "zelkit/values/ZelRegistry.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <linux/fs.h>
 #include <map>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -27,11 +35,31 @@ protected:
         fs::remove_all(fsFolder);
         fs::create_directories(fsFolder);
         AppSettings::SetStartupDialogFlag(TRUE);
+        AppSettings::ForgetSettingsNotWrittenTold();
     }
     void TearDown() override
     {
+        CSettingsStore::Get().SetWriteFailureHandler(nullptr);
         CSettingsStore::Get().Configure("", "");
+        SetImmutable(UserFile(), false);
         fs::remove_all(fsFolder);
+    }
+
+    // Sets or clears the file's immutable flag; false where the file system
+    // or the user's rights do not allow it.
+    static bool SetImmutable(const std::string& s_path, bool b_immutable)
+    {
+        const int i_fd = open(s_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (i_fd < 0)
+            return false;
+        int i_flags = 0;
+        bool b_done = ioctl(i_fd, FS_IOC_GETFLAGS, &i_flags) == 0;
+        if (b_done) {
+            i_flags = b_immutable ? (i_flags | FS_IMMUTABLE_FL) : (i_flags & ~FS_IMMUTABLE_FL);
+            b_done = ioctl(i_fd, FS_IOC_SETFLAGS, &i_flags) == 0;
+        }
+        close(i_fd);
+        return b_done;
     }
 
     std::string UserFile() const { return (fsFolder / "user" / "settings").string(); }
@@ -202,6 +230,100 @@ TEST_F(SettingsFixture, AStoreThatCannotBeWrittenIsToldAndTheStartGoesOn)
     // The options read 0 and their writes are dropped without a word.
     AppSettings::SetOpenLast(TRUE);
     EXPECT_EQ(boxes.Boxes().size(), 1u);
+}
+
+// A settings file the program can read but not write, in a folder it can
+// write: read-only, made immutable, or a folder standing in its place. With
+// the program's watch on the store, the first write that fails, whatever
+// makes it (an option, the recent files), shows message 10017 naming the
+// file, and no other write of the run shows it again; the change holds for
+// the run, and the file is left as it was. Each shape is a run of its own.
+TEST_F(SettingsFixture, AWriteThatFailsIsToldOnceARunWhateverMakesIt)
+{
+    const std::string s_kept = std::string("[") + kUserKey + "]\n\"Converted\"=sz:\"Y\"\n\"OpenLast\"=dword:1\n";
+    struct Shape {
+        const char* pName;
+        // Makes the shape; false where this machine cannot.
+        std::function<bool()> fMake;
+        // The file's option as the run starts.
+        bool bOpenLast;
+    };
+    const Shape a_shapes[] = {
+        {"read-only",
+         [&] {
+             WriteFileAtomically(UserFile(), s_kept);
+             fs::permissions(UserFile(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+             return true;
+         },
+         true},
+        {"immutable",
+         [&] {
+             WriteFileAtomically(UserFile(), s_kept);
+             return SetImmutable(UserFile(), true);
+         },
+         true},
+        {"a folder in its place", [&] { return fs::create_directories(UserFile()); }, false},
+    };
+    auto read_all = [](const std::string& s_path) {
+        std::ifstream in(s_path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    int n_made = 0;
+    for (const Shape& shape : a_shapes) {
+        SCOPED_TRACE(shape.pName);
+        SetImmutable(UserFile(), false);
+        fs::remove_all(fsFolder / "user");
+        fs::create_directories(fsFolder / "user");
+        if (!shape.fMake()) {
+            // Without the rights to set the flag (or on a file system
+            // without it) the shape cannot be made here; the others stand.
+            continue;
+        }
+        ++n_made;
+        const std::string s_before = fs::is_regular_file(UserFile()) ? read_all(UserFile()) : std::string();
+        CSettingsStore::Get().Configure(UserFile(), "");
+        AppSettings::ForgetSettingsNotWrittenTold();
+        AppSettings::TellUnwritableSettings();
+        ScriptedMessageBox boxes;
+        EXPECT_EQ(AppSettings::GetOpenLast() != FALSE, shape.bOpenLast);
+
+        AppSettings::SetOpenLast(shape.bOpenLast ? FALSE : TRUE);
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << "the failed write is told";
+        EXPECT_EQ(boxes.Boxes()[0].sText,
+                  "Error code 10017.\nError writing to the settings file \"" + UserFile()
+                      + "\".  Rotavex could not record the conversion of "
+                        "your settings to the settings file.  Your recently used file list will not be updated.");
+        EXPECT_EQ(boxes.Boxes()[0].uStyle, MB_OK | MB_ICONEXCLAMATION);
+        EXPECT_EQ(AppSettings::GetOpenLast() != FALSE, !shape.bOpenLast) << "the change holds for the run";
+
+        // The recent files, as the program keeps them, fail too: once a run.
+        {
+            ZelRegistry key(HKEY_CURRENT_USER, FileFolders::RecentFilesKey(), KEY_READ | KEY_WRITE, true);
+            key.SetValue("File1", (fsFolder / "fair.eve").string());
+        }
+        AppSettings::SetPrependSMTP(TRUE);
+        EXPECT_EQ(boxes.Boxes().size(), 1u) << "once a run";
+        if (!s_before.empty())
+            EXPECT_TRUE(read_all(UserFile()) == s_before) << "the file is as it was";
+        else
+            EXPECT_TRUE(fs::is_directory(UserFile())) << "the folder is left as it was";
+    }
+    EXPECT_GE(n_made, 2);
+}
+
+// The record of the conversion at the first start fails as any other
+// write: with the program's watch on the store, the message still comes
+// once.
+TEST_F(SettingsFixture, AFailedConversionRecordIsToldOnceWithTheWatchOn)
+{
+    WriteFileAtomically((fsFolder / "blocked").string(), std::string("x"));
+    CSettingsStore::Get().Configure((fsFolder / "blocked" / "settings").string(), "");
+    AppSettings::TellUnwritableSettings();
+    ScriptedMessageBox boxes;
+    EXPECT_FALSE(AppSettings::RecordConversion());
+    AppSettings::SetOpenLast(TRUE);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].sText.find("Error code 10017."), std::string::npos);
 }
 
 TEST_F(SettingsFixture, InstallationPathsAndTheirMessages)

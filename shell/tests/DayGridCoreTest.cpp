@@ -5,6 +5,7 @@
 #include "framework/MessageBox.h"
 #include "model/EventDoc.h"
 #include "shell/timetable/DayGridCore.h"
+#include "shell/tests/NoLengthSlots.h"
 #include "shell/timetable/TimetableViewCore.h"
 #include "testsupport/EventBuilder.h"
 #include "zelkit/tests/TimeslotFakes.h"
@@ -272,6 +273,48 @@ TEST_F(DayGridCoreTest, LockAndUnlockTheSelectionCountingByMode)
     EXPECT_FALSE(Placed(0, "Hall", "10:00").IsLocked());
     EXPECT_FALSE(Placed(0, "Room", "09:00").IsLocked());
     EXPECT_EQ(Count1075(), 0);
+}
+
+// A timeslot of no length at 12:00 (as a file can hold one) with Drama
+// locked in it at the Hall: the grid shows it as a moment with Drama's name
+// and the lock, and selected it unlocks and locks as any slot, keeping its
+// time and its length of none.
+TEST_F(DayGridCoreTest, ALockInATimeslotOfNoLengthShowsAndUnlocks)
+{
+    AddNoLengthSlot(Doc(), 0, 12, 0);
+    Event.Place(0, "Hall", "12:00", "Drama", true);
+    ASSERT_TRUE(Placed(0, "Hall", "12:00").GetSpan().IsZero());
+    TestCore& grid = Grid();
+    ASSERT_EQ(grid.GetTimeslotList(0, 0).GetCount(), 4);
+    const ZelTimeslot& moment = grid.Slot(0, 3);
+    EXPECT_TRUE(ZelTimeslotGrid::IsMoment(moment));
+    EXPECT_EQ(static_cast<LONG>(moment.GetItemData()), Placed(0, "Hall", "12:00").GetSlotKey());
+    std::string s_text;
+    grid.GetSlotText(moment, s_text);
+    EXPECT_EQ(s_text, "Drama");
+    FakeDrawPort port;
+    ZelTimeslotGrid::SetStdContext ctx(grid, port);
+    ZelBitmapHandle h_bitmap = nullptr;
+    UINT u_size = 0;
+    EXPECT_TRUE(grid.GetSlotIcon(port, ctx, moment, h_bitmap, u_size)) << "the lock shows";
+    CRect rc;
+    grid.GetSlotRect(0, 0, 3, rc);
+    EXPECT_GT(rc.Height(), 0) << "it takes room on screen";
+    CPoint pt_end;
+    ASSERT_TRUE(grid.TimeToPoint(grid.GetDisplayEnd(), pt_end));
+    EXPECT_LE(rc.bottom, pt_end.y) << "the times shown take it in whole";
+    EXPECT_GT(grid.GetSpacing(), ZelOleDateTimeSpan(0, 0, 5, 0)) << "its length of none asks for no finer spacing";
+
+    grid.UnselectAll();
+    grid.Slot(0, 3).Select(true);
+    EXPECT_EQ(grid.CountSelected(1), 1);
+    grid.OnCommand(DayGridCore::ID_UNLOCK);
+    EXPECT_FALSE(Placed(0, "Hall", "12:00").IsLocked());
+    EXPECT_EQ(grid.CountSelected(2), 1);
+    grid.OnCommand(DayGridCore::ID_LOCK);
+    EXPECT_TRUE(Placed(0, "Hall", "12:00").IsLocked());
+    EXPECT_TRUE(Placed(0, "Hall", "12:00").GetSpan().IsZero());
+    EXPECT_EQ(Placed(0, "Hall", "12:00").GetStartOffset(), CHighTimeSpan(0, 12, 0, 0));
 }
 
 TEST_F(DayGridCoreTest, LockWholeTimetableReFitsOnceAndUnlockWholeTimetableNever)

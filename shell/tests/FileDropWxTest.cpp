@@ -16,19 +16,27 @@
 // deletes it: a drag that offers copy and move, and one that offers a move
 // alone (Shift held, as a user asks a file manager to move), leave the
 // file where it was, as it was.
+// - While work holds the event (the roster's dialog, a build, an import,
+//   a print preview), a file dropped on the window is refused: the work
+//   ends as it would, on the event it began with.
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
+#include "framework/ui/WxIds.h"
 #include "model/EventDoc.h"
 #include "shell/frame/CommandIds.h"
 #include "shell/frame/EventDocument.h"
 #include "shell/frame/MainFrm.h"
+#include "shell/dialogs/BuildDialogs.h"
+#include "shell/dialogs/RosterCtrlDlg.h"
 #include "shell/frame/PaneView.h"
 #include "shell/frame/RotavexApp.h"
 #include "shell/lists/GroupView.h"
 #include "shell/lists/ParticipantView.h"
 #include "shell/lists/VenueView.h"
+#include "output/ui/PrintTTOptionsDlg.h"
 #include "shell/timetable/DayGrid.h"
 #include "shell/timetable/TimetableView.h"
+#include "generators/RosterGenerator.h"
 #include "testsupport/EventBuilder.h"
 #include "testsupport/EveryField.h"
 #include "testsupport/ProgramFolder.h"
@@ -36,6 +44,7 @@
 #include "testsupport/ui/ProgramRunEnd.h"
 #include "testsupport/ui/RotavexAppEnvironment.h"
 #include "testsupport/ui/WindowStacking.h"
+#include "zelkit/import/ui/ZelImportWizard.h"
 #include "zelkit/lists/ui/ZelListCtrl.h"
 
 #include <algorithm>
@@ -49,6 +58,7 @@
 #include <vector>
 #include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/prntbase.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
@@ -60,6 +70,12 @@ namespace {
 const auto* pEnvironment = ::testing::AddGlobalTestEnvironment(new RotavexAppEnvironment);
 
 wxPoint Middle(const wxRect& rc) { return rc.GetPosition() + wxPoint(rc.width / 2, rc.height / 2); }
+
+std::string ReadAll(const std::string& s_path)
+{
+    std::ifstream in(s_path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 
 // A place on the program's window, found as the window stands.
@@ -174,6 +190,47 @@ protected:
                  return rc.GetPosition() + wxPoint(rc.width - 20, rc.height / 2);
              }},
         };
+    }
+
+    // Drags of the other event file, as a file manager offers it, onto the
+    // places of the main window that the work's own window leaves clear:
+    // each is refused, nothing opens and asks nothing, and the file stays as
+    // it was.
+    void ExpectDropsRefused(const char* p_while)
+    {
+        SCOPED_TRACE(p_while);
+        const std::string s_path = Doc().GetPathName();
+        const std::string s_name = Doc().GetEventName();
+        const std::string s_otherBytes = ReadAll(sOther);
+        const std::size_t n_boxes = Boxes.Boxes().size();
+        int n_dragged = 0;
+        for (const Place& place : Places()) {
+            const wxPoint pt = place.fPoint();
+            bool b_clear = true;
+            for (wxWindow* p_win : wxTopLevelWindows)
+                if (p_win != &Frame() && p_win->IsShown() && p_win->GetScreenRect().Inflate(40).Contains(pt))
+                    b_clear = false;
+            if (!b_clear)
+                continue;
+            SCOPED_TRACE(place.pName);
+            EXPECT_EQ(pSource->DragTo(pt, {{sOther}, sOther + "\n"}), wxDragNone) << "the drop is refused";
+            if (++n_dragged == 2)
+                break;
+        }
+        EXPECT_GE(n_dragged, 1) << "a place of the main window is clear of the work's window";
+        Pump();
+        EXPECT_EQ(Doc().GetPathName(), s_path);
+        EXPECT_EQ(Doc().GetEventName(), s_name);
+        // The work may tell its own end meanwhile; nothing asks about the
+        // event or tells of the dropped file.
+        for (std::size_t i = n_boxes; i < Boxes.Boxes().size(); ++i) {
+            const std::string& s_text = Boxes.Boxes()[i].sText;
+            EXPECT_EQ(s_text.find("Save changes"), std::string::npos) << s_text;
+            EXPECT_EQ(s_text.find(fs::path(sOther).filename().string()), std::string::npos) << s_text;
+            EXPECT_EQ(s_text.find("nexpected error"), std::string::npos) << s_text;
+        }
+        EXPECT_FALSE(pSource->AskedToDelete());
+        EXPECT_TRUE(ReadAll(sOther) == s_otherBytes) << "the dropped file is as it was";
     }
 
     // The event changed, as by an edit the user has not saved.
@@ -304,6 +361,154 @@ TEST_F(FileDropWxTest, FilesDroppedTogetherOpenInTurnAsOpenWouldAndAListLeavesTh
     EXPECT_EQ(Boxes.Boxes()[0].sText, s_openSays);
     EXPECT_EQ(Doc().GetParticipants().GetCount(), n_participants) << "the list added nothing";
     EXPECT_FALSE(Doc().IsModified());
+}
+
+// While work holds the event, a file from a file manager dropped on the
+// main window is refused wherever the work's window leaves it clear: the
+// roster's dialog before its run and at its end, the build's options, the
+// import's wizard, a print preview. Each work then ends as it would, on
+// the event it began with, and the other file is as it was; once the work
+// is over, the same drop opens the file.
+TEST_F(FileDropWxTest, AFileDroppedWhileWorkHoldsTheEventIsRefusedAndTheWorkEndsAsItWould)
+{
+    const std::string s_otherBytes = ReadAll(sOther);
+    const std::string s_groups = (fsFolder / "groups.csv").string();
+    {
+        std::ofstream out(s_groups);
+        out << "Group Name\nTrio\n";
+    }
+
+    // The roster over an event that needs one, started from its dialog's
+    // Roster and ended with its OK.
+    {
+        std::unique_ptr<EventDoc> p_generated = benchevent::GenerateRosterEvent(benchevent::RosterPreset(0, 3));
+        p_generated->SetEventName("Roster fair");
+        const std::string s_roster = (fsFolder / "roster.eve").string();
+        ASSERT_TRUE(p_generated->OnSaveDocument(s_roster));
+        ASSERT_EQ(TheApp()->OpenDocumentFile(s_roster), CRotavexApp::e_opened);
+        Pump();
+        bool b_played = false;
+        WhenShown<RosterCtrlDlg>(
+            [&](RosterCtrlDlg& dlg) {
+                b_played = true;
+                ExpectDropsRefused("the roster's dialog up");
+                wxWindow* p_roster = dlg.FindWindow(WxId(RosterCtrlPresenter::IDC_ROSTER));
+                ASSERT_NE(p_roster, nullptr);
+                ASSERT_TRUE(p_roster->IsEnabled()) << "the event needs a roster";
+                PressInLoop(dlg, WxId(RosterCtrlPresenter::IDC_ROSTER));
+                ASSERT_TRUE(Doc().IsBusy()) << "the roster runs";
+                // The run may end while the drags go: its end holds the event
+                // as well, with the dialog still up.
+                ExpectDropsRefused("the roster running");
+                wxWindow* p_ok = dlg.FindWindow(RosterCtrlPresenter::IDC_OK);
+                ASSERT_NE(p_ok, nullptr);
+                ASSERT_TRUE(WaitUntil([&] { return p_ok->IsShown() && p_ok->IsEnabled() && !Doc().IsBusy(); }, 120000))
+                    << "the roster ends";
+                ExpectDropsRefused("the roster's end");
+                PressInLoop(dlg, RosterCtrlPresenter::IDC_OK);
+            },
+            3000);
+        ASSERT_TRUE(Frame().RunCommand(EventDoc::ID_ROSTER_PARTICIPANTS));
+        Pump();
+        EXPECT_TRUE(b_played);
+        EXPECT_EQ(Doc().GetPathName(), s_roster) << "the roster's event stays";
+        EXPECT_TRUE(Doc().IsModified()) << "with the roster's memberships";
+        EXPECT_FALSE(Doc().IsBusy());
+        // Back to the first event, the roster's left unsaved; only that
+        // question was asked.
+        Boxes.Answer(IDNO);
+        ASSERT_EQ(TheApp()->OpenDocumentFile(sFair), CRotavexApp::e_opened);
+        Pump();
+        ASSERT_FALSE(Boxes.Boxes().empty());
+        EXPECT_EQ(Boxes.Boxes().back().sText, "Save changes to roster.eve?");
+        for (const auto& box : Boxes.Boxes())
+            EXPECT_EQ(box.sText.find("nexpected error"), std::string::npos) << box.sText;
+        Boxes.Clear();
+    }
+
+    // The build, its options taken with OK.
+    {
+        bool b_played = false;
+        bool b_notScheduled = false;
+        WhenShown<BuildOptionsDlg>(
+            [&](BuildOptionsDlg& dlg) {
+                b_played = true;
+                ExpectDropsRefused("the build's options");
+                // The build then runs with the main window disabled, and
+                // tells of the groups it could not place in a dialog of its
+                // own, still in the build.
+                WhenShown<NotScheduledDlg>(
+                    [&](NotScheduledDlg&) {
+                        b_notScheduled = true;
+                        ExpectDropsRefused("the build telling what it could not place");
+                    },
+                    3000);
+                PressInLoop(dlg, wxID_OK);
+            },
+            3000);
+        ASSERT_TRUE(Frame().RunCommand(EventDoc::ID_BUILD_TIMETABLE));
+        Pump();
+        EXPECT_TRUE(b_played);
+        EXPECT_TRUE(b_notScheduled);
+        ASSERT_NE(Doc().GetTimetable(), nullptr) << "the build ends as it would";
+        EXPECT_TRUE(Frame().IsEnabled());
+    }
+
+    // An import of groups from a file, its wizard cancelled.
+    {
+        const int n_groups = Doc().GetGroups().GetNumGroups();
+        Frame().FindView(kGroupView, true);
+        Files.AnswerPath(s_groups);
+        bool b_played = false;
+        WhenShown<ZelImportWizard>(
+            [&](ZelImportWizard& wizard) {
+                b_played = true;
+                ExpectDropsRefused("the import's wizard");
+                PressInLoop(wizard, wxID_CANCEL);
+            },
+            3000);
+        ASSERT_TRUE(Frame().RunCommand(ID_IMPORT_FILE));
+        Pump();
+        EXPECT_TRUE(b_played);
+        EXPECT_EQ(Doc().GetGroups().GetNumGroups(), n_groups) << "the import was left";
+    }
+
+    // The timetable's print preview, beside the main window.
+    {
+        WhenShown<PrintTTOptionsDlg>(
+            [&](PrintTTOptionsDlg& dlg) {
+                ExpectDropsRefused("the print's options");
+                PressInLoop(dlg, wxID_OK);
+            },
+            3000);
+        ASSERT_TRUE(Frame().RunCommand(ID_PREVIEW_TIMETABLE));
+        wxPreviewFrame* p_preview = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            for (wxWindow* p_win : wxTopLevelWindows)
+                if (auto* p = dynamic_cast<wxPreviewFrame*>(p_win); p != nullptr && p->IsShownOnScreen())
+                    p_preview = p;
+            return p_preview != nullptr;
+        }, 30000)) << "the preview shows";
+        const wxRect rc_main = Frame().GetScreenRect();
+        p_preview->SetSize(rc_main.GetRight() + 50, rc_main.y, 400, 400);
+        ASSERT_TRUE(WaitUntil([&] { return !p_preview->GetScreenRect().Intersects(rc_main); }, 30000));
+        ExpectDropsRefused("the print preview");
+        p_preview->Close();
+        ASSERT_TRUE(WaitUntil([&] { return Frame().IsEnabled(); }, 30000)) << "the preview ends";
+    }
+
+    EXPECT_EQ(Doc().GetPathName(), sFair);
+    for (const auto& box : Boxes.Boxes()) {
+        EXPECT_EQ(box.sText.find("Save changes"), std::string::npos) << box.sText;
+        EXPECT_EQ(box.sText.find("nexpected error"), std::string::npos) << box.sText;
+    }
+    EXPECT_TRUE(ReadAll(sOther) == s_otherBytes);
+
+    // The work over, the same drop opens the file.
+    if (Doc().IsModified())
+        Boxes.Answer(IDNO);
+    EXPECT_EQ(pSource->DragTo(ListPoint(1, 0), {{sOther}, sOther + "\n"}), wxDragCopy);
+    EXPECT_TRUE(WaitUntil([&] { return Doc().GetPathName() == sOther; })) << "the file opens";
 }
 
 // Text from a text editor: a list adds its lines, with Shift held too; the

@@ -1,7 +1,10 @@
 // A list printed as a report on a canvas of fixed glyphs (every character
 // as wide as the font's points, a line 12/10 of them high, a page of
 // 4800 x 6600 units at 600 units per inch): the fitting stages, the pages
-// and their end line, a page printed out of order, and the rows printed.
+// and their end line, a page printed out of order, and the rows printed;
+// the progress window over the whole preparation, a stop at each of its
+// steps, headings too wide told before a row is made, each cell's text
+// made once.
 #include "shell/lists/ItemListReport.h"
 
 #include "framework/MessageBox.h"
@@ -49,6 +52,12 @@ public:
     std::string GetPluralNoun() override { return "venues"; }
     std::string GetCountNoun() override { return "venue(s)"; }
     BOOL SelectPrintColumns() override { return TRUE; }
+    std::string GetRecordText(ILVRecord p_record, int i_column) override
+    {
+        ++nTextsMade;
+        return ItemListCore::GetRecordText(p_record, i_column);
+    }
+    int nTextsMade = 0;
 };
 
 std::vector<std::vector<std::string>> NumberedRows(int n_rows)
@@ -59,8 +68,9 @@ std::vector<std::vector<std::string>> NumberedRows(int n_rows)
     return v;
 }
 
-// A progress window that records the stages and answers Stop when asked;
-// every reading of the clock is 600 ms on.
+// A progress window that records the stages and answers Stop when asked
+// (from the stage named, when one is); every reading of the clock is 600 ms
+// on.
 class FakeProgress : public IReportProgress {
 public:
     void Open(ProgressModel& model) override
@@ -76,8 +86,12 @@ public:
     void Pump() override
     {
         ++nPumps;
-        if (bStop && pModel != nullptr)
+        if (pModel == nullptr || (!sStopAt.empty() && pModel->GetDescription() != sStopAt))
+            return;
+        if (bStop)
             pModel->OnStop();
+        if (bCancel)
+            pModel->OnCancel();
     }
     void Yield() override {}
     void Close() override { ++nClosed; }
@@ -85,6 +99,8 @@ public:
 
     ProgressModel* pModel = nullptr;
     bool bStop = false;
+    bool bCancel = false;
+    std::string sStopAt;
     int nOpened = 0, nClosed = 0, nPumps = 0;
     DWORD uTicks = 0;
     std::vector<std::string> vStages;
@@ -239,12 +255,17 @@ TEST_F(ItemListReportTest, FittingLowersTheFontThenAllowsMoreLinesPerCell)
         std::vector<int> vAllowed;
         std::vector<std::string> vStages;
     } a_cases[] = {
-        {6, 9, {1, 1}, {"Formatting report (font sizing)", "Formatting report (maximising width)"}},
+        {6,
+         9,
+         {1, 1},
+         {"Formatting report (measuring columns)", "Formatting report (font sizing)",
+          "Formatting report (maximising width)", "Formatting report (counting pages)"}},
         {10,
          11,
          {1, 2},
-         {"Formatting report (font sizing)", "Formatting report (re-sizing some columns)",
-          "Formatting report (maximising width)"}},
+         {"Formatting report (measuring columns)", "Formatting report (font sizing)",
+          "Formatting report (re-sizing some columns)", "Formatting report (maximising width)",
+          "Formatting report (counting pages)"}},
     };
     for (const Case& c : a_cases) {
         SCOPED_TRACE(c.iSmallest);
@@ -256,8 +277,12 @@ TEST_F(ItemListReportTest, FittingLowersTheFontThenAllowsMoreLinesPerCell)
         ASSERT_TRUE(report.PreparePrint());
         EXPECT_EQ(report.BodyFont.iPoints, c.iPoints);
         EXPECT_EQ(report.vAllowedLines, c.vAllowed);
-        // The progress window shows each stage's text whole.
+        EXPECT_EQ(progress.nClosed, 0) << "the window stays for the count";
+        EXPECT_EQ(report.CountPrintLines(), 1);
+        // The progress window shows each stage's text whole, from the
+        // measuring of the first row to the count of the pages.
         EXPECT_EQ(progress.vStages, c.vStages);
+        EXPECT_EQ(progress.nOpened, 1);
         EXPECT_EQ(progress.nClosed, 1);
         EXPECT_LE(report.Columns.GetRight(), 4800);
         EXPECT_EQ(report.iSeparator, c.vAllowed[1] > 1 ? 3 : 0);
@@ -288,29 +313,108 @@ TEST_F(ItemListReportTest, SpareWidthGoesToAColumnWhoseCellsThenTakeFewerLines)
     EXPECT_GE(report.Columns.GetWidth(1), 80 * 5 * 11 - 11);
 }
 
+// Columns too wide for the page are refused with the message. Headings that
+// do not fit side by side (no column is narrower than its heading) are told
+// before a row's text is made, without the progress window; texts that do
+// not fit even at the most lines a cell may take, after the fitting tried.
 TEST_F(ItemListReportTest, TooWideAReportIsRefusedWithItsMessage)
 {
     std::vector<std::string> v_titles;
     for (int i = 0; i < 30; ++i)
         v_titles.push_back("Heading number " + std::to_string(i + 10));
-    TextListView view(v_titles, {std::vector<std::string>(30, "x")});
-    ItemListReport report(view, Dc, &Progress);
-    EXPECT_FALSE(report.PreparePrint());
-    ASSERT_EQ(Boxes.Boxes().size(), 1u);
-    EXPECT_NE(Boxes.Boxes()[0].sText.find("Your print request is too wide."), std::string::npos);
-    EXPECT_EQ(Progress.vStages.back(), "Formatting report (re-sizing all columns)");
-    EXPECT_EQ(Progress.nClosed, 1);
+    // 6,500 characters: wider than the page even at the smallest size on
+    // the most lines a cell may take.
+    std::string s_words;
+    for (int i = 0; i < 1300; ++i)
+        s_words += "word ";
+    struct Case {
+        const char* pWhat;
+        std::vector<std::string> vTitles;
+        std::vector<std::vector<std::string>> vRows;
+        int nOpened;
+        int nTextsMade;
+    } a_cases[] = {
+        {"headings", v_titles, std::vector<std::vector<std::string>>(500, std::vector<std::string>(30, "x")), 0, 0},
+        {"texts",
+         {"Name", "Notes", "More", "Extra"},
+         {{"Hall", s_words, s_words, s_words}, {"Barn", "x", "y", "z"}},
+         1,
+         8},
+    };
+    for (const Case& c : a_cases) {
+        SCOPED_TRACE(c.pWhat);
+        Boxes.Clear();
+        FakeProgress progress;
+        TextListView view(c.vTitles, c.vRows);
+        ItemListReport report(view, Dc, &progress);
+        EXPECT_FALSE(report.PreparePrint());
+        ASSERT_EQ(Boxes.Boxes().size(), 1u);
+        EXPECT_NE(Boxes.Boxes()[0].sText.find("Your print request is too wide."), std::string::npos);
+        EXPECT_EQ(progress.nOpened, c.nOpened);
+        EXPECT_EQ(progress.nClosed, c.nOpened);
+        EXPECT_EQ(view.nTextsMade, c.nTextsMade);
+        if (c.nOpened > 0) {
+            ASSERT_FALSE(progress.vStages.empty());
+            EXPECT_EQ(progress.vStages.back(), "Formatting report (re-sizing all columns)");
+        }
+    }
 }
 
-TEST_F(ItemListReportTest, StoppingTheFitEndsThePrintWithoutAMessage)
+// Stop or Cancel in the progress window, at any step of the preparation,
+// ends the print without a message: nothing is fitted or counted after it,
+// and the window closes. Only Stop while the spare width is given out ends
+// that alone, and the report prints as its columns stand.
+TEST_F(ItemListReportTest, StoppingThePreparationAtAnyStepEndsThePrintWithoutAMessage)
 {
-    std::string s_long(2000, 'y');
-    TextListView view({"Name", "Notes"}, {{"Hall", s_long + " " + s_long}});
-    Progress.bStop = true;
-    ItemListReport report(view, Dc, &Progress);
-    EXPECT_FALSE(report.PreparePrint());
+    std::string s_words;
+    for (int i = 0; i < 150; ++i)
+        s_words += "word ";
+    struct Case {
+        const char* pStage;
+        bool bCancel;
+        bool bPrinted;
+    } a_cases[] = {
+        {"Formatting report (measuring columns)", false, false},
+        {"Formatting report (measuring columns)", true, false},
+        {"Formatting report (font sizing)", false, false},
+        {"Formatting report (maximising width)", false, true},
+        {"Formatting report (maximising width)", true, false},
+        {"Formatting report (counting pages)", false, false},
+        {"Formatting report (counting pages)", true, false},
+    };
+    for (const Case& c : a_cases) {
+        SCOPED_TRACE(std::string(c.pStage) + (c.bCancel ? ", Cancel" : ", Stop"));
+        FakePrintCanvas dc;
+        FakeProgress progress;
+        (c.bCancel ? progress.bCancel : progress.bStop) = true;
+        progress.sStopAt = c.pStage;
+        TextListView view({"Name", "Notes"}, std::vector<std::vector<std::string>>(300, {"Hall", s_words}));
+        view.iSmallestPoints = 6;
+        ItemListReport report(view, dc, &progress);
+        const BOOL b_prepared = report.PreparePrint();
+        const int n_pages = b_prepared ? report.CountPrintLines() : 0;
+        EXPECT_EQ(n_pages > 0, c.bPrinted) << n_pages;
+        ASSERT_FALSE(progress.vStages.empty());
+        EXPECT_EQ(progress.vStages.back(), c.bPrinted ? "Formatting report (counting pages)" : c.pStage)
+            << "nothing after the stop";
+        EXPECT_EQ(progress.nClosed, 1);
+    }
     EXPECT_TRUE(Boxes.Boxes().empty());
-    EXPECT_EQ(Progress.nClosed, 1);
+}
+
+// Each cell's text is made once for a whole print, however often the
+// fitting, the count and the pages (one asked for before the others) need
+// it: a participant's schedule takes long to make.
+TEST_F(ItemListReportTest, EachCellsTextIsMadeOnceForAPrint)
+{
+    TextListView view({"Name", "Place"}, NumberedRows(1000));
+    ItemListReport report(view, Dc, &Progress);
+    ASSERT_TRUE(report.PreparePrint());
+    ASSERT_EQ(report.CountPrintLines(), 3);
+    for (const int i_page : {3, 1, 2, 3})
+        Print(report, i_page);
+    EXPECT_EQ(view.nTextsMade, 1000 * 2);
+    EXPECT_EQ(BodyTexts(Dc, 1, report).front(), "Row 788");
 }
 
 TEST_F(ItemListReportTest, NoColumnsOrNoFontsStopThePrintWithTheirErrors)

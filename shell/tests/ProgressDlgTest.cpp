@@ -66,14 +66,6 @@ protected:
         click.SetEventObject(p_button);
         p_button->GetEventHandler()->ProcessEvent(click);
     }
-    // A key pressed while the dialog has the focus.
-    void Key(int i_key)
-    {
-        wxKeyEvent key(wxEVT_CHAR_HOOK);
-        key.m_keyCode = i_key;
-        key.SetEventObject(Dialog());
-        Dialog()->GetEventHandler()->ProcessEvent(key);
-    }
     // Handles events until the dialog is on screen with the focus on the
     // control (the display server takes its time); false when it never is.
     bool SettleWithFocus(wxWindow* p_focus)
@@ -89,11 +81,12 @@ protected:
     }
     // Types the key on the display's keyboard and handles events until the
     // dialog has taken it; then what the engine reads after its next pump.
-    int TypeKey(int i_key)
+    int TypeKey(int i_key, int i_modifiers = wxMOD_NONE)
     {
         wxUIActionSimulator keyboard;
-        keyboard.Char(i_key);
-        for (int i = 0; i < 100 && !Progress.GetModel()->IsStopRequested(); ++i) {
+        keyboard.Char(i_key, i_modifiers);
+        const auto t_end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!Progress.GetModel()->IsStopRequested() && std::chrono::steady_clock::now() < t_end) {
             wxTheApp->Yield(true);
             wxMilliSleep(10);
         }
@@ -130,7 +123,7 @@ TEST_F(ProgressDlgTest, TheBuildingTimetableDialogIsModelessWithTheControlsOfIts
     auto* p_stop = Control<wxButton>(IDC_PROGRESS_STOP);
     ASSERT_NE(p_stop, nullptr);
     EXPECT_EQ(p_stop->GetLabel(), "&Stop");
-    EXPECT_EQ(p_dlg->GetDefaultItem(), p_stop);
+    EXPECT_EQ(p_dlg->GetDefaultItem(), nullptr) << "no default button: Enter stops nothing";
     EXPECT_EQ(Control<wxButton>(wxID_CANCEL)->GetLabel(), "Cancel");
     EXPECT_EQ(Control<wxButton>(IDC_PROGRESS_SKIP)->GetLabel(), "S&kip");
     EXPECT_EQ(Text(IDC_PROGRESS_OVERALL), "Overall progress...");
@@ -149,10 +142,11 @@ TEST_F(ProgressDlgTest, StopCancelAndSkipByIdSetTheRequestsAndCancelLeavesTheDia
     EXPECT_EQ(Control<wxGauge>(IDC_PROGRESS_STEP_BAR)->GetRange(), 8);
     EXPECT_EQ(Text(IDC_PROGRESS_DESCRIPTION), "Enforcing minimum event limits...");
 
+    // Stop last: it greys Cancel for the rest of the window's life.
     const std::pair<int, int> a_cases[] = {
-        {WxId(IDC_PROGRESS_STOP), 2},
         {WxId(IDC_PROGRESS_SKIP), 5},
         {wxID_CANCEL, 3},
+        {WxId(IDC_PROGRESS_STOP), 2},
     };
     for (const auto& [i_id, i_choice] : a_cases) {
         SCOPED_TRACE(i_id);
@@ -162,7 +156,18 @@ TEST_F(ProgressDlgTest, StopCancelAndSkipByIdSetTheRequestsAndCancelLeavesTheDia
         Progress.ClearRequests();
         EXPECT_EQ(ChoiceAfterPump(), 1);
     }
-    // The title bar's close asks as Cancel does.
+    // Stop decided the outcome: Cancel is greyed, and the title bar's
+    // close, which asks as Cancel does, asks nothing.
+    EXPECT_FALSE(Control<wxButton>(wxID_CANCEL)->IsEnabled());
+    Dialog()->Close();
+    EXPECT_EQ(ChoiceAfterPump(), 1);
+    EXPECT_TRUE(Dialog()->IsShown());
+}
+
+TEST_F(ProgressDlgTest, TheTitleBarsCloseAsksAsCancelDoes)
+{
+    ASSERT_TRUE(Progress.Start(6));
+    Progress.Step(1, "search", 8, TRUE);
     Dialog()->Close();
     EXPECT_EQ(ChoiceAfterPump(), 3);
     EXPECT_TRUE(Dialog()->IsShown());
@@ -175,22 +180,67 @@ TEST_F(ProgressDlgTest, StopIsDisabledForAStageWithoutItAndDropsAPendingStop)
     Click(WxId(IDC_PROGRESS_STOP));
     EXPECT_EQ(Progress.Step(3, "Checking timetable...", 4, FALSE), 1);
     EXPECT_FALSE(Control<wxButton>(IDC_PROGRESS_STOP)->IsEnabled());
-    // Enter on the disabled default button does nothing.
-    Key(WXK_RETURN);
     EXPECT_EQ(ChoiceAfterPump(), 1);
     Progress.Step(4, "fill", 4, TRUE);
     EXPECT_TRUE(Control<wxButton>(IDC_PROGRESS_STOP)->IsEnabled());
 }
 
-TEST_F(ProgressDlgTest, EnterIsStopAndEscapeIsCancelOnTheKeyboard)
+// Enter presses no button, whichever has the focus: the toolkit would press
+// the focused one with it. Each Enter is typed on the display's keyboard,
+// then a key that does press a button, whose press is waited for: the
+// display hands the keys over in order, so the Enter was handled by then.
+TEST_F(ProgressDlgTest, EnterPressesNoButtonWhicheverHasTheFocus)
+{
+    ASSERT_TRUE(Progress.Start(6));
+    Progress.Step(1, "search", 8, TRUE);
+    struct Case {
+        UINT uFocus;
+        int iEnter;
+        // The key typed after Enter, and its button's result code.
+        int iThen;
+        int iThenModifiers;
+        int iChoice;
+    };
+    const Case a_cases[] = {
+        {IDC_PROGRESS_STOP, WXK_RETURN, WXK_ESCAPE, wxMOD_NONE, 3},
+        {IDC_PROGRESS_SKIP, WXK_NUMPAD_ENTER, WXK_ESCAPE, wxMOD_NONE, 3},
+        {wxID_CANCEL, WXK_RETURN, 'k', wxMOD_ALT, 5},
+    };
+    for (const Case& c : a_cases) {
+        SCOPED_TRACE(c.uFocus);
+        auto* p_focus = Control<wxButton>(c.uFocus == wxID_CANCEL ? wxID_CANCEL : WxId(c.uFocus));
+        ASSERT_TRUE(SettleWithFocus(p_focus));
+        wxUIActionSimulator keyboard;
+        keyboard.Char(c.iEnter);
+        EXPECT_EQ(TypeKey(c.iThen, c.iThenModifiers), c.iChoice);
+        BuildProgressModel& model = *Progress.GetModel();
+        EXPECT_FALSE(model.IsStopPressed());
+        EXPECT_EQ(model.IsSkipRequested(), c.iChoice == 5 ? TRUE : FALSE);
+        EXPECT_EQ(model.IsCancelRequested(), c.iChoice == 3 ? TRUE : FALSE);
+        Progress.ClearRequests();
+    }
+}
+
+// Space on the focused button and the access letters press the buttons;
+// once Stop is pressed Escape cancels nothing.
+TEST_F(ProgressDlgTest, SpaceAndAccessLettersPressTheButtonsAndEscapeCancelsUntilStop)
 {
     ASSERT_TRUE(Progress.Start(6));
     Progress.Step(1, "search", 8, TRUE);
     ASSERT_TRUE(SettleWithFocus(Control<wxButton>(IDC_PROGRESS_STOP)));
-    EXPECT_EQ(TypeKey(WXK_RETURN), 2);
-    Progress.ClearRequests();
     EXPECT_EQ(TypeKey(WXK_ESCAPE), 3);
-    EXPECT_TRUE(Dialog()->IsShown());
+    Progress.ClearRequests();
+    EXPECT_EQ(TypeKey('k', wxMOD_ALT), 5);
+    Progress.ClearRequests();
+    EXPECT_EQ(TypeKey(WXK_SPACE), 2);
+    EXPECT_FALSE(Control<wxButton>(wxID_CANCEL)->IsEnabled()) << "Stop decided the outcome";
+    Progress.ClearAnsweredRequests();
+    wxUIActionSimulator keyboard;
+    keyboard.Char(WXK_ESCAPE);
+    EXPECT_EQ(TypeKey('k', wxMOD_ALT), 5);
+    EXPECT_FALSE(Progress.GetModel()->IsCancelRequested()) << "Escape after Stop cancels nothing";
+    Progress.ClearAnsweredRequests();
+    EXPECT_EQ(TypeKey('s', wxMOD_ALT), 2);
 }
 
 TEST_F(ProgressDlgTest, TheKeyboardStillReachesTheWindowWhileStopIsDisabled)
@@ -204,33 +254,19 @@ TEST_F(ProgressDlgTest, TheKeyboardStillReachesTheWindowWhileStopIsDisabled)
         wxMilliSleep(10);
     }
     EXPECT_EQ(wxWindow::FindFocus(), Control<wxButton>(wxID_CANCEL)) << "the focus waits on Cancel";
-    EXPECT_EQ(TypeKey(WXK_RETURN), 1) << "Enter presses only Stop, which is disabled";
     EXPECT_EQ(TypeKey(WXK_ESCAPE), 3);
     Progress.ClearRequests();
-    // Stop allowed again: the focus is back on it, and Enter stops.
+    // Stop allowed again: the focus is back on it, and Space stops.
     Progress.Step(1, "search", 8, TRUE);
     EXPECT_EQ(wxWindow::FindFocus(), Control<wxButton>(IDC_PROGRESS_STOP));
-    EXPECT_EQ(TypeKey(WXK_RETURN), 2);
-}
-
-TEST_F(ProgressDlgTest, EnterPressesTheButtonWithTheFocusElseTheDefaultOne)
-{
-    ASSERT_TRUE(Progress.Start(6));
-    Progress.Step(1, "search", 8, TRUE);
-    Key(WXK_NUMPAD_ENTER);
-    EXPECT_EQ(ChoiceAfterPump(), 2);
-    Progress.ClearRequests();
-    Control<wxButton>(IDC_PROGRESS_SKIP)->SetFocus();
-    ASSERT_EQ(wxWindow::FindFocus(), Control<wxButton>(IDC_PROGRESS_SKIP));
-    Key(WXK_RETURN);
-    EXPECT_EQ(ChoiceAfterPump(), 5);
-    Progress.ClearRequests();
-    // Enter with a modifier is not the dialog's.
-    wxKeyEvent shifted(wxEVT_CHAR_HOOK);
-    shifted.m_keyCode = WXK_RETURN;
-    shifted.m_controlDown = true;
-    Dialog()->GetEventHandler()->ProcessEvent(shifted);
-    EXPECT_EQ(ChoiceAfterPump(), 1);
+    EXPECT_EQ(TypeKey(WXK_SPACE), 2);
+    // With Cancel greyed by Stop, a stage without Stop leaves the focus on
+    // Skip, and the next stage with Stop gives it back to Stop.
+    Progress.ClearAnsweredRequests();
+    Progress.Step(3, "Checking timetable...", 4, FALSE);
+    EXPECT_EQ(wxWindow::FindFocus(), Control<wxButton>(IDC_PROGRESS_SKIP));
+    Progress.Step(4, "fill", 4, TRUE);
+    EXPECT_EQ(wxWindow::FindFocus(), Control<wxButton>(IDC_PROGRESS_STOP));
 }
 
 TEST_F(ProgressDlgTest, EveryTextFilledAndNoControlMovesWhileTheTextsChange)

@@ -3,7 +3,8 @@
 // by its control ids as a user drives it: a whole run and its error
 // report, a run over a timetable the build filled (nobody left in two
 // places, and the same verdict as the headless roster), the dialog as tall
-// as what it shows at each stage, Stop in a long run with the main frame frozen meanwhile, a
+// as what it shows at each stage, Stop in a long run with nothing in the main
+// frame painting meanwhile, a
 // failure on the worker reported by the roster driver after the dialog
 // has gone, and the dialog going while a run is still going.
 //
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/stattext.h>
@@ -406,7 +408,9 @@ TEST(RosterCtrlDlg, ARosterOverAFilledTimetableLeavesNobodyInTwoPlaces)
 }
 
 // The large event's run lasts seconds: Stop ends it and the dialog stays,
-// idle again. The main frame does not paint while the run goes.
+// idle again. Nothing in the main frame paints while the run goes, asked to
+// or not (a pane would paint from the groups the worker changes); it
+// paints again once the run has ended.
 TEST(RosterCtrlDlg, StopEndsALongRunAndTheDialogStaysIdle)
 {
     ScriptedMessageBox boxes;
@@ -414,28 +418,44 @@ TEST(RosterCtrlDlg, StopEndsALongRunAndTheDialogStaysIdle)
     options.nPlannedPercent = 0;
     std::unique_ptr<EventDoc> p_doc = LoadGenerated(options);
     auto* p_frame = new wxFrame(nullptr, wxID_ANY, "Rotavex");
+    auto* p_pane = new wxWindow(p_frame, wxID_ANY);
+    int n_paints = 0;
+    p_pane->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+        wxPaintDC dc(p_pane);
+        ++n_paints;
+    });
     wxTheApp->SetTopWindow(p_frame);
     p_frame->Show();
+    ASSERT_TRUE(WaitFor([&] { return n_paints > 0; }));
 
-    bool b_frozen = false;
+    int n_paints_during = -1;
     bool b_still_open = false;
     RunRosterCommand(*p_doc, [&](RosterCtrlDlg& dlg) {
         Click(dlg, P::IDC_ROSTER);
+        // (The frame's picture was taken before the worker started.)
+        const int n_paints_before = n_paints;
         EXPECT_EQ(Label(dlg, P::IDC_CANCEL), "&Stop");
         EXPECT_FALSE(Enabled(dlg, P::IDC_ROSTER));
         EXPECT_TRUE(p_doc->IsBusy());
-        b_frozen = p_frame->IsFrozen();
+        p_pane->Refresh();
+        p_pane->Update();
+        for (int i = 0; i < 20; ++i)
+            Pump();
         auto* p_bar = wxDynamicCast(Ctrl(dlg, ZelGeneralProgress::IDC_ZEL_PROGRESS_BAR), wxGauge);
         ASSERT_NE(p_bar, nullptr);
         ASSERT_TRUE(WaitFor([&] { return p_bar->GetValue() > 0; }));
         ExpectNoBlankBand(dlg, "during a run");
         ShowAWhile();
         ASSERT_TRUE(dlg.GetPresenter().IsRunning()) << "the run ended before Stop";
+        n_paints_during = n_paints - n_paints_before;
 
         Click(dlg, P::IDC_CANCEL);
+        EXPECT_FALSE(Enabled(dlg, P::IDC_CANCEL)) << "Stop is taken: the run ends";
         ASSERT_TRUE(WaitFor([&] { return Label(dlg, P::IDC_CANCEL) == "Cancel"; }));
         b_still_open = dlg.IsModal();
-        EXPECT_FALSE(p_frame->IsFrozen());
+        EXPECT_TRUE(Enabled(dlg, P::IDC_CANCEL));
+        p_pane->Refresh();
+        EXPECT_TRUE(WaitFor([&] { return n_paints > n_paints_before; })) << "the frame paints again";
         EXPECT_FALSE(p_doc->IsBusy());
         EXPECT_FALSE(Shown(dlg, P::IDC_OK)) << "not completed";
         EXPECT_EQ(Label(dlg, P::IDC_MESSAGE), Text(59176));
@@ -443,7 +463,7 @@ TEST(RosterCtrlDlg, StopEndsALongRunAndTheDialogStaysIdle)
         ShowAWhile();
         Click(dlg, P::IDC_CANCEL);
     });
-    EXPECT_TRUE(b_frozen);
+    EXPECT_EQ(n_paints_during, 0) << "nothing in the frame painted during the run";
     EXPECT_TRUE(b_still_open) << "Stop does not close the dialog";
     EXPECT_TRUE(FindDialog<RosterCtrlDlg>() == nullptr);
     wxTheApp->SetTopWindow(nullptr);

@@ -1,10 +1,11 @@
 // The timetable view's work without a window: the tabs and the selected
 // day across updates, the scroll position handed from grid to grid and its
-// reset, the hints it leaves alone, and the write-back of the timeslots
-// edited in the grid.
+// reset, the hints it leaves alone, the grid left for the turns of the tabs
+// to stop, and the write-back of the timeslots edited in the grid.
 #include "framework/MessageBox.h"
 #include "model/EventDoc.h"
 #include "model/ShellPorts.h"
+#include "shell/tests/NoLengthSlots.h"
 #include "shell/timetable/DayGridCore.h"
 #include "shell/timetable/TimetableViewCore.h"
 #include "testsupport/EventBuilder.h"
@@ -65,6 +66,7 @@ public:
     }
     DayGridCore* GetGrid() override { return pGrid.get(); }
     void SetRedraw(BOOL b_redraw) override { iRedrawOff += b_redraw ? -1 : 1; }
+    void MakeGridLater() override { ++nLater; }
 
     int ScrollPos(int i_bar) const
     {
@@ -78,6 +80,7 @@ public:
     int nGrids = 0;
     int iGridDay = -1;
     int iRedrawOff = 0;
+    int nLater = 0;
     std::unique_ptr<FakeHost> pHost;
     std::unique_ptr<DayGridCore> pGrid;
 };
@@ -201,6 +204,86 @@ TEST_F(TimetableViewCoreTest, TheNextGridTakesTheScrollPositionUnlessTheViewWasR
     EXPECT_EQ(Window.ScrollPos(SB_VERT), 0);
     EXPECT_EQ(TheTimetableViewState().lScrollY, 0);
     EXPECT_FALSE(TheTimetableViewState().bScrollReset);
+}
+
+// The tabs turned day after day (a key held over them): the days passed
+// over get no grid; the one left showing gets it once the turns stop,
+// scrolled as the grid before the turns was. A change of the event while
+// the turns go on makes its grid at once.
+TEST_F(TimetableViewCoreTest, TurnsOfTheTabsMakeOnlyTheGridOfTheDayLeftShowing)
+{
+    ASSERT_TRUE(Core.FillTabs());
+    Window.GetGrid()->ScrollBy(0, -50);
+    const int i_y = Window.ScrollPos(SB_VERT);
+    ASSERT_GT(i_y, 0);
+    const int n_grids = Window.nGrids;
+    ASSERT_EQ(Core.GetGridsMade(), 1);
+    for (const int i_day : {1, 2, 1}) {
+        Core.TurnToDay(i_day);
+        EXPECT_EQ(TheTimetableViewState().iSelectedDay, i_day) << "the day turned to is the selected one at once";
+        EXPECT_EQ(Window.GetGrid(), nullptr) << "the grid of the day before goes";
+        EXPECT_TRUE(Core.IsGridPending());
+    }
+    EXPECT_EQ(Window.nGrids, n_grids) << "no grid for the days passed over";
+    EXPECT_EQ(Window.nLater, 3) << "each turn asks for the grid once the turns stop";
+    Core.TurnToDay(3);
+    EXPECT_EQ(TheTimetableViewState().iSelectedDay, 1) << "a day the timetable lacks changes nothing";
+
+    Core.MakePendingGrid();
+    EXPECT_EQ(Window.nGrids, n_grids + 1);
+    EXPECT_EQ(Core.GetGridsMade(), 2);
+    EXPECT_EQ(Window.iGridDay, 1);
+    EXPECT_EQ(Window.ScrollPos(SB_VERT), i_y) << "scrolled as the grid before the turns";
+    EXPECT_FALSE(Core.IsGridPending());
+    Core.MakePendingGrid();
+    EXPECT_EQ(Window.nGrids, n_grids + 1) << "nothing left to make";
+
+    Core.TurnToDay(2);
+    Core.OnUpdate(nullptr);
+    EXPECT_EQ(Window.iGridDay, 2) << "a change of the event shows the day turned to";
+    EXPECT_FALSE(Core.IsGridPending());
+    Core.MakePendingGrid();
+    EXPECT_EQ(Window.nGrids, n_grids + 2);
+    // No grid while turning: nothing to write back.
+    Core.TurnToDay(0);
+    Doc().SetModifiedFlag(false);
+    Core.OnTimeslotsChanged();
+    EXPECT_FALSE(Doc().IsModified());
+}
+
+// A timeslot of no length at 20:00 with the Choir locked in it at the Hall
+// (as a file can hold one): an edit of the day's other timeslots in
+// change-timeslots mode keeps it in the layout and the timetable, of no
+// length, at its time, with its group and its lock, and the grid still
+// finds its timeslot.
+TEST_F(TimetableViewCoreTest, AnEditOfTheDaysTimeslotsKeepsATimeslotOfNoLengthAndItsLock)
+{
+    AddNoLengthSlot(Doc(), 0, 20, 0);
+    Event.Place(0, "Hall", "20:00", "Choir", true);
+    ASSERT_TRUE(Core.FillTabs());
+    DayGridCore& grid = *Window.GetGrid();
+    grid.SetReadOnly(FALSE);
+    grid.GetTimeslotList(0, 1).Delete(0); // the Room's 08:00
+    Core.OnTimeslotsChanged();
+
+    int n_no_length = 0;
+    const ZelRelTimeslotArray& a_layout = Doc().GetEventDef().GetDayDef().GetDaySlots(0).GetSlots();
+    for (int i = 0; i < a_layout.GetSize(); ++i)
+        if (a_layout[i].GetLength().IsZero()) {
+            ++n_no_length;
+            EXPECT_EQ(a_layout[i].GetStart(), ZelOleDateTimeSpan(0, 20, 0, 0));
+        }
+    EXPECT_EQ(n_no_length, 2) << "in the layout, at each venue";
+    Timeslot& kept = Event.Slot(0, "Hall", "20:00");
+    EXPECT_TRUE(kept.GetSpan().IsZero());
+    EXPECT_EQ(kept.GetGroup(), Event.GroupKey("Choir"));
+    EXPECT_TRUE(kept.IsLocked());
+    const ZelTimeslotList& hall = grid.GetTimeslotList(0, 0);
+    ASSERT_GT(hall.GetCount(), 0);
+    DayGridCore::SlotPos pos;
+    ASSERT_TRUE(grid.FindSlot(hall[hall.GetCount() - 1].GetItemData(), pos)) << "the grid finds it still";
+    EXPECT_EQ(Doc().GetTimetable()->GetDay(pos.iDay).GetVenueSlots(pos.iVenue)[pos.iSlot].GetSlotKey(),
+              kept.GetSlotKey());
 }
 
 TEST_F(TimetableViewCoreTest, EditedTimeslotsBecomeTheDaysLayoutAndTimeslotsAndLeaveTheOtherDaysAlone)

@@ -66,10 +66,10 @@ bool DayGrid::TryBefore(wxEvent& event)
 {
     const wxEventType e_type = event.GetEventType();
     if (pList != nullptr && event.GetEventObject() == this
-        && (e_type == wxEVT_LEFT_DOWN || e_type == wxEVT_SIZE || e_type == wxEVT_CONTEXT_MENU
-            || e_type == wxEVT_MOUSEWHEEL || e_type == wxEVT_SCROLLWIN_TOP || e_type == wxEVT_SCROLLWIN_BOTTOM
-            || e_type == wxEVT_SCROLLWIN_LINEUP || e_type == wxEVT_SCROLLWIN_LINEDOWN
-            || e_type == wxEVT_SCROLLWIN_PAGEUP || e_type == wxEVT_SCROLLWIN_PAGEDOWN
+        && (e_type == wxEVT_LEFT_DOWN || e_type == wxEVT_RIGHT_DOWN || e_type == wxEVT_SIZE
+            || e_type == wxEVT_CONTEXT_MENU || e_type == wxEVT_MOUSEWHEEL || e_type == wxEVT_SCROLLWIN_TOP
+            || e_type == wxEVT_SCROLLWIN_BOTTOM || e_type == wxEVT_SCROLLWIN_LINEUP
+            || e_type == wxEVT_SCROLLWIN_LINEDOWN || e_type == wxEVT_SCROLLWIN_PAGEUP || e_type == wxEVT_SCROLLWIN_PAGEDOWN
             || e_type == wxEVT_SCROLLWIN_THUMBTRACK || e_type == wxEVT_SCROLLWIN_THUMBRELEASE))
         GetCore().CloseGroupList();
     return ZelTimeslotDisplayCtrl::TryBefore(event);

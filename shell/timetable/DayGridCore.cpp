@@ -57,7 +57,11 @@ void DayGridCore::LoadDay(const Day& day)
         const TimeslotArray& a_venue = day.GetVenueSlots(v);
         for (int i = 0; i < a_venue.GetSize(); ++i) {
             const Timeslot& slot = a_venue[i];
-            ZelRelTimeslot rel(slot.GetStartOffset(), slot.GetSpan(), venues[v].GetKey());
+            // A timeslot of no length (a file can hold one) shows as a
+            // moment, so that it can be seen, selected and unlocked.
+            const BOOL b_moment = slot.GetSpan().GetStatus() == CHighTime::valid && slot.GetSpan().IsZero();
+            ZelRelTimeslot rel(slot.GetStartOffset(), b_moment ? dtsMomentLength() : slot.GetSpan(),
+                               venues[v].GetKey());
             rel.SetItemData(slot.GetSlotKey());
             rel.SetCombinationKey(slot.GetCombinationKey());
             a_slots.Add(rel);
@@ -370,7 +374,9 @@ void DayGridCore::OnLButtonDblClk(const CPoint& pt)
     const ZelOleDateTime dt_time = PrecisePointToDayTime(pt, &i_day, &i_set);
     if (dt_time.GetStatus() != CHighTime::valid || i_day < 0 || i_set < 0)
         return;
-    const int i_slot = GetTimeslotList(i_day, i_set).Find(dt_time, FALSE);
+    int i_slot = GetTimeslotList(i_day, i_set).Find(dt_time, FALSE);
+    if (i_slot < 0)
+        i_slot = MomentAt(i_day, i_set, pt);
     if (i_slot < 0)
         return;
     UnselectAll();
@@ -511,6 +517,20 @@ void DayGridCore::CommitGroupList(int i_group)
     } else {
         InvalidateSlot(iListDay, iListSet, iListSlot, FALSE);
     }
+}
+
+void DayGridCore::MomentsToNoLength(ZelRelTimeslotArray& a_slots)
+{
+    for (int i = 0; i < a_slots.GetSize(); ++i)
+        if (IsMomentLength(a_slots[i].GetLength()))
+            a_slots[i].SetLength(ZelOleDateTimeSpan(0, 0, 0, 0));
+}
+
+void DayGridCore::NoLengthToMoments(ZelRelTimeslotArray& a_slots)
+{
+    for (int i = 0; i < a_slots.GetSize(); ++i)
+        if (a_slots[i].GetLength().GetStatus() == CHighTime::valid && a_slots[i].GetLength().IsZero())
+            a_slots[i].SetLength(dtsMomentLength());
 }
 
 void DayGridCore::GetListSlot(int& i_day, int& i_set, int& i_slot) const

@@ -11,6 +11,11 @@
 // the user added in change-timeslots mode, or a copy, which gets the
 // negated key of its original) never names a timetable timeslot.
 //
+// A timeslot of no length (a file can hold one, with its lock) is handed to
+// the grid as a moment (ZelTimeslotGrid::IsMoment): drawn as a band at its
+// time with its group's name, selected, locked and unlocked as any slot;
+// the day's slots read back from the grid give it no length again.
+//
 // While a rostering run has the document busy the grid reads nothing of
 // the event: slots show the texts, icons and colours they last had, and
 // the commands do nothing.
@@ -132,6 +137,10 @@ public:
     // The grid goes: its scroll bar positions are kept for the next grid
     // (TheTimetableViewState).
     void StoreScrollPositions() const;
+    // The day's slots as the grid holds them and as the event holds them:
+    // the grid's moments are timeslots of no length, and back.
+    static void MomentsToNoLength(ZelRelTimeslotArray& a_slots);
+    static void NoLengthToMoments(ZelRelTimeslotArray& a_slots);
 
     // ---- the in-place group list ----
 

@@ -1,5 +1,6 @@
 #include "shell/timetable/TimetablePrintout.h"
 
+#include "engine/ProgressModel.h"
 #include "model/EventDoc.h"
 #include "output/ui/PrintTTOptionsDlg.h"
 #include "output/ui/WxPreviewWindow.h"
@@ -11,8 +12,9 @@
 #include "shell/frame/PaneView.h"
 #include "shell/frame/RotavexApp.h"
 
+#include <algorithm>
+#include <chrono>
 #include <wx/app.h>
-#include <wx/dcmemory.h>
 #include <wx/printdlg.h>
 #include <wx/utils.h>
 
@@ -37,34 +39,46 @@ ItemListCore* ListView(int e_what)
     return p_class != nullptr ? dynamic_cast<ItemListCore*>(p_frame->FindView(p_class, false)) : nullptr;
 }
 
-// How much larger than asked a font must be made on the context for its
-// size in points to come out right at i_dpi logical units per inch.
-// Contexts differ in how they treat point sizes (a screen's memory context
-// scales them by its own pixels per inch, a printer's may not), so the
-// context is measured: a large font's line height, against the height the
-// same font has on a screen context scaled by its pixels per inch.
-double FontScale(wxDC& dc, int i_dpi)
-{
-    constexpr int kProbe = 100;
-    const wxFont probe(wxFontInfo(kProbe).Family(wxFONTFAMILY_SWISS));
-    static double d_ratio = 0; // line height over the size in pixels
-    if (d_ratio <= 0) {
-        wxBitmap bitmap(8, 8);
-        wxMemoryDC screen(bitmap);
-        screen.SetFont(probe);
-        const int i_screenPpi = screen.GetPPI().y > 0 ? screen.GetPPI().y : 96;
-        d_ratio = static_cast<double>(screen.GetCharHeight()) / (kProbe * i_screenPpi / 72.0);
-        if (d_ratio <= 0)
-            d_ratio = 1.15;
+// The progress window of the pages' count: up as soon as the count, at the
+// pace of the items counted so far, would take more than a second, and
+// not at all for a job that takes less (most take far less).
+class CountProgress {
+public:
+    explicit CountProgress(int n_items) : nItems(n_items) {}
+    ~CountProgress() { Window.Close(); }
+    // n_counted items are counted; false once the user asked to stop.
+    bool Counted(int n_counted)
+    {
+        const auto t_now = Clock::now();
+        if (!bOpen) {
+            const double d_spent = std::chrono::duration<double>(t_now - tStart).count();
+            if (d_spent * nItems / std::max(n_counted, 1) <= 1.0)
+                return true;
+            Model.SetNumStages(1);
+            Window.Open(Model);
+            bOpen = true;
+            Model.SetStage(0, "Counting pages", nItems, TRUE);
+            tPumped = t_now - std::chrono::seconds(1);
+        }
+        while (Model.GetStepPos() < n_counted && Model.GetStepPos() < Model.GetStepMax())
+            Model.StepIt();
+        if (t_now - tPumped >= std::chrono::milliseconds(200)) {
+            tPumped = t_now;
+            Window.Refresh();
+            Window.Pump();
+        }
+        return !Model.IsStopRequested();
     }
-    const wxFont previous = dc.GetFont();
-    dc.SetFont(probe);
-    const int i_height = dc.GetCharHeight();
-    dc.SetFont(previous.IsOk() ? previous : *wxNORMAL_FONT);
-    if (i_height <= 0)
-        return 1.0;
-    return kProbe * i_dpi / 72.0 * d_ratio / i_height;
-}
+
+private:
+    using Clock = std::chrono::steady_clock;
+    int nItems;
+    Clock::time_point tStart = Clock::now();
+    Clock::time_point tPumped;
+    ProgressModel Model{"Printing timetable"};
+    WxReportProgress Window;
+    bool bOpen = false;
+};
 
 } // namespace
 
@@ -77,28 +91,39 @@ TimetablePrintout::TimetablePrintout(EventDoc& doc, ITTPrintRows* p_rows)
         Margins = p_app->GetPrintMargins();
 }
 
-void TimetablePrintout::MapCanvas()
-{
-    if (!Canvas.MapPrintout(*this, Margins, 0))
-        return;
-    Canvas.SetFontScale(FontScale(*GetDC(), Canvas.GetDeviceCaps(LOGPIXELSY)));
-}
+void TimetablePrintout::MapCanvas() { Canvas.MapPrintout(*this, Margins, 0); }
 
 void TimetablePrintout::OnPreparePrinting()
 {
     wxBusyCursor wait;
+    bJobEnded = false;
     MapCanvas();
     Job.BuildItems(pRows);
-    Job.CountPages(Canvas);
+    bool b_stopped = false;
+    {
+        CountProgress progress(Job.GetItemCount());
+        Job.CountPages(Canvas, [&progress, &b_stopped](int n_counted) {
+            b_stopped = !progress.Counted(n_counted);
+            return !b_stopped;
+        });
+    }
+    if (b_stopped) {
+        // The user stopped the count: nothing is printed, and nothing said.
+        Job.Clear();
+        bJobEnded = EndPrinterJob(*this, PrinterData);
+    }
 }
 
 void TimetablePrintout::GetPageInfo(int* p_min, int* p_max, int* p_from, int* p_to)
 {
+    // A printer's job that was ended, and a preview, must have a page to
+    // begin with, which is never drawn.
     const int n_pages = Job.GetPageCount();
+    const int n_shown = bJobEnded || (IsPreview() && n_pages == 0) ? 1 : n_pages;
     *p_min = 1;
-    *p_max = n_pages;
-    *p_from = n_pages > 0 ? 1 : 0;
-    *p_to = n_pages;
+    *p_max = n_shown;
+    *p_from = n_shown > 0 ? 1 : 0;
+    *p_to = n_shown;
 }
 
 bool TimetablePrintout::HasPage(int i_page) { return i_page >= 1 && i_page <= Job.GetPageCount(); }
@@ -219,11 +244,20 @@ BOOL RunTimetablePrint(EventDoc& doc, ITTPrintRows* p_rows, BOOL b_preview)
         }
         auto* p_frame = new wxPreviewFrame(p_preview, p_top, "Print preview", wxDefaultPosition, wxSize(900, 1000));
         p_frame->Initialize();
+        // The preview counts the pages when it first draws one, under the
+        // count's progress window; a count the user stopped shows nothing.
+        p_preview->RenderPage(1);
+        if (p_printout->GetJob().GetPageCount() == 0) {
+            // Closing (not only destroying) gives the other windows back.
+            p_frame->Close(true);
+            return FALSE;
+        }
         ShowPreviewWindow(*p_frame);
         return TRUE;
     }
     wxPrinter printer(&dialog_data);
     TimetablePrintout printout(doc, p_rows);
+    printout.SetPrinterData(printer.GetPrintDialogData().GetPrintData());
     const bool b_printed = PrintOrExplain(printer, p_top, printout);
     if (b_printed && p_app != nullptr)
         p_app->GetPrintData() = printer.GetPrintDialogData().GetPrintData();

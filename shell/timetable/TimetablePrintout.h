@@ -4,10 +4,15 @@
 // the options dialog, the printer orientation, then the printer or the
 // preview.
 //
+// Counting the pages of many items (a timetable for each of thousands of
+// participants) takes long: the count's progress window comes up as soon as
+// it would take more than a second, and Cancel there ends the print with
+// nothing printed and nothing said.
+//
 // The printout works in the printer's pixels: the context is scaled so that
-// one logical unit is one pixel of the printer, and font sizes are scaled
-// by the printer's pixels per inch over the context's own, so that a page
-// looks alike on paper, in the preview and on a bitmap. The page it lays
+// one logical unit is one pixel of the printer, and fonts come out at their
+// size in points (WxPrintCanvas), so that a page looks alike on paper, in
+// the preview and on a bitmap, under any screen. The page it lays
 // out is the part of the paper inside page set-up's margins.
 #pragma once
 
@@ -38,6 +43,9 @@ public:
     void SetMargins(const PrintMargins& margins) { Margins = margins; }
     // Keeps the rows alive as long as the printout.
     void KeepRows(std::shared_ptr<ITTPrintRows> sp_rows) { spKeptRows = std::move(sp_rows); }
+    // The print data of the printer that prints it, through which a count
+    // the user stopped ends the printer's job.
+    void SetPrinterData(const wxPrintData& data) { PrinterData = data; }
 
 private:
     void MapCanvas();
@@ -48,6 +56,8 @@ private:
     TTPrintJob Job;
     PrintMargins Margins;
     TTPrintCanvasWx Canvas;
+    wxPrintData PrinterData;
+    bool bJobEnded = false;
 };
 
 // The rows of the frame's group, venue and participant views.

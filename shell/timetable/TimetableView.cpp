@@ -60,6 +60,9 @@ CRotavexView::~CRotavexView()
     if (pTabs != nullptr) {
         RemoveAllTabs();
         pTabs->Unbind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CRotavexView::OnPageChanged, this);
+        pTabs->Unbind(wxEVT_KEY_DOWN, &CRotavexView::OnTabsKey, this);
+        pTabs->Unbind(wxEVT_KEY_UP, &CRotavexView::OnTabsKey, this);
+        pTabs->Unbind(wxEVT_KILL_FOCUS, &CRotavexView::OnTabsFocusLost, this);
     }
     pPane->Unbind(wxEVT_CHAR_HOOK, &CRotavexView::OnPaneCharHook, this);
     pPane->Unbind(wxEVT_SET_FOCUS, &CRotavexView::OnPaneFocus, this);
@@ -83,6 +86,9 @@ wxWindow* CRotavexView::CreateWindow(wxWindow* p_parent, int i_id)
     AddTab("");
 
     pTabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CRotavexView::OnPageChanged, this);
+    pTabs->Bind(wxEVT_KEY_DOWN, &CRotavexView::OnTabsKey, this);
+    pTabs->Bind(wxEVT_KEY_UP, &CRotavexView::OnTabsKey, this);
+    pTabs->Bind(wxEVT_KILL_FOCUS, &CRotavexView::OnTabsFocusLost, this);
     pPane->Bind(wxEVT_CHAR_HOOK, &CRotavexView::OnPaneCharHook, this);
     pPane->Bind(wxEVT_SET_FOCUS, &CRotavexView::OnPaneFocus, this);
     // The frame sends the pane's print and preview here.
@@ -232,7 +238,54 @@ void CRotavexView::OnPageChanged(wxBookCtrlEvent& event)
     if (DayGridCore* p_core = GetGrid())
         p_core->CloseGroupList();
     pTabs->SetFocus();
-    Core.SelectDay(i_tab);
+    Core.TurnToDay(i_tab);
+}
+
+void CRotavexView::MakeGridLater()
+{
+    // Queued behind whatever waits: the turns a held key has queued come
+    // first, and only the day they leave showing gets its grid.
+    if (bGridQueued)
+        return;
+    bGridQueued = true;
+    CallAfter(&CRotavexView::MakeQueuedGrid);
+}
+
+void CRotavexView::MakeQueuedGrid()
+{
+    bGridQueued = false;
+    if (!bTurnKeyHeld)
+        Core.MakePendingGrid();
+}
+
+void CRotavexView::OnTabsKey(wxKeyEvent& event)
+{
+    event.Skip();
+    switch (event.GetKeyCode()) {
+    case WXK_LEFT:
+    case WXK_RIGHT:
+    case WXK_UP:
+    case WXK_DOWN:
+    case WXK_HOME:
+    case WXK_END:
+    case WXK_PAGEUP:
+    case WXK_PAGEDOWN:
+        break;
+    default:
+        return;
+    }
+    // A held key repeats its presses and is let go once.
+    bTurnKeyHeld = event.GetEventType() == wxEVT_KEY_DOWN;
+    if (!bTurnKeyHeld && Core.IsGridPending())
+        MakeGridLater();
+}
+
+void CRotavexView::OnTabsFocusLost(wxFocusEvent& event)
+{
+    event.Skip();
+    bTurnKeyHeld = false;
+    if (Core.IsGridPending())
+        MakeGridLater();
 }
 
 void CRotavexView::OnPaneCharHook(wxKeyEvent& event)

@@ -5,6 +5,9 @@
 // a window is TimetableViewCore's; the view gives it the notebook and the
 // grid.
 //
+// A turn of the tabs shows the day's grid once the turns stop: when the
+// events waiting are handled and no key that turns the tabs is held down.
+//
 // Menu commands reach the grid before the view. Tab on the tabs moves the
 // focus into the grid. The grid's report that the user changed the day's
 // timeslots (-5001) writes them back into the event.
@@ -66,8 +69,16 @@ private:
     void DestroyGrid() override;
     DayGridCore* GetGrid() override;
     void SetRedraw(BOOL b_redraw) override;
+    void MakeGridLater() override;
 
+    // The grid a turn of the tabs left to be made, unless a key that turns
+    // them is still held.
+    void MakeQueuedGrid();
     void OnPageChanged(wxBookCtrlEvent& event);
+    // A key that turns the tabs held down over them, and let go (or the
+    // tabs losing the keyboard, which then never hear it let go).
+    void OnTabsKey(wxKeyEvent& event);
+    void OnTabsFocusLost(wxFocusEvent& event);
     void OnPaneCharHook(wxKeyEvent& event);
     void OnPaneFocus(wxFocusEvent& event);
     void OnGridNotify(ZelNotifyEvent& event);
@@ -80,6 +91,8 @@ private:
     wxRect rcPage;
     bool bFilling = false;
     int nFrozen = 0;
+    bool bGridQueued = false;
+    bool bTurnKeyHeld = false;
 
     wxDECLARE_DYNAMIC_CLASS(CRotavexView);
 };

@@ -47,12 +47,15 @@ void TimetableViewCore::SelectDay(int i_day)
 {
     if (!IsSchedulable(pDoc) || i_day < 0 || i_day >= pDoc->GetTimetable()->GetNumDays())
         return;
+    bGridPending = FALSE;
     TimetableViewState& state = TheTimetableViewState();
     state.iSelectedDay = i_day;
     Window.SetRedraw(FALSE);
     Window.DestroyGrid();
     pDoc->GetSchedulingRules().Revalidate(pDoc);
     DayGridCore* p_grid = Window.CreateGrid(pDoc, pDoc->GetTimetable()->GetDay(i_day), pDoc->GetCombinations());
+    if (p_grid != nullptr)
+        ++nGridsMade;
     if (state.bScrollReset) {
         state.lScrollX = 0;
         state.lScrollY = 0;
@@ -61,6 +64,24 @@ void TimetableViewCore::SelectDay(int i_day)
     }
     Window.SetRedraw(TRUE);
     state.bScrollReset = FALSE;
+}
+
+void TimetableViewCore::TurnToDay(int i_day)
+{
+    if (!IsSchedulable(pDoc) || i_day < 0 || i_day >= pDoc->GetTimetable()->GetNumDays())
+        return;
+    // Making a grid for every day a held key passes costs far more than
+    // the turn itself: the days passed over get none.
+    TheTimetableViewState().iSelectedDay = i_day;
+    Window.DestroyGrid();
+    bGridPending = TRUE;
+    Window.MakeGridLater();
+}
+
+void TimetableViewCore::MakePendingGrid()
+{
+    if (bGridPending)
+        SelectDay(TheTimetableViewState().iSelectedDay);
 }
 
 void TimetableViewCore::OnUpdate(const UpdateViewHint* p_hint)
@@ -88,6 +109,7 @@ void TimetableViewCore::OnTimeslotsChanged()
         a_keys.Add(venues[v].GetKey());
     ZelRelTimeslotArray a_slots;
     p_grid->GetTimeslots(0, a_slots, a_keys);
+    DayGridCore::MomentsToNoLength(a_slots);
 
     DayDefBase& days = pDoc->GetEventDef().GetDayDef();
     const int i_layout = timetable.GetDay(i_day).GetDayIndex();
@@ -98,6 +120,7 @@ void TimetableViewCore::OnTimeslotsChanged()
     // The slots that stay keep their keys; new ones get theirs here, for
     // the grid to take back.
     timetable.ResetDayTimeslots(pDoc, i_day, &a_slots);
+    DayGridCore::NoLengthToMoments(a_slots);
     p_grid->UpdateItemData(0, a_slots, a_keys);
     pDoc->SetModifiedFlag();
 }

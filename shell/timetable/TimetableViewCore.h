@@ -49,6 +49,10 @@ public:
     virtual DayGridCore* GetGrid() = 0;
     // Stops and restarts drawing while the grid is remade.
     virtual void SetRedraw(BOOL b_redraw) = 0;
+    // Has TimetableViewCore::MakePendingGrid called once the turns of the
+    // tabs stop: the events waiting are handled and no key that turns the
+    // tabs is held down.
+    virtual void MakeGridLater() = 0;
 };
 
 class TimetableViewCore {
@@ -72,6 +76,17 @@ public:
     // Shows the day in a new grid, scrolled as the last grid was unless a
     // reset was asked for. Nothing for a day the timetable lacks.
     void SelectDay(int i_day);
+    // The user turned the tabs to the day: it is the selected day at once
+    // and the grid of the day before goes, but the day's own grid is made
+    // only once the turns stop (MakePendingGrid), so that a key held over
+    // the tabs turns them as fast as it repeats and only the day left
+    // showing is drawn. Nothing for a day the timetable lacks.
+    void TurnToDay(int i_day);
+    // The grid of the selected day, when a turn left it to be made.
+    void MakePendingGrid();
+    BOOL IsGridPending() const { return bGridPending; }
+    // How many grids the view has made so far.
+    int GetGridsMade() const { return nGridsMade; }
     // A change of the document: everything is made again, except for a
     // list view's own update of one item (a hint with a third value).
     void OnUpdate(const UpdateViewHint* p_hint);
@@ -88,4 +103,6 @@ public:
 private:
     ITimetableViewWindow& Window;
     EventDoc* pDoc = nullptr;
+    BOOL bGridPending = FALSE;
+    int nGridsMade = 0;
 };

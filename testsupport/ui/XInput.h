@@ -94,8 +94,13 @@ inline void WheelDown(int n_notches)
 // Types text the keyboard map may have no key for (another alphabet)
 // through the server's test extension, as the desktop's typing tools do:
 // each character is given a key that has no symbol, then the keys are
-// pressed in one burst, as fast as a user's tool sends them, and given
-// back empty.
+// pressed in one burst, as fast as a user's tool sends them.
+//
+// The keys keep their characters after the burst, until the next burst
+// gives them others: the toolkit reads the map only as it handles the
+// first key after a change to it (the change's notice comes to it before
+// the keys), which on a busy machine can be well after the keys were
+// sent. A test waits for what a burst did before it types the next.
 class XTyping {
 public:
     XTyping()
@@ -153,19 +158,11 @@ public:
             unsigned long a_syms[2] = {c < 0x100 ? c : 0x01000000ul | c, c < 0x100 ? c : 0x01000000ul | c};
             pfnChange(pDisplay, vSpare[i], 2, a_syms, 1);
         }
-        pfnSync(pDisplay, 0);
-        // The toolkit reads the new map before the keys come.
-        Settle(100);
         for (const char32_t c : s_text) {
             const auto u_code = static_cast<unsigned>(vSpare[s_distinct.find(c)]);
             pfnKey(pDisplay, u_code, 1, 0);
             pfnKey(pDisplay, u_code, 0, 0);
         }
-        pfnSync(pDisplay, 0);
-        Settle();
-        unsigned long a_none[2] = {0, 0};
-        for (std::size_t i = 0; i < s_distinct.size(); ++i)
-            pfnChange(pDisplay, vSpare[i], 2, a_none, 1);
         pfnSync(pDisplay, 0);
     }
     // A key of the map (Return, Escape) pressed and let go by its symbol.
@@ -197,7 +194,7 @@ inline XTyping& Typing()
 }
 
 // Types the text (UTF-32) in one burst of real key presses to whichever
-// window has the keyboard.
+// window has the keyboard; the caller waits for what the keys do.
 inline void TypeAnyText(const std::u32string& s_text)
 {
     ASSERT_TRUE(Typing().CanType(s_text.size())) << "the X test extension answers and keys are spare";

@@ -239,6 +239,8 @@ int ZelTimeslotGrid::DragDrop()
     if (s_text.empty())
         return 0;
     dwDropEffect = DROPEFFECT_NONE;
+    DragDays.RemoveAll();
+    bTargetEntered = 0;
     bDragEntered = 0;
     bDroppedHere = 0;
     bDragSource = 1;
@@ -272,7 +274,12 @@ int ZelTimeslotGrid::DragDrop()
 DWORD ZelTimeslotGrid::DragEnter(const std::string& s_text, const CPoint& pt, int b_ctrl)
 {
     if (!bTargetEntered) {
-        if (!DrawDragRect(s_text, pt))
+        // Back over the grid it began in, the drag shows its slots where
+        // they stood against the pointer when it left; anything else is
+        // read from its text.
+        if (bDragSource && DragDays.CountSlots() > 0)
+            PaintDragRects();
+        else if (!DrawDragRect(s_text, pt))
             return DROPEFFECT_NONE;
         bDragEntered = 1;
         bTargetEntered = 1;
@@ -294,11 +301,14 @@ DWORD ZelTimeslotGrid::DragOver(int b_has_text, const CPoint& pt, int b_ctrl)
 
 void ZelTimeslotGrid::DragLeave()
 {
-    // A drag that leaves takes its slots with it; it is read again if it
-    // comes back.
+    // A drag that leaves takes its outline with it. The grid it began in
+    // keeps the dragged slots and the point they hang from, so that back
+    // over it they follow the pointer as if it had never left; any other
+    // grid reads them again if it comes back.
     if (bTargetEntered) {
         EraseDragRects();
-        DragDays.RemoveAll();
+        if (!bDragSource)
+            DragDays.RemoveAll();
         bTargetEntered = 0;
     }
     pTimers->KillTimer(uScrollTimer);
@@ -400,16 +410,24 @@ void ZelTimeslotGrid::MoveDragRect(const CPoint& pt)
     const std::int64_t ll_step = GetDragStep().GetTotalSeconds();
     const int n_columns = GetTotalSets();
     const int i_column = PointToSet(pt, FALSE);
+    // A drag that came in over the headings or the time labels hangs its
+    // slots from the first column and the first time the pointer reaches:
+    // from there on they follow it.
+    if (iDragColumn < 0)
+        iDragColumn = i_column;
     int i_columns = i_column >= 0 && iDragColumn >= 0 ? i_column - iDragColumn : 0;
     int i_steps = 0;
     CRect rc_display;
     GetDisplayRect(rc_display);
-    if (rc_display.PtInRect(pt) && ll_step > 0 && dtDragAnchor.IsValid()) {
+    if (rc_display.PtInRect(pt) && ll_step > 0) {
         const ZelOleDateTime dt = PointToTimeOfDay(pt, FALSE, FALSE);
-        if (dt.IsValid())
+        if (dt.IsValid() && !dtDragAnchor.IsValid())
+            dtDragAnchor = dt;
+        else if (dt.IsValid())
             i_steps = static_cast<int>((dt - dtDragAnchor).GetTotalSeconds() / ll_step);
     }
-    if (i_columns == 0) {
+    // Only slots hung from a column jump to the edge columns.
+    if (i_columns == 0 && iDragColumn >= 0) {
         // Every column in view: near an edge the slots jump to the last
         // (first) columns; a wider area scrolls instead.
         if (rSlotArea.right <= rc_display.right && pt.x >= rc_display.right - iScrollMargin

@@ -202,6 +202,8 @@ void ZelTimeslotGrid::GetSlotTopBot(const ZelTimeslot& slot, CRect& rc) const
     rc.top = TimeToPoint(slot.GetStart(), pt) ? pt.y : rSlotArea.top - 1;
     const bool b_end = slot.GetStart().IsValid() && slot.GetLengthSpan().IsValid() && slot.GetLengthSpan().IsPositive();
     rc.bottom = b_end && TimeToPoint(slot.GetEnd(), pt) ? pt.y : rSlotArea.bottom + 1;
+    if (IsMoment(slot) && rc.top >= rSlotArea.top)
+        rc.bottom = rc.top + iMomentHeight;
 }
 
 void ZelTimeslotGrid::GetSlotRect(UINT u_day, UINT u_set, UINT u_slot, CRect& rc, int b_combined,
@@ -268,7 +270,13 @@ void ZelTimeslotGrid::SetDisplayEnd(int b_recompute, int i_hour, int i_minute)
 {
     int i_day, i_set, i_slot;
     const int b_slots = FindLatest(i_day, i_set, i_slot);
-    const ZelOleDateTime dt_latest = b_slots ? GetDisplayTime(Days[i_day][i_set][i_slot].GetEnd()) : ZelOleDateTime();
+    ZelOleDateTime dt_latest = b_slots ? GetDisplayTime(Days[i_day][i_set][i_slot].GetEnd()) : ZelOleDateTime();
+    // A moment's band hangs below its time: a spacing more shows it whole.
+    for (int d = 0; d < Days.GetSize() && b_slots; ++d)
+        for (int s = 0; s < Days[d].GetSize(); ++s)
+            for (int i = 0; i < Days[d][s].GetCount(); ++i)
+                if (IsMoment(Days[d][s][i]) && GetDisplayTime(Days[d][s][i].GetStart()) + dtsSpacing > dt_latest)
+                    dt_latest = GetDisplayTime(Days[d][s][i].GetStart()) + dtsSpacing;
     if (i_hour >= 0 && i_minute >= 0) {
         ZelOleDateTime dt_candidate = dtDisplayStart;
         dt_candidate.SetTimeOnly(i_hour, i_minute, 0);
@@ -287,7 +295,8 @@ void ZelTimeslotGrid::SetIdealSpacing(int b_any)
     for (int d = 0; d < Days.GetSize(); ++d)
         for (int s = 0; s < Days[d].GetSize(); ++s)
             for (int i = 0; i < Days[d][s].GetCount(); ++i)
-                ll_shortest = std::min(ll_shortest, Days[d][s][i].GetLengthSpan().GetTotalMinutes());
+                if (!IsMoment(Days[d][s][i])) // it lasts no time a spacing could show
+                    ll_shortest = std::min(ll_shortest, Days[d][s][i].GetLengthSpan().GetTotalMinutes());
     ll_shortest = std::max(ll_shortest, dtsMinZoom().GetTotalMinutes());
     const ZelOleDateTimeSpan dts_spacing(0, 0, static_cast<std::int32_t>(ll_shortest), 0);
     if (!b_any && !(dts_spacing > dtsSpacing))

@@ -71,7 +71,7 @@ int ZelTimeslotGrid::OnCommand(UINT u_id)
     case ID_EDIT_COPY: OnCopy(); return 1;
     case ID_EDIT_CUT: OnCut(); return 1;
     case ID_EDIT_PASTE: OnPaste(); return 1;
-    case ID_TSLOT_SHOWMENU: GeneralPopup(CPoint(0, 0), nullptr); return 1;
+    case ID_TSLOT_SHOWMENU: GeneralPopup(GetKeyboardMenuPoint(), nullptr); return 1;
     case ID_TSLOT_24HOUR: On24Hour(); return 1;
     case ID_TSLOT_LENGTH: OnSlotLength(); return 1;
     case ID_TSLOT_RESOLUTION: OnTslotResolution(); return 1;
@@ -951,10 +951,7 @@ void ZelTimeslotGrid::OnLButtonDown(UINT u_flags, const CPoint& pt)
     if (!b_ctrl && !b_shift)
         b_selection |= UnselectAll();
 
-    ZelTimeslotList& list = Days[i_day][i_set];
-    int i_slot = list.Find(dt, FALSE);
-    if (i_slot < 0)
-        i_slot = list.Find(dt, TRUE);
+    const int i_slot = FindSlotAt(i_day, i_set, dt, pt);
     if (i_slot < 0) {
         if (bReadOnly) {
             Beep();
@@ -995,6 +992,31 @@ void ZelTimeslotGrid::OnLButtonDown(UINT u_flags, const CPoint& pt)
         SelectionChanged();
 }
 
+void ZelTimeslotGrid::OnRButtonDown(UINT, const CPoint& pt)
+{
+    pHost->TakeKeyboardFocus();
+    DeactivatePositionTip(TRUE);
+    if (!IsPointInTimeslotArea(pt))
+        return;
+    int i_day = -1, i_set = -1;
+    const ZelOleDateTime dt = PrecisePointToDayTime(pt, &i_day, &i_set);
+    if (!dt.IsValid())
+        return;
+    const int i_slot = FindSlotAt(i_day, i_set, dt, pt);
+    if (i_slot < 0)
+        return;
+    // As the desktop's lists do: the menu that follows acts on the slot
+    // clicked, and on a selection the slot belongs to as a whole.
+    int b_changed = 0;
+    if (!Days[i_day][i_set][i_slot].IsSelected()) {
+        b_changed = UnselectAll();
+        b_changed |= Select(i_day, i_set, i_slot, FALSE, FALSE, 0);
+    }
+    SetFocus(i_day, i_set, i_slot);
+    if (b_changed)
+        SelectionChanged();
+}
+
 void ZelTimeslotGrid::OnLButtonUp(UINT, const CPoint& pt)
 {
     pTimers->KillTimer(uScrollTimer);
@@ -1017,11 +1039,10 @@ void ZelTimeslotGrid::OnMouseMove(UINT, const CPoint& pt)
     if (bResizing)
         Resize(pt);
 
-    CRect rc_display, rc_tips;
-    GetDisplayRect(rc_display);
-    rc_tips.UnionRect(rc_display, rClipDayRow);
-    rc_tips.UnionRect(rc_tips, rClipSetRow);
-    if (!rc_tips.PtInRect(pt) || (pt == ptTip && bTipExpired)) {
+    int i_day = -1, i_set = -1, i_slot = -1;
+    std::string s_tip;
+    const Pointed e_pointed = PointedAt(pt, s_tip, i_day, i_set, i_slot);
+    if (e_pointed == Pointed::Nothing || (pt == ptTip && bTipExpired)) {
         DeactivatePositionTip(TRUE);
         pHost->SetPointerCursor(ZelCursorKind::Arrow);
         return;
@@ -1030,44 +1051,103 @@ void ZelTimeslotGrid::OnMouseMove(UINT, const CPoint& pt)
     if (bTipShowing && !(ptTip.x - 1 <= pt.x && pt.x <= ptTip.x + 2 && ptTip.y - 1 <= pt.y && pt.y <= ptTip.y + 2))
         DeactivatePositionTip(TRUE);
 
-    sTipText.clear();
-    int i_day = -1, i_set = -1;
+    // A heading or a time the grid cannot place keeps the cursor it has.
+    sTipText = s_tip;
+    if (e_pointed == Pointed::Heading && !s_tip.empty()) {
+        pHost->SetPointerCursor(ZelCursorKind::Arrow);
+    } else if (e_pointed == Pointed::Time && !s_tip.empty()) {
+        SetCursor(pt, -1, -1, -1);
+    } else if (e_pointed == Pointed::Slot) {
+        CRect rc;
+        GetSlotRect(i_day, i_set, i_slot, rc, bCombinationsSet);
+        if (bReadOnly && rc.Height() < static_cast<LONG>(uMaxMagFactor) * Metric(ZelSys::SM_CYEDGE))
+            bMagnify = 1;
+        SetCursor(pt, i_day, i_set, i_slot);
+    }
+    if (!sTipText.empty() && !bTipShowing)
+        pTimers->StartTimer(uTipTimer, uTipTimeStart);
+}
+
+ZelTimeslotGrid::Pointed ZelTimeslotGrid::PointedAt(const CPoint& pt, std::string& s_tip, int& i_day, int& i_set,
+                                                     int& i_slot)
+{
+    s_tip.clear();
+    i_day = i_set = i_slot = -1;
+    CRect rc_display, rc_tips;
+    GetDisplayRect(rc_display);
+    rc_tips.UnionRect(rc_display, rClipDayRow);
+    rc_tips.UnionRect(rc_tips, rClipSetRow);
+    if (!rc_tips.PtInRect(pt))
+        return Pointed::Nothing;
+
     const int i_column = PointToSet(pt, FALSE);
     if (i_column >= 0)
         i_set = GetSetIndexWithinDay(i_column, &i_day);
     else
         i_day = PointToDay(pt);
+    const bool b_day = i_day >= 0 && i_day < static_cast<int>(nDays);
 
     if (!rc_display.PtInRect(pt)) {
-        if (i_day >= 0 && i_day < static_cast<int>(nDays)) {
-            sTipText = Days[i_day].GetSize() < 2 || i_set < 0 ? GetDayTip(static_cast<UINT>(i_day))
-                                                              : GetSetTip(static_cast<UINT>(i_day), static_cast<UINT>(i_set));
-            pHost->SetPointerCursor(ZelCursorKind::Arrow);
-        }
-    } else {
-        const ZelOleDateTime dt_axis = PointToTimeOfDay(pt, FALSE, FALSE);
-        if (dt_axis.IsValid()) {
-            int i_slot = -1;
-            if (i_day >= 0 && i_day < static_cast<int>(nDays) && i_set >= 0)
-                i_slot = Days[i_day][i_set].Find(GetDayTime(static_cast<UINT>(i_day), dt_axis), FALSE);
-            if (i_slot < 0) {
-                sTipText = FormatTime(PointToTimeOfDay(pt, FALSE, TRUE));
-                SetCursor(pt, -1, -1, -1);
-            } else {
-                const ZelTimeslot& slot = Days[i_day][i_set][i_slot];
-                CRect rc;
-                GetSlotRect(i_day, i_set, i_slot, rc, bCombinationsSet);
-                if (bTipsAlways || bResizing || !bShowSlotText || !CheckSlotSize(i_day, i_set, i_slot)
-                    || rc.Height() > rc_display.Height())
-                    sTipText = FormatTimeslot(slot);
-                if (bReadOnly && rc.Height() < static_cast<LONG>(uMaxMagFactor) * Metric(ZelSys::SM_CYEDGE))
-                    bMagnify = 1;
-                SetCursor(pt, i_day, i_set, i_slot);
-            }
-        }
+        if (!b_day)
+            return Pointed::Heading;
+        s_tip = Days[i_day].GetSize() < 2 || i_set < 0 ? GetDayTip(static_cast<UINT>(i_day))
+                                                       : GetSetTip(static_cast<UINT>(i_day), static_cast<UINT>(i_set));
+        return Pointed::Heading;
     }
-    if (!sTipText.empty() && !bTipShowing)
-        pTimers->StartTimer(uTipTimer, uTipTimeStart);
+    const ZelOleDateTime dt_axis = PointToTimeOfDay(pt, FALSE, FALSE);
+    if (!dt_axis.IsValid())
+        return Pointed::Time;
+    if (b_day && i_set >= 0) {
+        i_slot = Days[i_day][i_set].Find(GetDayTime(static_cast<UINT>(i_day), dt_axis), FALSE);
+        if (i_slot < 0)
+            i_slot = MomentAt(i_day, i_set, pt);
+    }
+    if (i_slot < 0) {
+        s_tip = FormatTime(PointToTimeOfDay(pt, FALSE, TRUE));
+        return Pointed::Time;
+    }
+    const ZelTimeslot& slot = Days[i_day][i_set][i_slot];
+    CRect rc;
+    GetSlotRect(i_day, i_set, i_slot, rc, bCombinationsSet);
+    if (bTipsAlways || bResizing || !bShowSlotText || !CheckSlotSize(i_day, i_set, i_slot)
+        || rc.Height() > rc_display.Height())
+        s_tip = FormatTimeslot(slot);
+    return Pointed::Slot;
+}
+
+int ZelTimeslotGrid::FindSlotAt(int i_day, int i_set, const ZelOleDateTime& dt_time, const CPoint& pt) const
+{
+    const ZelTimeslotList& list = Days[i_day][i_set];
+    int i_slot = list.Find(dt_time, FALSE);
+    if (i_slot < 0)
+        i_slot = list.Find(dt_time, TRUE);
+    return i_slot >= 0 ? i_slot : MomentAt(i_day, i_set, pt);
+}
+
+int ZelTimeslotGrid::MomentAt(int i_day, int i_set, const CPoint& pt) const
+{
+    // A moment lasts no time a point could fall in: its band is found by
+    // where it is drawn.
+    const ZelTimeslotList& list = Days[i_day][i_set];
+    for (int i = list.GetCount() - 1; i >= 0; --i) {
+        if (!IsMoment(list[i]))
+            continue;
+        CRect rc;
+        GetSlotRect(static_cast<UINT>(i_day), static_cast<UINT>(i_set), static_cast<UINT>(i), rc, bCombinationsSet);
+        if (rc.PtInRect(pt))
+            return i;
+    }
+    return -1;
+}
+
+void ZelTimeslotGrid::ShowTipAtPointer()
+{
+    // The text the tip had was made for wherever the pointer was then:
+    // shown now, it names what is under the pointer now.
+    const CPoint pt = pHost->GetCursorClientPoint();
+    int i_day = -1, i_set = -1, i_slot = -1;
+    PointedAt(pt, sTipText, i_day, i_set, i_slot);
+    ActivatePositionTip(pt, TRUE, TRUE);
 }
 
 void ZelTimeslotGrid::OnMouseLeave() { DeactivatePositionTip(TRUE); }
@@ -1075,7 +1155,7 @@ void ZelTimeslotGrid::OnMouseLeave() { DeactivatePositionTip(TRUE); }
 void ZelTimeslotGrid::OnActivate(int b_active)
 {
     if (b_active)
-        ActivatePositionTip(pHost->GetCursorClientPoint(), TRUE, TRUE);
+        ShowTipAtPointer();
     else
         DeactivatePositionTip(TRUE);
 }
@@ -1087,7 +1167,7 @@ void ZelTimeslotGrid::OnTimer(UINT u_id)
             DeactivatePositionTip(TRUE);
             bTipExpired = 1;
         } else {
-            ActivatePositionTip(pHost->GetCursorClientPoint(), TRUE, TRUE);
+            ShowTipAtPointer();
         }
     } else if (u_id == uScrollTimer) {
         CheckAutoScroll(pHost->GetCursorClientPoint(), TRUE);
@@ -1259,7 +1339,7 @@ int ZelTimeslotGrid::ZoomIn()
     ScrollBy(-i_hpos, -i_dy);
     pHost->SetRedraw(TRUE);
     pHost->Invalidate(nullptr, TRUE);
-    ActivatePositionTip(pHost->GetCursorClientPoint(), TRUE, TRUE);
+    ShowTipAtPointer();
     return 1;
 }
 
@@ -1293,7 +1373,7 @@ int ZelTimeslotGrid::ZoomOut(int b_fit_text)
     ScrollBy(-i_hpos, -i_dy);
     pHost->SetRedraw(TRUE);
     pHost->Invalidate(nullptr, TRUE);
-    ActivatePositionTip(pHost->GetCursorClientPoint(), TRUE, TRUE);
+    ShowTipAtPointer();
     return 1;
 }
 

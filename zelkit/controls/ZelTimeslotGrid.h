@@ -266,6 +266,17 @@ public:
     static ZelOleDateTimeSpan dtsDefSpacing() { return ZelOleDateTimeSpan(0, 0, 15, 0); }
     static ZelOleDateTimeSpan dtsMinZoom() { return ZelOleDateTimeSpan(0, 0, 5, 0); }
     static ZelOleDateTimeSpan dtsDefUserResolution() { return ZelOleDateTimeSpan(0, 0, 5, 0); }
+    // A moment: a slot shorter than a second. No grid makes one (a new
+    // slot lasts a minute at least); an owner hands one in, of this
+    // length, for a time of no length its data holds, as a timeslot of no
+    // length a file can hold. It is drawn as a band one line of text high
+    // that hangs from its time, and the band takes clicks.
+    static ZelOleDateTimeSpan dtsMomentLength() { return ZelOleDateTimeSpan(CHighTimeSpan(1)); }
+    static bool IsMoment(const ZelTimeslot& slot) { return IsMomentLength(slot.GetLengthSpan()); }
+    static bool IsMomentLength(const ZelOleDateTimeSpan& dts_length)
+    {
+        return dts_length.IsValid() && dts_length.IsPositive() && dts_length < ZelOleDateTimeSpan(0, 0, 0, 1);
+    }
 
     // The process-wide choices.
     static ZelTimeslotSettings& Settings();
@@ -523,8 +534,12 @@ public:
     // the grid's own.
     virtual void GeneralPopup(const CPoint& pt, const ZelMenu* p_extra);
     // The context menu asked for at a client point; a negative point (from
-    // the keyboard) opens it at the corner.
+    // the keyboard) opens it where the keyboard is (GetKeyboardMenuPoint).
     void OnContextMenu(const CPoint& pt);
+    // Where a menu asked for by the keyboard opens: over the focus slot,
+    // brought into view first; without one, at the top left of the slots'
+    // area.
+    CPoint GetKeyboardMenuPoint();
     // Asks the length of new slots; non-zero when one was chosen.
     int ChangeSlotLength();
     // Asks the mouse resolution of every grid; non-zero when chosen.
@@ -561,6 +576,11 @@ public:
 
     // u_flags: MK_ flags of the message.
     void OnLButtonDown(UINT u_flags, const CPoint& pt);
+    // A press of the right button, before the context menu: a slot under
+    // the point that is not selected becomes the selection alone, so that
+    // the menu acts on what was clicked; on a selected slot the selection
+    // stays. Either way that slot takes the focus.
+    void OnRButtonDown(UINT u_flags, const CPoint& pt);
     void OnLButtonUp(UINT u_flags, const CPoint& pt);
     void OnMouseMove(UINT u_flags, const CPoint& pt);
     // The pointer left the window.
@@ -764,6 +784,23 @@ protected:
 
     int ActivatePositionTip(const CPoint& pt, int b_allow, int b_show);
     int DeactivatePositionTip(int b_allow);
+    // What lies under a point for the tip and the cursor, with the tip's
+    // text for it (empty when it has none): nothing of the grid, a day or
+    // set heading, a time with no slot, or a slot (its day, set and index
+    // out).
+    enum class Pointed { Nothing, Heading, Time, Slot };
+    // Measures a slot's text the first time it asks whether it fits.
+    Pointed PointedAt(const CPoint& pt, std::string& s_tip, int& i_day, int& i_set, int& i_slot);
+    // The tip shown at the pointer where it is now, naming what is under
+    // it there (or gone when nothing is): after the view changed under a
+    // pointer that stayed, or the window came back to the front.
+    void ShowTipAtPointer();
+    // The slot of the column at a point and its time: the one the time
+    // falls in, else the one it ends, else a moment whose band holds the
+    // point; -1.
+    int FindSlotAt(int i_day, int i_set, const ZelOleDateTime& dt_time, const CPoint& pt) const;
+    // The moment of the column whose band holds the point; -1.
+    int MomentAt(int i_day, int i_set, const CPoint& pt) const;
     int CheckVertAutoScroll(int i_y, const CRect* p_rect);
     int CheckAutoScrollTime();
     void CheckAutoScroll(const CPoint& pt, int b_timer_mode);
@@ -842,6 +879,8 @@ protected:
     ZelArray<CRect> DayRects;
     ZelArray<CRect> rSets;
     CRect rCorner;
+    // The height of a moment's band: a time label's line and the edges.
+    int iMomentHeight = 0;
     CRect rClipTimeLabels;
     CRect rClipDayRow;
     CRect rClipSetRow;

@@ -135,7 +135,25 @@ void ZelTimeslotGrid::GeneralPopup(const CPoint& pt, const ZelMenu* p_extra)
 
 void ZelTimeslotGrid::OnContextMenu(const CPoint& pt)
 {
-    GeneralPopup(pt.x < 0 || pt.y < 0 ? CPoint(0, 0) : pt, nullptr);
+    GeneralPopup(pt.x < 0 || pt.y < 0 ? GetKeyboardMenuPoint() : pt, nullptr);
+}
+
+CPoint ZelTimeslotGrid::GetKeyboardMenuPoint()
+{
+    // The menu key and Shift+F10 act where the keyboard is, as a click
+    // acts where the pointer is: the menu opens on the focus slot.
+    CRect rc_display;
+    GetDisplayRect(rc_display);
+    int i_day, i_set, i_slot;
+    if (FindFocus(i_day, i_set, i_slot)) {
+        MakeFocusVisible(0);
+        CRect rc;
+        GetSlotRect(i_day, i_set, i_slot, rc, bCombinationsSet);
+        CRect rc_shown;
+        if (rc_shown.IntersectRect(rc, rc_display))
+            return rc_shown.CenterPoint();
+    }
+    return rc_display.TopLeft();
 }
 
 // ------------------------------------------------------------------ zoom
@@ -169,7 +187,7 @@ void ZelTimeslotGrid::ZoomInMax()
     ComputeAreas();
     pHost->SetRedraw(TRUE);
     pHost->Invalidate(nullptr, TRUE);
-    ActivatePositionTip(pHost->GetCursorClientPoint(), TRUE, TRUE);
+    ShowTipAtPointer();
 }
 
 // --------------------------------------------------------- view settings

@@ -126,7 +126,10 @@ std::string ZelTimeslotGrid::FormatTime(const ZelOleDateTime& dt_time) const
 
 std::string ZelTimeslotGrid::FormatTimeslot(const ZelTimeslot& slot, int b_with_combination) const
 {
-    std::string s_text = b24Hour ? slot.FormatHHMM(':') : slot.FormatAMPM(TRUE, 0, ':');
+    // A moment is its time alone.
+    std::string s_text = IsMoment(slot) ? FormatTime(slot.GetStart())
+                         : b24Hour      ? slot.FormatHHMM(':')
+                                        : slot.FormatAMPM(TRUE, 0, ':');
     if (b_with_combination && bCombinationsSet && slot.GetCombinationKey() != -1) {
         const int i_index = Combinations.FindByKey(slot.GetCombinationKey());
         if (i_index >= 0) {
@@ -213,6 +216,7 @@ void ZelTimeslotGrid::ComputeTimeLabelDim(IZelDrawPort& dc, int& i_height, int& 
     }
     i_width += 8;
     iLinePitch = i_height * 5 / 2;
+    iMomentHeight = i_height + 2 * Metric(ZelSys::SM_CYEDGE) + 2;
     i_total = static_cast<int>(nTimeLines) * iLinePitch + (i_height + 1) / 2;
 
     // The step: the finest unit the mouse and the keys move by.

@@ -164,6 +164,42 @@ private:
 
 constinit ConversionCache oCache;
 
+// The clock's latest readings with their parts. A reading is converted
+// just after it is taken (today's date for a grid or a calendar, a sample
+// date, the time a page was printed) and hardly ever again, and no two
+// readings are alike: in the conversion cache, which keeps every entry for
+// the process's life, each would stay for good, and a day's use would fill
+// it with readings. They are kept here instead, the oldest making room for
+// each new one. Like the cache, used from the user-interface thread only.
+class ClockReadings {
+public:
+    void Note(std::int64_t ll_ticks, const CHighTime::_HighTimeFormat& o_parts)
+    {
+        aReadings[nNext] = {ll_ticks, o_parts};
+        nNext = (nNext + 1) % nReadings;
+    }
+    bool Find(std::int64_t ll_ticks, CHighTime::_HighTimeFormat& o_parts) const
+    {
+        for (const Reading& o_reading : aReadings)
+            if (o_reading.llTicks == ll_ticks && ll_ticks != llEmptySlot) {
+                o_parts = o_reading.oParts;
+                return true;
+            }
+        return false;
+    }
+
+private:
+    static constexpr std::size_t nReadings = 16;
+    struct Reading {
+        std::int64_t llTicks = llEmptySlot;
+        CHighTime::_HighTimeFormat oParts{};
+    };
+    Reading aReadings[nReadings];
+    std::size_t nNext = 0;
+};
+
+constinit ClockReadings oClockReadings;
+
 // What the formatter knows beyond the strftime codes.
 struct FormatExtras {
     bool bLibraryCodes = false; // %s %u %n and their "#" forms
@@ -414,7 +450,7 @@ bool CHighTime::ComputeLongLongToTime(std::int64_t ll_ticks, _HighTimeFormat& o_
 bool CHighTime::ConvertLongLongToTime(std::int64_t ll_ticks, _HighTimeFormat& o_parts)
 {
     ++oCache.llCalls;
-    if (oCache.Find(ll_ticks, o_parts))
+    if (oCache.Find(ll_ticks, o_parts) || oClockReadings.Find(ll_ticks, o_parts))
         return true;
     ++oCache.llMisses;
     if (!ComputeLongLongToTime(ll_ticks, o_parts))
@@ -610,6 +646,9 @@ CHighTime CHighTime::GetPresentTime()
     }
     o_time.SetDateTime(o_tm.tm_year + 1900, o_tm.tm_mon + 1, o_tm.tm_mday, o_tm.tm_hour, o_tm.tm_min, o_tm.tm_sec,
                        static_cast<std::int32_t>(o_now.tv_nsec / 1000000));
+    _HighTimeFormat o_parts;
+    if (o_time.eStatus == valid && ComputeLongLongToTime(o_time.llTime, o_parts))
+        oClockReadings.Note(o_time.llTime, o_parts);
     return o_time;
 }
 

@@ -211,10 +211,11 @@ TEST(EditListInSheetWx, AWizardsButtonsTakeTheEditThenAct)
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-// A change that brings in a character code page 1252 cannot hold is undone
-// at once; the user hears of it once, after the change, with the character
-// shown; the edit goes on. A text set without a change notice is refused
-// when the edit ends, the cell as it was.
+// A change that brings in a character code page 1252 cannot hold is
+// refused before it reaches the box: once the change is over the box has
+// the text it had, and the user hears of it once, with the character
+// shown; the edit goes on. Text the program gives the box, with a change
+// notice or without one, is refused alike.
 TEST(EditListInSheetWx, AnEditBoxKeepsOnlyTextAnEventFileCanHold)
 {
     ScriptedMessageBox boxes;
@@ -224,13 +225,12 @@ TEST(EditListInSheetWx, AnEditBoxKeepsOnlyTextAnEventFileCanHold)
     ASSERT_NE(p_edit, nullptr);
     p_edit->SetValue(wxString::FromUTF8("Hall B\xC3\xA9")); // e acute: kept
     p_edit->SetValue(wxString::FromUTF8("Hall \xD0\xA5"));
-    EXPECT_EQ(p_edit->GetValue(), wxString::FromUTF8("Hall B\xC3\xA9")) << "undone at once";
-    EXPECT_TRUE(boxes.Boxes().empty()) << "not told from inside the box's own notice";
-    // More changes before the message shows are undone too, untold.
+    EXPECT_TRUE(boxes.Boxes().empty()) << "not told from inside the box's own change";
+    // More changes before the message shows are refused too, untold.
     p_edit->SetValue(wxString::FromUTF8("\xC5\x81\xC3\xB3" "d\xC5\xBA"));
     p_edit->SetValue("Hall X");
-    EXPECT_EQ(p_edit->GetValue(), wxString::FromUTF8("Hall B\xC3\xA9"));
     Pump();
+    EXPECT_EQ(p_edit->GetValue(), wxString::FromUTF8("Hall B\xC3\xA9")) << "the text as it was";
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].sUtf8, "The text holds the character \"\xD0\xA5\" (U+0425), which an event file cannot "
                                       "keep. Please type another character in its place.");
@@ -240,15 +240,16 @@ TEST(EditListInSheetWx, AnEditBoxKeepsOnlyTextAnEventFileCanHold)
     EXPECT_TRUE(list.EndEdit());
     EXPECT_EQ(list.GetItemText(1, 0), "Hall Y");
 
-    // A text that got in without a notice.
-    const std::size_t n_ends = sheet.pPage->vEnds.size();
-    sheet.Edit(1)->ChangeValue(wxString::FromUTF8("Hall \xE4\xB8\xAD"));
-    EXPECT_FALSE(list.EndEdit());
-    EXPECT_EQ(list.GetItemText(1, 0), "Hall Y");
+    // Without a change notice.
+    wxTextCtrl* p_again = sheet.Edit(1);
+    ASSERT_NE(p_again, nullptr);
+    p_again->ChangeValue(wxString::FromUTF8("Hall \xE4\xB8\xAD"));
+    Pump();
+    EXPECT_EQ(p_again->GetValue(), "Hall Y");
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_NE(boxes.Boxes()[1].sUtf8.find("the character \"\xE4\xB8\xAD\" (U+4E2D)"), std::string::npos);
-    ASSERT_EQ(sheet.pPage->vEnds.size(), n_ends + 1);
-    EXPECT_TRUE(sheet.pPage->vEnds.back().bCancelled);
+    EXPECT_TRUE(list.EndEdit());
+    EXPECT_EQ(list.GetItemText(1, 0), "Hall Y");
 }
 
 } // namespace

@@ -420,6 +420,38 @@ TEST(HighTimeTest, ConversionCacheCounts)
     EXPECT_EQ(ll_calls0, ll_calls);
 }
 
+// Readings of the clock are converted as any time is, but do not stay in
+// the cache: a program that reads the clock for every grid, calendar or
+// printed page it makes would otherwise keep one entry for each reading for
+// the rest of its run. A reading converted after many newer ones still
+// converts right.
+TEST(HighTimeTest, ClockReadingsLeaveTheCacheAsItWas)
+{
+    std::int64_t ll_calls0, ll_hits0, ll_entries0;
+    CHighTime::GetLLTStat(ll_calls0, ll_hits0, ll_entries0);
+    std::vector<CHighTime> v_readings;
+    for (int i = 0; i < 200; ++i) {
+        const CHighTime o_now = CHighTime::GetPresentTime();
+        ASSERT_EQ(o_now.GetStatus(), CHighTime::valid);
+        CHighTime::_HighTimeFormat o_computed;
+        ASSERT_TRUE(CHighTime::ComputeLongLongToTime(Ticks(o_now), o_computed));
+        EXPECT_EQ(o_now.GetYear(), o_computed.iYear);
+        EXPECT_EQ(o_now.GetMonth(), o_computed.iMonth);
+        EXPECT_EQ(o_now.GetDay(), o_computed.iDay);
+        EXPECT_EQ(Ymdhms(o_now).substr(11, 12), o_now.Format("%H:%M:%S.%s"));
+        v_readings.push_back(o_now);
+    }
+    std::int64_t ll_calls, ll_hits, ll_entries;
+    CHighTime::GetLLTStat(ll_calls, ll_hits, ll_entries);
+    EXPECT_EQ(ll_entries, ll_entries0) << "no reading stayed";
+    EXPECT_EQ(ll_calls - ll_calls0, ll_hits - ll_hits0) << "every conversion of a reading was answered";
+    // The first reading, converted again long after, gives its own parts.
+    CHighTime::_HighTimeFormat o_first;
+    ASSERT_TRUE(CHighTime::ComputeLongLongToTime(Ticks(v_readings.front()), o_first));
+    EXPECT_EQ(v_readings.front().GetMilliSecond(), o_first.iMilliSecond);
+    EXPECT_EQ(v_readings.front().GetSecond(), o_first.iSecond);
+}
+
 // Many new entries (the table grows several times over) and the one tick
 // count the table cannot hold in place all come back as computed.
 TEST(HighTimeTest, ConversionCacheKeepsEveryEntry)

@@ -431,6 +431,85 @@ TEST_F(DragTest, OnlyADragBegunInTheGridMovesAndTheSourceLetsAMoveGo)
     EXPECT_EQ(grid2.DragEnter(s_slot_text, Point(1, 8, 30), FALSE), DROPEFFECT_NONE) << "a read-only grid";
 }
 
+// A drag may leave the grid (over a list beside it) and come back over the
+// time labels or the headings before it reaches the columns: it lands where
+// it is let go, as a drag that went the same way without leaving does. The
+// same holds for a drag from another grid that comes in over the time
+// labels.
+TEST_F(DragTest, ADragThatLeavesAndComesBackLandsWhereItIsLetGo)
+{
+    const CPoint pt_labels(Grid.GetTimeLabelRect().CenterPoint().x, Y(8, 30));
+    const CPoint pt_heading(Point(1, 9, 0).x, Grid.GetDayRowRect().CenterPoint().y);
+    const CPoint pt_press = Grid.Centre(0, 0, 0);
+    // Two columns right and some twenty minutes down from the press.
+    const CPoint pt_target = Point(2, 9, 30) + CSize(0, 4 * Grid.GetStepHeight());
+    struct Case {
+        const char* pName;
+        std::vector<CPoint> vWay; // the points before the target
+    } const a_cases[] = {
+        {"straight to the target", {}},
+        {"over the time labels", {pt_labels}},
+        {"over a day heading", {pt_heading}},
+        {"over the labels, then a heading", {pt_labels, pt_heading}},
+    };
+    for (const Case& c : a_cases) {
+        std::vector<std::string> a_landed[2];
+        for (const bool b_leave : {false, true}) {
+            SCOPED_TRACE(std::string(c.pName) + (b_leave ? ", the drag leaving first" : ", the drag staying"));
+            SetUp();
+            Host.uNow += 10000; // auto-scroll steps alike in both
+            bool b_back_shown = true;
+            Host.fDrag = [&](const std::string& s_text) {
+                Grid.DragEnter(s_text, pt_press, FALSE);
+                Grid.DragOver(TRUE, Point(1, 9, 30), FALSE);
+                if (b_leave) {
+                    Grid.DragLeave();
+                    EXPECT_FALSE(Grid.IsDragPreviewShown()) << "the outline goes with the pointer";
+                    Grid.DragEnter(s_text, c.vWay.empty() ? pt_target : c.vWay[0], FALSE);
+                    b_back_shown = Grid.IsDragPreviewShown();
+                }
+                for (const CPoint& pt : c.vWay)
+                    Grid.DragOver(TRUE, pt, FALSE);
+                Grid.DragOver(TRUE, pt_target, FALSE);
+                CRect rc_dragged;
+                for (int d = 0; d < Grid.GetDragDays().GetSize(); ++d)
+                    if (Grid.GetDragDays()[d][0].GetCount() == 1)
+                        Grid.GetSlotRect(d, 0, 0, rc_dragged, FALSE, &Grid.GetDragDays());
+                EXPECT_TRUE(rc_dragged.PtInRect(pt_target)) << "the outline follows the pointer";
+                return Grid.Drop(pt_target, DROPEFFECT_MOVE) ? DROPEFFECT_MOVE : DROPEFFECT_NONE;
+            };
+            Grid.OnLButtonDown(0, pt_press);
+            EXPECT_TRUE(b_back_shown) << "the outline shows again";
+            for (int d = 0; d < 3; ++d)
+                for (const std::string& s : Slots(Grid.GetTimeslotList(d, 0)))
+                    a_landed[b_leave].push_back(std::to_string(d) + " " + s);
+            ASSERT_EQ(a_landed[b_leave].size(), 1u);
+            EXPECT_EQ(a_landed[b_leave][0].substr(0, 2), "2 ") << "two columns right";
+            EXPECT_EQ(Host.nBeeps, 0);
+            Host.nDrags = 0;
+        }
+        EXPECT_EQ(a_landed[1], a_landed[0]) << c.pName << ": the same place, whether the drag left or not";
+    }
+
+    // From another grid, coming in over the time labels: the slots hang
+    // from the first column and time the pointer reaches.
+    FakeHost host2;
+    TestGrid grid2;
+    host2.Attach(grid2);
+    grid2.Set24Hour(TRUE);
+    grid2.SetNumDays(3);
+    grid2.SetDisplayStart(FALSE, 8, 0);
+    grid2.SetDisplayEnd(TRUE, 10, 0);
+    SetUp();
+    const std::string s_text = Grid.GetSlotsAsText(TRUE);
+    ASSERT_EQ(grid2.DragEnter(s_text, pt_labels, FALSE), DROPEFFECT_COPY);
+    grid2.DragOver(TRUE, Point(0, 9, 30), FALSE);
+    grid2.DragOver(TRUE, Point(1, 9, 40), FALSE);
+    EXPECT_TRUE(grid2.Drop(Point(1, 9, 40), DROPEFFECT_COPY));
+    EXPECT_EQ(Slots(grid2.GetTimeslotList(1, 0)), std::vector<std::string>{"09:10/-1"})
+        << "a column right and ten minutes down from where the pointer first reached a column";
+}
+
 TEST_F(DragTest, ThePointerNearTheRightEdgeSendsTheSlotsToTheLastColumns)
 {
     // One day of three sets: every column fits, the last set ends a pixel

@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,7 @@ TEST(TimeslotDialogsWx, TheLengthIsOneToFourteenHundredFortyMinutes)
     EXPECT_EQ(dlg.GetTitle(), "Timeslot length");
     std::vector<std::pair<wxString, bool>> v_stayed;
     wxString s_shown;
+    wxString s_ten;
     const int i_result = RunModal(dlg, [&] {
         wxTextCtrl* p_edit = Control<wxTextCtrl>(dlg, ZelTimeslotCtrlChangeLengthDlg::IDC_LENGTH);
         if (!p_edit)
@@ -62,11 +64,17 @@ TEST(TimeslotDialogsWx, TheLengthIsOneToFourteenHundredFortyMinutes)
         s_shown = p_edit->GetValue();
         for (const char* p : {"0", "1441", "ten", "45"}) {
             p_edit->SetValue(p);
+            // A text that is no number is refused as it comes, the box
+            // given back its text once the change is over.
+            wxTheApp->Yield(true);
+            if (p == std::string("ten"))
+                s_ten = p_edit->GetValue();
             Press(dlg, wxID_OK);
             v_stayed.emplace_back(p, dlg.IsModal());
         }
     });
     EXPECT_EQ(s_shown, "30");
+    EXPECT_EQ(s_ten, "1441") << "\"ten\" is refused";
     ASSERT_EQ(v_stayed.size(), 4u);
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_TRUE(v_stayed[i].second) << v_stayed[i].first << " keeps it open";
@@ -133,24 +141,28 @@ TEST(TimeslotDialogsWx, ACombinationNeedsANameToBeConfirmed)
     EXPECT_EQ(dlg.GetChosenName(), "Late");
 }
 
-// A name holding a character an event file cannot keep: one message naming
-// it and its code, as every such refusal does, and the dialog stays.
+// A name holding a character an event file cannot keep is refused as it
+// comes: one message naming it and its code, as every such refusal does,
+// the name as it was (none, so OK stays unavailable).
 TEST(TimeslotDialogsWx, ACombinationNameTheFileCannotKeepIsRefusedNamingTheCharacter)
 {
     ScriptedMessageBox boxes;
     ZelTimeslotCombineDlg dlg(nullptr);
-    bool b_stayed = false;
+    bool b_ok = true;
+    wxString s_name = "?";
     const int i_result = RunModal(dlg, [&] {
         wxComboBox* p_name = Control<wxComboBox>(dlg, ZelTimeslotCombineDlg::IDC_NAME);
         if (!p_name)
             return;
         p_name->SetValue(wxString::FromUTF8("\u0141\u00F3d\u017A"));
-        Press(dlg, wxID_OK);
-        b_stayed = dlg.IsModal();
+        wxTheApp->Yield(true);
+        s_name = p_name->GetValue();
+        b_ok = dlg.FindWindow(wxID_OK)->IsEnabled();
         p_name->SetValue("Lodz");
         Press(dlg, wxID_OK);
     });
-    EXPECT_TRUE(b_stayed);
+    EXPECT_EQ(s_name, "");
+    EXPECT_FALSE(b_ok);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_NE(boxes.Boxes()[0].sUtf8.find("the character \"\u0141\" (U+0141)"), std::string::npos)
         << boxes.Boxes()[0].sUtf8;

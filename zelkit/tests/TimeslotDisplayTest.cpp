@@ -1,7 +1,7 @@
 // The display grid on the fake window: slot texts and icons its parent
 // supplies, fitted below or beside the icon, split over lines or shortened;
-// the set width from the texts measured once; the spacing search; the
-// read-only pop-up.
+// the set width from the texts measured once; the spacing search; a moment
+// (a time of no length) drawn and clicked; the read-only pop-up.
 //
 // Slot texts use the 8-point slot font of the fake port: 5 pixels a
 // character, 11 pixels a line. The edges are 2 pixels.
@@ -25,6 +25,11 @@ public:
     void Put(int i_day, int i_set, const ZelOleDateTime& dt_start, int i_seconds, DWORD u_item)
     {
         GetTimeslotList(i_day, i_set).Add(ZelTimeslot(dt_start, Seconds(i_seconds), static_cast<WORD>(i_set), u_item));
+    }
+    // A moment, as an owner hands in a time of no length.
+    void PutMoment(int i_day, int i_set, const ZelOleDateTime& dt_start, DWORD u_item)
+    {
+        GetTimeslotList(i_day, i_set).Add(ZelTimeslot(dt_start, dtsMomentLength(), static_cast<WORD>(i_set), u_item));
     }
     CRect Rect(int i_day, int i_set, int i_slot) const
     {
@@ -296,6 +301,50 @@ TEST_F(DisplayTest, ResizeLooksForTheCoarsestSpacingAtWhichTextsFit)
     Grid.OnCommand(ZelTimeslotGrid::ID_TSLOT_ZOOMOUT);
     EXPECT_EQ(Grid.GetSpacing(), Minutes(60));
     EXPECT_TRUE(Grid.HasZoomed());
+}
+
+// A moment (a time of no length the owner hands in) shows as a band one
+// line high hanging from its time, with its text, and the band takes the
+// left and the right button and names the time in the tip; the spacing is
+// not made finer for it.
+TEST_F(DisplayTest, AMomentShowsAsABandAtItsTimeAndTakesClicks)
+{
+    Build(15, 12);
+    Grid.Put(0, 0, At(8, 0), 1800, 1);
+    Grid.PutMoment(0, 0, At(9, 15), 2);
+    Texts[1] = "Band";
+    Texts[2] = "Choir";
+    Grid.Resize();
+    EXPECT_EQ(Grid.GetSpacing(), Minutes(15)) << "the moment's text fits its band";
+    const CRect rc = Grid.Rect(0, 0, 1);
+    CPoint pt_line;
+    ASSERT_TRUE(Grid.TimeToPoint(At(9, 15), pt_line));
+    EXPECT_EQ(rc.top, pt_line.y) << "the band hangs from the moment's time";
+    EXPECT_GE(rc.Height(), FakeDrawPort::LineHeight(10)) << "a line of text high";
+
+    FakeDrawPort port;
+    Grid.Paint(port, Host.GetClientArea());
+    bool b_text = false;
+    for (const FakeDrawOp& op : port.Of("text"))
+        b_text = b_text || (op.sText == "Choir" && rc.top <= op.rc.top && op.rc.bottom <= rc.bottom);
+    EXPECT_TRUE(b_text) << "its text is drawn in its band";
+
+    // Clicks in the band, below the line: the left button and the right
+    // one take the moment; the tip names its time.
+    const CPoint pt_band(rc.CenterPoint().x, rc.bottom - 2);
+    Grid.OnLButtonDown(0, pt_band);
+    EXPECT_TRUE(Grid.GetTimeslotList(0, 0)[1].IsSelected()) << "the left button";
+    EXPECT_EQ(Host.nBeeps, 0);
+    Grid.OnLButtonDown(0, Grid.Rect(0, 0, 0).CenterPoint());
+    EXPECT_FALSE(Grid.GetTimeslotList(0, 0)[1].IsSelected());
+    Grid.OnRButtonDown(0, pt_band);
+    EXPECT_TRUE(Grid.GetTimeslotList(0, 0)[1].IsSelected()) << "the right button";
+    EXPECT_FALSE(Grid.GetTimeslotList(0, 0)[0].IsSelected());
+    Host.ptCursor = pt_band;
+    Grid.OnMouseMove(0, pt_band);
+    EXPECT_FALSE(Grid.IsMagnifyMode()) << "a band is big enough to click";
+    Grid.OnTimer(ZelTimeslotGrid::uTipTimer);
+    EXPECT_EQ(Host.sTip, "09:15");
 }
 
 TEST_F(DisplayTest, TheReadOnlyPopupAndTheEditingOne)

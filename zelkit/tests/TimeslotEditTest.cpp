@@ -4,6 +4,7 @@
 #include "zelkit/windows/ZelNotifyCodes.h"
 #include "zelkit/tests/TimeslotGridFixture.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -514,6 +515,106 @@ TEST_F(EditTest, ThePositionTipWaitsShowsAndExpires)
     Grid.OnMouseMove(0, CPoint(200, Y(9, 30)));
     Grid.OnTimer(ZelTimeslotGrid::uTipTimer);
     EXPECT_FALSE(Host.bTip) << "position tips off";
+}
+
+// A right press comes before the pop-up menu: the menu acts on the slot
+// under it, and on the whole selection when that slot is in it.
+TEST_F(EditTest, ARightPressSelectsTheSlotUnderItAloneUnlessItIsSelected)
+{
+    struct Case {
+        const char* pName;
+        int bReadOnly;
+        std::vector<int> vSelected; // slots selected before
+        int iPressed;               // the slot pressed; -1: empty time
+        std::vector<std::string> vAfter;
+        int nSelChanged;
+        int iFocus;
+    } const a_cases[] = {
+        {"another slot selected", FALSE, {0}, 2, {"08:00", "08:30", "09:00*"}, 1, 2},
+        {"in the selection", FALSE, {0, 2}, 2, {"08:00*", "08:30", "09:00*"}, 0, 2},
+        {"nothing selected", FALSE, {}, 1, {"08:00", "08:30*", "09:00"}, 1, 1},
+        {"empty time", FALSE, {0}, -1, {"08:00*", "08:30", "09:00"}, 0, 0},
+        {"a read-only grid", TRUE, {0}, 1, {"08:00", "08:30*", "09:00"}, 1, 1},
+    };
+    for (const Case& c : a_cases) {
+        Build();
+        Grid.SetReadOnly(c.bReadOnly);
+        Grid.Put(0, 0, At(8, 0), 30);
+        Grid.Put(0, 0, At(8, 30), 30);
+        Grid.Put(0, 0, At(9, 0), 30);
+        Grid.Recompute();
+        Grid.SetFocus(0, 0, 0);
+        for (const int i : c.vSelected)
+            Grid.Select(0, 0, i, FALSE, FALSE);
+        Host.vCodes.clear();
+        Host.bFocus = FALSE;
+        const CPoint pt = c.iPressed >= 0 ? Grid.Centre(0, 0, c.iPressed) : CPoint(100, Y(9, 45));
+        Grid.OnRButtonDown(0, pt);
+        EXPECT_EQ(Starts(Grid.GetTimeslotList(0, 0)), c.vAfter) << c.pName;
+        EXPECT_EQ(Host.Count(ZTSN_SELCHANGED), c.nSelChanged) << c.pName;
+        EXPECT_EQ(Host.Count(ZTSN_CHANGED), 0) << c.pName << ": a right press adds nothing";
+        int d, s, i;
+        Grid.FindFocus(d, s, i);
+        EXPECT_EQ(i, c.iFocus) << c.pName;
+        EXPECT_TRUE(Host.bFocus) << c.pName << ": the press takes the keyboard focus";
+        EXPECT_EQ(Host.nBeeps, 0) << c.pName;
+        Grid.SetReadOnly(FALSE);
+    }
+}
+
+// A command that changes the view under a pointer that stays (a zoom from
+// the menu), or the window coming back to the front after a dialog, shows
+// the tip at the pointer: it names what is under the pointer there, not
+// what was under it before.
+TEST_F(EditTest, TheTipAfterAMenuCommandNamesWhatIsUnderThePointer)
+{
+    struct Case {
+        const char* pName;
+        std::function<void(TestGrid&)> fCommand;
+    } const a_cases[] = {
+        {"zoom in", [](TestGrid& grid) { grid.OnCommand(ZelTimeslotGrid::ID_TSLOT_ZOOMIN); }},
+        {"zoom out", [](TestGrid& grid) { grid.OnCommand(ZelTimeslotGrid::ID_TSLOT_ZOOMOUT); }},
+        {"the window active again", [](TestGrid& grid) {
+             grid.OnActivate(FALSE);
+             grid.OnActivate(TRUE);
+         }},
+    };
+    for (const Case& c : a_cases) {
+        SetUp();
+        Grid.UsePrevSpacing(TRUE); // the spacing a zoom before changed
+        Build(1, 1, 8, 12);
+        Grid.ShowTipsAlways(TRUE);
+        Grid.Put(0, 0, At(8, 15), 30);
+        Grid.Put(0, 0, At(9, 0), 75);
+        Grid.Recompute();
+        // The pointer rests on the 9:00 slot until its tip shows; the menu
+        // is asked for there.
+        const CPoint pt_slot = Grid.Centre(0, 0, 1);
+        Host.ptCursor = pt_slot;
+        Grid.OnMouseMove(0, pt_slot);
+        Grid.OnTimer(ZelTimeslotGrid::uTipTimer);
+        ASSERT_EQ(Host.sTip, "09:00 - 10:15 (1h15m)") << c.pName;
+        Grid.OnContextMenu(pt_slot);
+        EXPECT_FALSE(Host.bTip) << c.pName << ": the menu takes the tip away";
+        // The menu's item was chosen higher up: the pointer is over the
+        // empty time at the top when the command runs.
+        CRect rc_display;
+        Grid.GetDisplayRect(rc_display);
+        const CPoint pt_elsewhere(pt_slot.x, rc_display.top + 3);
+        Host.ptCursor = pt_elsewhere;
+        c.fCommand(Grid);
+        std::string s_tip;
+        int d, s, i;
+        Grid.PointedAt(pt_elsewhere, s_tip, d, s, i);
+        ASSERT_FALSE(s_tip.empty()) << c.pName;
+        EXPECT_TRUE(Host.bTip) << c.pName;
+        EXPECT_EQ(Host.sTip, s_tip) << c.pName << ": the tip names what is under the pointer";
+        EXPECT_NE(Host.sTip, "09:00 - 10:15 (1h15m)") << c.pName;
+        // Off the grid, no tip.
+        Host.ptCursor = CPoint(-50, -50);
+        c.fCommand(Grid);
+        EXPECT_FALSE(Host.bTip) << c.pName << ": the pointer off the grid";
+    }
 }
 
 TEST_F(EditTest, ReadOnlyGridsMagnifySmallSlots)

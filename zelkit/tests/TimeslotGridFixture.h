@@ -46,6 +46,7 @@ public:
     using ZelTimeslotGrid::MoveHorz;
     using ZelTimeslotGrid::OnEditRedo;
     using ZelTimeslotGrid::OnEditUndo;
+    using ZelTimeslotGrid::PointedAt;
     using ZelTimeslotGrid::Overlaps;
     using ZelTimeslotGrid::ResizePoint;
     using ZelTimeslotGrid::SetFocus;

@@ -124,19 +124,46 @@ TEST_F(MenuTest, TextsChecksAndTheExtraMenu)
     EXPECT_EQ(menu.size(), G::LoadPopupMenu(0).size() + 3) << "an empty extra menu adds nothing";
 }
 
-TEST_F(MenuTest, TheMenuOpensAtThePointOrTheCorner)
+TEST_F(MenuTest, TheMenuOpensAtThePointOrOnTheFocusSlot)
 {
-    Build();
+    // Eight hours shown: the grid scrolls, and a slot in the afternoon is
+    // out of view at first.
+    Build(1, 1, 8, 16);
     Grid.OnContextMenu(CPoint(120, 80));
     EXPECT_EQ(Host.nMenus, 1);
-    EXPECT_EQ(Host.ptMenu, CPoint(120, 80));
+    EXPECT_EQ(Host.ptMenu, CPoint(120, 80)) << "at the pointer";
+
+    // Without a focus slot the keyboard's menu opens at the top left of
+    // the slots, not over the time labels.
+    CRect rc_display;
+    Grid.GetDisplayRect(rc_display);
     Grid.OnContextMenu(CPoint(-1, -1));
-    EXPECT_EQ(Host.ptMenu, CPoint(0, 0)) << "from the keyboard";
-    Host.ptMenu = CPoint(5, 5);
-    EXPECT_TRUE(Grid.PreTranslateKey('M', KM_ALT));
-    EXPECT_EQ(Host.nMenus, 3);
-    EXPECT_EQ(Host.ptMenu, CPoint(0, 0)) << "Alt+M";
-    EXPECT_EQ(Host.vMenu.size(), G::LoadPopupMenu(0).size());
+    EXPECT_EQ(Host.ptMenu, rc_display.TopLeft()) << "from the keyboard, no slots";
+
+    Grid.Put(0, 0, At(9, 0), 30);
+    Grid.Put(0, 0, At(15, 0), 60);
+    Grid.SetFocus(0, 0, 1);
+    ASSERT_EQ(Grid.IsVisible(At(15, 0), 0, 0, FALSE), 0) << "the focus slot starts out of view";
+    struct Case {
+        const char* pWhat;
+        std::function<void()> fOpen;
+    } const a_cases[] = {
+        {"the menu key", [this] { Grid.OnContextMenu(CPoint(-1, -1)); }},
+        {"Alt+M", [this] { EXPECT_TRUE(Grid.PreTranslateKey('M', KM_ALT)); }},
+    };
+    for (const Case& c : a_cases) {
+        Grid.OnVScroll(SB_TOP, 0);
+        Host.ptMenu = CPoint(-5, -5);
+        const int n_before = Host.nMenus;
+        c.fOpen();
+        EXPECT_EQ(Host.nMenus, n_before + 1) << c.pWhat;
+        CRect rc_slot;
+        Grid.GetSlotRect(0, 0, 1, rc_slot);
+        Grid.GetDisplayRect(rc_display);
+        EXPECT_TRUE(rc_slot.PtInRect(Host.ptMenu) && rc_display.PtInRect(Host.ptMenu))
+            << c.pWhat << ": the menu opens on the focus slot, brought into view";
+        EXPECT_EQ(Host.vMenu.size(), G::LoadPopupMenu(0).size()) << c.pWhat;
+    }
 }
 
 TEST_F(MenuTest, LengthResolutionAnd24HourTimes)

@@ -132,6 +132,7 @@ ZelLabelStockDlg::ZelLabelStockDlg(wxWindow* p_parent)
     place(*p_name_label, 7, 9, 40, 8);
     auto* p_name = new wxTextCtrl(this, WxId(IDC_NAME));
     p_name->SetMaxLength(nMaxName);
+    WxRefuseUnkeepableText(*p_name);
     place(*p_name, 50, 7, 150, 13);
     p_name->Bind(wxEVT_KILL_FOCUS, &ZelLabelStockDlg::OnLeaveField, this);
     Bind(wxEVT_TEXT, &ZelLabelStockDlg::OnNameChange, this, WxId(IDC_NAME));

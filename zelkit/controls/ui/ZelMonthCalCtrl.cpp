@@ -50,9 +50,14 @@ const char* const a_nextMonthXpm[] = {
     "         ",
 };
 
-wxBitmap ArrowBitmap(int i_id)
+// Made once and shared by every calendar: the toolkit keeps the picture of
+// each bitmap a button has shown for the rest of the run, so arrows made
+// afresh for every calendar would stay once per calendar.
+const wxBitmap& ArrowBitmap(int i_id)
 {
-    return wxBitmap(i_id == ZelMonthCal::idLeft ? a_prevMonthXpm : a_nextMonthXpm);
+    static const wxBitmap bm_prev(a_prevMonthXpm);
+    static const wxBitmap bm_next(a_nextMonthXpm);
+    return i_id == ZelMonthCal::idLeft ? bm_prev : bm_next;
 }
 
 // Measuring outside painting: the window's font on a small memory surface.
@@ -151,7 +156,7 @@ ZelMonthCalCtrl::ZelMonthCalCtrl(wxWindow* p_parent, wxWindowID i_id, const wxPo
     pCal->SetHost(this, this, this, this);
     for (int i_id = ZelMonthCal::idLeft; i_id <= ZelMonthCal::idRight; ++i_id) {
         aTimers[i_id - 1].SetOwner(this, i_id);
-        const wxBitmap bitmap = ArrowBitmap(i_id);
+        const wxBitmap& bitmap = ArrowBitmap(i_id);
         wxButton* p_button = nullptr;
         if (bitmap.IsOk())
             p_button = new wxBitmapButton(this, i_id, bitmap, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);

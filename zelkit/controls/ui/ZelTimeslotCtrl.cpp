@@ -223,8 +223,14 @@ void ZelTimeslotCtrl::OnMouse(wxMouseEvent& event)
         u_flags |= MK_LBUTTON;
     const wxEventType type = event.GetEventType();
     if (type == wxEVT_RIGHT_DOWN) {
-        // The pop-up menu acts where it was asked for.
+        // The press picks the slot the pop-up menu that follows acts on,
+        // from the slots on screen, as a left press does.
         bFocusShowPending = false;
+        bPressing = true;
+        if (!wxWindow::HasFocus())
+            pGrid->OnMouseActivate();
+        pGrid->OnRButtonDown(u_flags, pt);
+        bPressing = false;
         event.Skip();
         return;
     }

@@ -88,6 +88,7 @@ ZelTimeslotCombineDlg::ZelTimeslotCombineDlg(wxWindow* p_parent)
     PlaceDlgUnits(*p_label, 7, 7, 172, 8);
     pName = new wxComboBox(this, WxId(IDC_NAME), wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
                            wxCB_DROPDOWN);
+    WxRefuseUnkeepableText(*pName);
     PlaceDlgUnits(*pName, 7, 18, 172, 13);
     AddButtons(*this, 37, 40, [this](wxWindow& w, int x, int y) { PlaceDlgUnits(w, x, y, 50, 14); });
     // A text wider than its place (a wider font) takes the lines it needs.

@@ -1,6 +1,7 @@
 #include "zelkit/dialogs/ui/ZelGeneralProgress.h"
 
 #include "framework/ui/WxText.h"
+#include "framework/ui/WxWorkWindow.h"
 #include "zelkit/base/ZelLibrary.h"
 
 #include <algorithm>
@@ -121,10 +122,24 @@ void ZelGeneralProgress::OnCancelButton(wxCommandEvent&) { OnCancel(); }
 
 void ZelGeneralProgress::OnCharHook(wxKeyEvent& event)
 {
-    if (event.GetKeyCode() == WXK_ESCAPE)
+    const int i_key = event.GetKeyCode();
+    if (i_key == WXK_ESCAPE)
         OnCancel();
+    else if ((i_key == WXK_RETURN || i_key == WXK_NUMPAD_ENTER) && IsWorkRunning())
+        return;
     else
         event.Skip();
+}
+
+bool ZelGeneralProgress::Show(bool b_show)
+{
+    if (!b_show && IsShown() && !bClicksKept) {
+        bClicksKept = true;
+        WxKeepClicksFromBeneath(*this);
+    } else if (b_show) {
+        bClicksKept = false;
+    }
+    return wxDialog::Show(b_show);
 }
 
 void ZelGeneralProgress::OnClose(wxCloseEvent& event)

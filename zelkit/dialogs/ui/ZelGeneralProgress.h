@@ -7,6 +7,12 @@
 // drives Step from events it queues to the dialog, and ends the dialog when
 // the work is done. The user can end it at any time with Cancel or Escape,
 // after the callback has been told.
+//
+// Enter never ends the work: while it runs, Enter presses no button (the
+// toolkit would press the focused Cancel with it, and a key held from the
+// window that started the work repeats here). Once the dialog goes, a click
+// made where it was (the rest of a double click on its button) does not
+// reach the window beneath.
 #pragma once
 
 #include "framework/Types.h"
@@ -60,8 +66,15 @@ public:
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;
 
+    // Hidden, the dialog keeps the clicks made where it was from the
+    // windows beneath for a double click's time.
+    bool Show(bool b_show = true) override;
+
 protected:
     virtual bool OnInitDialog();
+    // Whether the dialog's work is running now, when Enter presses nothing;
+    // with the library's template the dialog is up only while it runs.
+    virtual bool IsWorkRunning() const { return true; }
     // Cancel or Escape: the callback first, then the dialog ends.
     virtual void OnCancel();
 
@@ -74,6 +87,8 @@ protected:
     DWORD uRangeMax = 0;
 
 private:
+    bool bClicksKept = false;
+
     void OnInitDialogEvent(wxInitDialogEvent& event);
     void OnCancelButton(wxCommandEvent& event);
     void OnCharHook(wxKeyEvent& event);

@@ -2,6 +2,7 @@
 
 #include "framework/ui/HeldPrintLog.h"
 #include "framework/ui/WxText.h"
+#include "zelkit/dialogs/ui/ZelPrintFonts.h"
 #include "zelkit/dialogs/ui/ZelReportDlg.h"
 #include "zelkit/services/ZelMessages.h"
 
@@ -20,17 +21,34 @@ bool ZelReportPrintout::MapPage()
     wxDC* p_dc = GetDC();
     if (p_dc == nullptr)
         return false;
-    MapScreenSizeToPage();
-    int i_ppiX = 0, i_ppiY = 0;
-    GetPPIScreen(&i_ppiX, &i_ppiY);
+    // A logical unit is a pixel of a screen of kUnitsPerInch, whatever the
+    // screen the report is printed from: the printer's pixels per inch over
+    // those, and the context's size over the printer's page (a preview's
+    // context is smaller).
+    int i_ppiX = 0, i_ppiY = 0, i_pageX = 0, i_pageY = 0, i_dcX = 0, i_dcY = 0;
+    GetPPIPrinter(&i_ppiX, &i_ppiY);
+    GetPageSizePixels(&i_pageX, &i_pageY);
+    p_dc->GetSize(&i_dcX, &i_dcY);
+    if (i_ppiX <= 0 || i_ppiY <= 0 || i_pageX <= 0 || i_pageY <= 0) {
+        i_ppiX = i_ppiY = kUnitsPerInch;
+        i_pageX = i_dcX;
+        i_pageY = i_dcY;
+    }
+    p_dc->SetUserScale(static_cast<double>(i_ppiX) * i_dcX / (static_cast<double>(kUnitsPerInch) * std::max(i_pageX, 1)),
+                       static_cast<double>(i_ppiY) * i_dcY / (static_cast<double>(kUnitsPerInch) * std::max(i_pageY, 1)));
+    p_dc->SetLogicalOrigin(0, 0);
     const wxRect rc_printable = GetLogicalPageRect();
     wxRect rc_paper = GetLogicalPaperRect();
-    rc_paper.Deflate(kEdgeMm * (i_ppiX > 0 ? i_ppiX : 96) * 10 / 254, kEdgeMm * (i_ppiY > 0 ? i_ppiY : 96) * 10 / 254);
+    rc_paper.Deflate(kEdgeMm * kUnitsPerInch * 10 / 254, kEdgeMm * kUnitsPerInch * 10 / 254);
     wxRect rc = rc_printable.Intersect(rc_paper);
     if (rc.IsEmpty())
         rc = rc_printable;
     rcPage = ZelRect{rc.GetLeft(), rc.GetTop(), rc.GetRight() + 1, rc.GetBottom() + 1};
-    p_dc->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    // The dialog's font at its size in points on paper, however the screen
+    // shows it.
+    wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    font.SetFractionalPointSize(font.GetFractionalPointSize() * ZelPointSizeFactor(*p_dc, kUnitsPerInch));
+    p_dc->SetFont(font);
     p_dc->SetTextForeground(*wxBLACK);
     p_dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     return true;

@@ -5,9 +5,10 @@
 // first, and then for each page by its number, so the layout is paginated
 // first and each page printed from where it begins.
 //
-// The context is scaled so that one logical unit is one pixel of the
-// screen: the dialog's font comes out on paper at the size it has on the
-// screen. The page is the printer's printable area; where the printer can
+// The context is scaled so that one logical unit is one pixel of a screen of
+// the usual 96 pixels per inch, whatever the screen, and the dialog's font
+// comes out on paper at its size in points, however large the screen shows
+// it. The page is the printer's printable area; where the printer can
 // print up to the paper's edge (a print into a file can), a narrow edge is
 // kept blank all the same, as a printer keeps one.
 #pragma once
@@ -23,6 +24,8 @@ class ZelReportPrintout : public wxPrintout {
 public:
     // The blank edge kept on paper a printer can print to the edge of.
     static constexpr int kEdgeMm = 5;
+    // The context's logical units per inch.
+    static constexpr int kUnitsPerInch = 96;
 
     // The printout keeps a copy of the layout: a report dialog may close
     // while a preview still shows it.

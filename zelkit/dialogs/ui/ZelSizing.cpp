@@ -686,9 +686,9 @@ public:
     }
 };
 
-// Every text box of the window refuses a character an event file cannot
-// keep as it is typed or pasted. A cell's edit box is its list's, which
-// refuses such a character its own way.
+// Every text box of the window (a combo box whose text can be typed
+// too) refuses a character an event file cannot keep as it is typed or
+// pasted. A cell's edit box is its list's, which guards it as it opens.
 void RefuseUnkeepableTextIn(wxWindow& window)
 {
     for (wxWindow* p_child : window.GetChildren()) {
@@ -696,6 +696,9 @@ void RefuseUnkeepableTextIn(wxWindow& window)
             continue;
         if (auto* p_text = wxDynamicCast(p_child, wxTextCtrl))
             WxRefuseUnkeepableText(*p_text);
+        else if (auto* p_combo = wxDynamicCast(p_child, wxComboBox);
+                 p_combo != nullptr && !p_combo->HasFlag(wxCB_READONLY))
+            WxRefuseUnkeepableText(*p_combo);
         RefuseUnkeepableTextIn(*p_child);
     }
 }

@@ -242,9 +242,9 @@ private:
 
 // A property sheet whose pages grow with it. In wizard mode (set before the
 // first page is added) it shows no tabs and has Back, Next and Finish.
-// Every text box of its pages refuses a character an event file cannot
-// keep as it is typed or pasted (WxRefuseUnkeepableText), as the pages'
-// cells do.
+// Every text box of its pages (and combo box whose text can be typed)
+// refuses a character an event file cannot keep as it is typed or pasted
+// (WxRefuseUnkeepableText), as the pages' cells do.
 class ZelSizingPropSheet : public wxPropertySheetDialog, public ZelSizingTypes {
 public:
     using ControlInfo = ZelSizingControlInfo;

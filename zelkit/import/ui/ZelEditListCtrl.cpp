@@ -129,8 +129,8 @@ void ZelEditListCtrl::BeginEdit(int i_row, int i_col)
         p_edit->ChangeValue(ToWx(sStartText));
         p_edit->SelectAll();
         p_edit->ShowPosition(p_edit->GetLastPosition());
-        sKeptText = p_edit->GetValue();
-        p_edit->Bind(wxEVT_TEXT, &ZelEditListCtrl::OnEditorText, this);
+        // Refused as it is typed or pasted, as in the sheets' text fields.
+        WxRefuseUnkeepableText(*p_edit);
     } else if (auto* p_list = wxDynamicCast(p_editor, wxListBox)) {
         p_list->Bind(wxEVT_LISTBOX_DCLICK, &ZelEditListCtrl::OnListBoxDblClick, this);
         ResizeListBox(*p_list, b_upward);
@@ -181,9 +181,10 @@ BOOL ZelEditListCtrl::EndEdit()
     }
     std::string s_raw;
     bool b_cancelled = bCancelled;
-    // A character the box holds that an event file cannot keep (set there
-    // without a change notice): the edit is refused as a whole, dropped as
-    // Escape would drop it, and the message names that character.
+    // A character the box holds that an event file cannot keep (the box
+    // refuses one as it comes; this holds should one get in some other
+    // way): the edit is refused as a whole, dropped as Escape would drop
+    // it, and the message names that character.
     std::string s_unkeepable;
     if (auto* p_edit = wxDynamicCast(pEditor, wxTextCtrl)) {
         std::string s_bad;
@@ -341,57 +342,14 @@ void ZelEditListCtrl::TabToCell(int i_step)
     });
 }
 
-void ZelEditListCtrl::OnEditorText(wxCommandEvent& event)
-{
-    auto* p_edit = wxDynamicCast(pEditor, wxTextCtrl);
-    if (p_edit == nullptr || event.GetEventObject() != p_edit) {
-        event.Skip();
-        return;
-    }
-    const wxString s_now = p_edit->GetValue();
-    std::string s_bad;
-    const bool b_keepable = FromWx(s_now, &s_bad).has_value();
-    if (b_keepable && !bTelling) {
-        sKeptText = s_now;
-        event.Skip();
-        return;
-    }
-    // Back to the text before the change, the caret where the change
-    // began: a typed character or a paste leaves the caret after what it
-    // put in.
-    const long l_added = static_cast<long>(s_now.length()) - static_cast<long>(sKeptText.length());
-    const long l_caret = p_edit->GetInsertionPoint() - std::max(0L, l_added);
-    p_edit->ChangeValue(sKeptText);
-    p_edit->SetInsertionPoint(std::clamp(l_caret, 0L, static_cast<long>(sKeptText.length())));
-    if (!b_keepable)
-        TellRefusedLater(s_bad.empty() ? std::string("an unknown character") : s_bad);
-}
-
-void ZelEditListCtrl::TellRefusedLater(const std::string& s_bad)
-{
-    if (bTelling)
-        return;
-    bTelling = true;
-    const unsigned u_serial = uEditSerial;
-    // Not from the editor's own change notice: the message box takes the
-    // focus and runs a loop of its own.
-    CallAfter([this, u_serial, s_bad] {
-        wxWeakRef<ZelEditListCtrl> p_self(this);
-        TellUnkeepableCharacter(s_bad);
-        if (!p_self)
-            return;
-        bTelling = false;
-        if (uEditSerial == u_serial && IsEditing())
-            pEditor->SetFocus();
-    });
-}
+bool ZelEditListCtrl::IsTellingRefusal() const { return pEditor != nullptr && WxIsRefusingText(*pEditor); }
 
 void ZelEditListCtrl::OnEditorKillFocus(wxFocusEvent& event)
 {
     event.Skip();
     // The message of a refused character takes the focus for a while; the
     // edit goes on under it.
-    if (bTelling)
+    if (IsTellingRefusal())
         return;
     EndEditLater();
 }
@@ -556,7 +514,7 @@ void ZelEditListCtrl::OnListFocus(wxFocusEvent& event)
         KeepCurrentRowLater();
     // The list gaining the focus back, or losing it elsewhere than to
     // its editor, ends the edit (not while a refused character is told).
-    if (IsEditing() && event.GetWindow() != pEditor && !bTelling)
+    if (IsEditing() && event.GetWindow() != pEditor && !IsTellingRefusal())
         EndEditLater();
 }
 

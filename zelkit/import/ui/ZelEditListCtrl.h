@@ -103,11 +103,10 @@ private:
     // Ends the open edit once the events at hand are done.
     void EndEditLater();
     void OnEditorKey(wxKeyEvent& event);
-    void OnEditorText(wxCommandEvent& event);
-    // Tells, once the change at hand is over, that the character could not
-    // be taken; the editor then has the focus again.
-    void TellRefusedLater(const std::string& s_bad);
     void OnEditorKillFocus(wxFocusEvent& event);
+    // Whether the edit box is telling of a character it refused: its
+    // message has the keyboard for a while, and the edit goes on under it.
+    bool IsTellingRefusal() const;
     void OnListBoxDblClick(wxCommandEvent& event);
     void OnListDblClick(wxMouseEvent& event);
     void OnListKey(wxKeyEvent& event);
@@ -145,11 +144,6 @@ private:
     wxWindow* pEditor = nullptr;
     std::string sStartText;
     bool bCancelled = false;
-    // The edit box's text as last taken, which a refused change goes back
-    // to.
-    wxString sKeptText;
-    // Set from a refused change until its message has been answered.
-    bool bTelling = false;
     // Counts the edits opened, so that a late end finds its own edit.
     unsigned uEditSerial = 0;
     bool bCurrentRowPending = false;

@@ -1,0 +1,19 @@
+# A long day's use in one process: each loop of the program's use (open and
+# close, a group's sheet, the print preview, the HTML export, a build with
+# Check and Roster) repeated in the program's window under a display, with
+# the live bytes and the time of each turn (bench/MemoryLoopsBench.cpp).
+add_executable(memory_loops_bench MemoryLoopsBench.cpp)
+target_link_libraries(memory_loops_bench PRIVATE rotavex_app rotavex_views rotavex_sheets rotavex_shell bench_events)
+rvx_use_wx(memory_loops_bench)
+add_dependencies(memory_loops_bench sample_timetables)
+target_compile_definitions(memory_loops_bench PRIVATE
+  ROTAVEX_SAMPLE_TIMETABLES="${CMAKE_BINARY_DIR}/share/rotavex/sample timetables")
+
+# The same loops turned a few times each in one process: the later turns
+# keep no more than a small slack over the first.
+rvx_add_test(NAME bench_day_in_one_process_tests SOURCES tests/DayInOneProcessWxTest.cpp
+  LIBS rotavex_app rotavex_views rotavex_sheets rotavex_shell WX WM)
+add_dependencies(bench_day_in_one_process_tests sample_timetables)
+target_compile_definitions(bench_day_in_one_process_tests PRIVATE
+  ROTAVEX_SAMPLE_TIMETABLES="${CMAKE_BINARY_DIR}/share/rotavex/sample timetables")
+rvx_split_test(bench_day_in_one_process_tests sheets FILTER "*OpenWithTheGroupSheet*:*SixSheets*" WM TIMEOUT 600)
