@@ -156,19 +156,28 @@ bool Header::ShrinkOpeningSize(LONG i_cx, LONG i_cy)
     const LONG i_dy = std::min<LONG>(0, i_cy - iInitClientHeight);
     if (i_dx == 0 && i_dy == 0)
         return false;
-    for (ControlInfo& info : lControls) {
-        info.SetInitialRect(info.Place(i_dx, i_dy));
-        if (Port.IsWindow(info.GetWnd()))
-            Port.MoveWindow(info.GetWnd(), info.GetInitialRect());
-        for (ZelSzHandle h : info.GetEqual()) {
-            if (Port.IsWindow(h))
-                Port.MoveWindow(h, info.GetInitialRect());
-        }
-    }
     iInitClientWidth += i_dx;
     iInitClientHeight += i_dy;
     iMinWidth += i_dx;
     iMinHeight += i_dy;
+    // The size given may be smaller on one axis only, the window larger
+    // than its opening on the other (made wider by the user while the
+    // screen takes its height): the controls are placed for the whole of
+    // that size, keeping the growth the larger axis has, not at their new
+    // opening places, or they would stay behind the window's real width
+    // until its next size event.
+    const LONG i_growX = i_cx - iInitClientWidth;
+    const LONG i_growY = i_cy - iInitClientHeight;
+    for (ControlInfo& info : lControls) {
+        info.SetInitialRect(info.Place(i_dx, i_dy));
+        const ZelRect rc = info.Place(i_growX, i_growY);
+        if (Port.IsWindow(info.GetWnd()))
+            Port.MoveWindow(info.GetWnd(), rc);
+        for (ZelSzHandle h : info.GetEqual()) {
+            if (Port.IsWindow(h))
+                Port.MoveWindow(h, rc);
+        }
+    }
     Port.Redraw(hWnd);
     return true;
 }

@@ -183,8 +183,10 @@ public:
     // it, every control takes the place its anchors give it for that shrink
     // (a stretching control gets smaller, a moving one moves in) and keeps
     // it as its opening place, and the window's minimum comes down by as
-    // much. False, with nothing changed, when the header is not initialised
-    // or the size given is nowhere smaller.
+    // much. The controls are then placed for the size given, so on an axis
+    // where it is larger than the opening size they keep that growth.
+    // False, with nothing changed, when the header is not initialised or
+    // the size given is nowhere smaller.
     bool ShrinkOpeningSize(LONG i_cx, LONG i_cy);
 
     ControlInfo* AddSzControlEx(ZelSzHandle h_ctrl, BYTE u_x1, BYTE u_x2, BYTE u_y1, BYTE u_y2);

@@ -161,7 +161,9 @@ TEST(SizingLayout, ShrinkingTheOpeningSizePlacesControlsForTheRoomThereIs)
     EXPECT_FALSE(f.header.ChangeSize(250, 190)) << "smaller than the new opening size is clamped again";
     EXPECT_EQ(f.port.RectOf(f.hCtrl), (ZelRect{10, 20, 70, 50}));
 
-    // Wider than the opening size but shorter: only the height comes down.
+    // Wider than the opening size but shorter: only the height comes down,
+    // and the control keeps the width it has grown by, as it has no size
+    // event after this to widen it again.
     Fixture g;
     g.header.OnInitDialog(0);
     g.header.AddSzControl(g.hCtrl, ZelSizingTypes::modeStretch, ZelSizingTypes::modeMove);
@@ -169,7 +171,9 @@ TEST(SizingLayout, ShrinkingTheOpeningSizePlacesControlsForTheRoomThereIs)
     ASSERT_TRUE(g.header.ShrinkOpeningSize(330, 180));
     EXPECT_EQ(g.header.GetInitClientWidth(), 300);
     EXPECT_EQ(g.header.GetInitClientHeight(), 180);
-    EXPECT_EQ(g.port.RectOf(g.hCtrl), (ZelRect{10, 0, 110, 40}));
+    EXPECT_EQ(g.port.RectOf(g.hCtrl), (ZelRect{10, 0, 140, 40})) << "placed for the width the window has";
+    EXPECT_TRUE(g.header.ChangeSize(300, 180));
+    EXPECT_EQ(g.port.RectOf(g.hCtrl), (ZelRect{10, 0, 110, 40})) << "its opening place is the shrunk one";
 }
 
 TEST(SizingLayout, RefusalsBeforeInitialisationAndForFixedControls)

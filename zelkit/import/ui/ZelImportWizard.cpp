@@ -881,7 +881,12 @@ ZelImportStep1::ZelImportStep1(wxWindow* p_book) : ZelImportStep(p_book, "Text I
                                wxST_NO_AUTORESIZE);
     pBreakHelp = new WxWrapText(this, wxID_ANY, BreakHelp());
     pPreviewLabel = new wxStaticText(this, wxID_ANY, "Preview of ");
-    pFileName = new wxStaticText(this, WxId(IDC_FILENAME), wxString());
+    // The file's name too keeps its width, out to the preview's right edge,
+    // where the page's vertical bar would take a width sized to the name
+    // from it and break the name in two; a name longer than that shows its
+    // start and its end.
+    pFileName = new wxStaticText(this, WxId(IDC_FILENAME), wxString(), wxDefaultPosition, wxDefaultSize,
+                                 wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_MIDDLE);
     pPreview = new ZelImportPreview(this, WxId(IDC_PREVIEW));
     pVScroll = new wxScrollBar(this, WxId(IDC_VSCROLL), wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
     pHScroll = new wxScrollBar(this, WxId(IDC_HSCROLL), wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
