@@ -14,8 +14,9 @@
 // The pointer moves a step at a time, each once the window under it has
 // answered the last (the source tells of a move only then, and drops the
 // moves made meanwhile), and is let go at the target once the window there
-// has answered; the source tells the test, when asked, the action it has.
-// Nothing waits a fixed time.
+// has answered the move to the target itself (this process sees its
+// widgets told of it) and the source has that answer; the source tells the
+// test, when asked, the action it has. Nothing waits a fixed time.
 //
 // The extension's and the toolkit's functions are looked up at run time,
 // as in XInput.h, so that the tests need none of their headers.
@@ -109,6 +110,123 @@ inline bool ToolkitHasEventsInFlight()
         return false;
     pfn_sync(pfn_display());
     return pfn_pending() != 0;
+}
+
+// The places at which the drag's source has told this process's windows of
+// the pointer, as the toolkit hands each on to the widgets there: every
+// move the source sends (an XdndPosition) is offered, here, to the widget
+// under it and then to those around it, the first emission made before
+// any of them answers. Once that emission is over, the window has sent
+// the source its answer to the move (an XdndStatus): the toolkit's widgets
+// and the program's targets answer within it.
+class MotionWatch {
+public:
+    static MotionWatch& Get()
+    {
+        static MotionWatch s_watch;
+        return s_watch;
+    }
+    // From now on, whether the source told of a move to the screen point.
+    void Await(const wxPoint& pt)
+    {
+        ptAwaited = pt;
+        bArrived = false;
+    }
+    bool HasArrived() const { return bArrived; }
+    bool IsWatching() const { return bWatching; }
+
+private:
+    MotionWatch()
+    {
+        auto pfn_type = wmstack::Find<std::size_t (*)()>("gtk_widget_get_type");
+        auto pfn_lookup = wmstack::Find<unsigned (*)(const char*, std::size_t)>("g_signal_lookup");
+        auto pfn_add = wmstack::Find<unsigned long (*)(unsigned, unsigned, Hook, void*, void (*)(void*))>(
+            "g_signal_add_emission_hook");
+        pfnObject = wmstack::Find<void* (*)(const void*)>("g_value_get_object");
+        pfnInt = wmstack::Find<int (*)(const void*)>("g_value_get_int");
+        pfnToplevel = wmstack::Find<void* (*)(void*)>("gtk_widget_get_toplevel");
+        pfnTranslate = wmstack::Find<int (*)(void*, void*, int, int, int*, int*)>("gtk_widget_translate_coordinates");
+        pfnWindow = wmstack::Find<void* (*)(void*)>("gtk_widget_get_window");
+        pfnOrigin = wmstack::Find<int (*)(void*, int*, int*)>("gdk_window_get_origin");
+        if (pfn_type == nullptr || pfn_lookup == nullptr || pfn_add == nullptr || pfnObject == nullptr
+            || pfnInt == nullptr || pfnToplevel == nullptr || pfnTranslate == nullptr || pfnWindow == nullptr
+            || pfnOrigin == nullptr)
+            return;
+        const unsigned u_signal = pfn_lookup("drag-motion", pfn_type());
+        bWatching = u_signal != 0 && pfn_add(u_signal, 0, &MotionWatch::OnMotion, this, nullptr) != 0;
+    }
+
+    // A value as the toolkit passes a signal's parameters: its type, then
+    // two words of data.
+    struct Value {
+        std::size_t uType;
+        unsigned long long aData[2];
+    };
+    using Hook = int (*)(void*, unsigned, const void*, void*);
+
+    // drag-motion (widget, context, x, y, time): x and y in the widget's own
+    // coordinates.
+    static int OnMotion(void*, unsigned u_params, const void* p_params, void* p_data)
+    {
+        MotionWatch& watch = *static_cast<MotionWatch*>(p_data);
+        const Value* a_params = static_cast<const Value*>(p_params);
+        if (u_params < 4)
+            return 1;
+        void* p_widget = watch.pfnObject(&a_params[0]);
+        void* p_top = p_widget != nullptr ? watch.pfnToplevel(p_widget) : nullptr;
+        void* p_window = p_top != nullptr ? watch.pfnWindow(p_top) : nullptr;
+        int i_x = 0, i_y = 0, i_left = 0, i_top = 0;
+        if (p_window != nullptr
+            && watch.pfnTranslate(p_widget, p_top, watch.pfnInt(&a_params[2]), watch.pfnInt(&a_params[3]), &i_x, &i_y)
+            && (watch.pfnOrigin(p_window, &i_left, &i_top), true) && wxPoint(i_left + i_x, i_top + i_y) == watch.ptAwaited)
+            watch.bArrived = true;
+        // Stays connected.
+        return 1;
+    }
+
+    bool bWatching = false;
+    wxPoint ptAwaited{-1, -1};
+    bool bArrived = false;
+    void* (*pfnObject)(const void*) = nullptr;
+    int (*pfnInt)(const void*) = nullptr;
+    void* (*pfnToplevel)(void*) = nullptr;
+    int (*pfnTranslate)(void*, void*, int, int, int*, int*) = nullptr;
+    void* (*pfnWindow)(void*) = nullptr;
+    int (*pfnOrigin)(void*, int*, int*) = nullptr;
+};
+
+// Whether the toolkit offers a move to the pointer's place to a widget of
+// this process: one that takes drops, from the widget there up to its
+// top-level window, the window sensitive to input. Under a disabled window
+// (a modal dialog up, a build) no widget is asked.
+inline bool AsksWidgets()
+{
+    using wmstack::Find;
+    auto pfn_display = Find<void* (*)()>("gdk_display_get_default");
+    auto pfn_seat = Find<void* (*)(void*)>("gdk_display_get_default_seat");
+    auto pfn_pointer = Find<void* (*)(void*)>("gdk_seat_get_pointer");
+    auto pfn_at = Find<void* (*)(void*, int*, int*)>("gdk_device_get_window_at_position");
+    auto pfn_user = Find<void (*)(void*, void**)>("gdk_window_get_user_data");
+    auto pfn_parent = Find<void* (*)(void*)>("gtk_widget_get_parent");
+    auto pfn_toplevel = Find<void* (*)(void*)>("gtk_widget_get_toplevel");
+    auto pfn_sensitive = Find<int (*)(void*)>("gtk_widget_is_sensitive");
+    auto pfn_data = Find<void* (*)(void*, const char*)>("g_object_get_data");
+    if (pfn_display == nullptr || pfn_seat == nullptr || pfn_pointer == nullptr || pfn_at == nullptr
+        || pfn_user == nullptr || pfn_parent == nullptr || pfn_toplevel == nullptr || pfn_sensitive == nullptr
+        || pfn_data == nullptr || pfn_display() == nullptr)
+        return false;
+    // The window of this process the X server has under the pointer, as the
+    // drag's source finds it.
+    void* p_window = pfn_at(pfn_pointer(pfn_seat(pfn_display())), nullptr, nullptr);
+    void* p_widget = nullptr;
+    if (p_window != nullptr)
+        pfn_user(p_window, &p_widget);
+    if (p_widget == nullptr || !pfn_sensitive(pfn_toplevel(p_widget)))
+        return false;
+    for (void* p = p_widget; p != nullptr; p = pfn_parent(p))
+        if (pfn_sensitive(p) && pfn_data(p, "gtk-drag-dest") != nullptr)
+            return true;
+    return false;
 }
 
 // Waits, handling this process's events, until f_holds says so (true) or
@@ -315,8 +433,10 @@ public:
             const wxPoint pt_gap = pt_screen - pt_now;
             const int i_far = std::max(std::abs(pt_gap.x), std::abs(pt_gap.y));
             pt_now = i_far <= i_step ? pt_screen : pt_now + wxPoint(pt_gap.x * i_step / i_far, pt_gap.y * i_step / i_far);
+            if (pt_now == pt_screen)
+                dragsource::MotionWatch::Get().Await(pt_now);
             Pointer().MoveTo(pt_now);
-            s_line = Answered();
+            s_line = pt_now == pt_screen ? AnsweredAtTarget() : Answered();
         }
         // At the target the source has the answer of the window there: the
         // drop goes to it, or to none.
@@ -355,6 +475,34 @@ private:
             if (!pProgram->NextLineOf("pong", s_line))
                 return std::string();
         }
+        return s_line;
+    }
+
+    // The action the source has once the window at the target has answered
+    // the move there: the source sends that move when the window has
+    // answered the one before, at its own pace and this process's, and
+    // the drop goes by the answer the source holds when the button is let
+    // go, so that an answer to a move on the way would be stale.
+    std::string AnsweredAtTarget()
+    {
+        // Where no widget is asked (the window there disabled, or none of
+        // its widgets takes drops), the toolkit answers no as it takes the
+        // move, and every answer on the way there was no as well.
+        if (!dragsource::MotionWatch::Get().IsWatching() || !dragsource::AsksWidgets())
+            return Answered();
+        // A window the pointer has just left may still be what the source
+        // finds there (it learns where windows stand from the server, at its
+        // own pace): that one, no longer on screen, asks no widget, and the
+        // round trips say when its answer is in.
+        if (!dragsource::WaitClosely([] { return dragsource::MotionWatch::Get().HasArrived(); }, 10000))
+            return Answered();
+        // The answer is sent; once the server has it for the source, the
+        // source is asked.
+        dragsource::ToolkitHasEventsInFlight();
+        std::string s_line;
+        pProgram->Tell("ping");
+        if (!pProgram->NextLineOf("pong", s_line))
+            return std::string();
         return s_line;
     }
 
