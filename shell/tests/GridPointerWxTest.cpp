@@ -892,9 +892,11 @@ TEST_F(GridPointerWxTest, TheTipAfterACommandOfTheMenuNamesWhatIsUnderThePointer
 
     MenuWatch menu(grid);
     StepScript script;
-    script.Then("the right-click", nullptr, [] { Device().Button(3, true); })
-        .Then("the menu opening", [&] { return menu.IsUp(); }, [] { Device().Button(3, false); })
-        .Then("the menu still up", [&] { return menu.IsUp(); }, [] { Device().Tap('i'); })
+    // A click as a hand gives it: a button let go long after the menu came
+    // up closes the menu (the toolkit takes it for a press dragged through
+    // the menu), which a slow machine must not turn the click into.
+    script.Then("the right-click", nullptr, [] { Device().Click(3); })
+        .Then("the menu opening", [&] { return menu.IsUp(); }, [] { Device().Tap('i'); })
         .Then("the menu closing", [&] { return !menu.IsUp(); }, nullptr);
     ASSERT_TRUE(script.Play()) << "stuck at " << script.Stuck();
     ASSERT_TRUE(menu.WasEnabled(ZelTimeslotGrid::ID_TSLOT_ZOOMIN));

@@ -135,7 +135,7 @@ ZelTimeslotCtrl::ZelTimeslotCtrl(wxWindow* p_parent, wxWindowID i_id, const wxPo
     Bind(wxEVT_PAINT, &ZelTimeslotCtrl::OnPaint, this);
     Bind(wxEVT_SIZE, &ZelTimeslotCtrl::OnSize, this);
     for (const wxEventTypeTag<wxMouseEvent>& type :
-         {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MOTION, wxEVT_LEAVE_WINDOW, wxEVT_RIGHT_DOWN})
+         {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MOTION, wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW, wxEVT_RIGHT_DOWN})
         Bind(type, &ZelTimeslotCtrl::OnMouse, this);
     Bind(wxEVT_MOUSEWHEEL, &ZelTimeslotCtrl::OnWheel, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &ZelTimeslotCtrl::OnCaptureLost, this);
@@ -272,7 +272,10 @@ void ZelTimeslotCtrl::OnMouse(wxMouseEvent& event)
         pGrid->OnLButtonUp(u_flags, pt);
         if (HasCapture())
             ReleaseMouse();
-    } else if (type == wxEVT_MOTION) {
+    } else if (type == wxEVT_MOTION || type == wxEVT_ENTER_WINDOW) {
+        // A pointer that comes in and rests may bring no move of its own
+        // (it jumped there, or the window came up under it): where it
+        // entered is where it is, and its tip follows from there.
         pGrid->OnMouseMove(u_flags, pt);
     } else if (type == wxEVT_LEAVE_WINDOW) {
         pGrid->OnMouseLeave();
