@@ -96,13 +96,15 @@ protected:
     // for the message.
     static std::string Kept(const std::vector<std::size_t>& v_live, long long& n_kept)
     {
-        // The highest of each five turns: some of the toolkit's blocks of a
-        // few hundred kilobytes are held after one turn and given back after
-        // the next, which a single turn's figure would take for growth.
-        const auto f_highest = [&](int i_from) {
-            return static_cast<long long>(*std::max_element(v_live.begin() + i_from, v_live.begin() + i_from + 5));
+        // The lowest of each five turns: memory kept for good stays in every
+        // turn after the one that took it, so the lowest rises with it;
+        // some of the toolkit's blocks of a few hundred kilobytes are held
+        // after one turn and given back after another, which the highest,
+        // or a single turn's figure, would take for growth.
+        const auto f_lowest = [&](int i_from) {
+            return static_cast<long long>(*std::min_element(v_live.begin() + i_from, v_live.begin() + i_from + 5));
         };
-        n_kept = f_highest(kSettled) - f_highest(kSettled - 5);
+        n_kept = f_lowest(kSettled) - f_lowest(kSettled - 5);
         std::string s = "live bytes after each turn:";
         for (std::size_t n : v_live)
             s += " " + std::to_string(n);
