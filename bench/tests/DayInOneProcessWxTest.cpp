@@ -96,15 +96,17 @@ protected:
     // for the message.
     static std::string Kept(const std::vector<std::size_t>& v_live, long long& n_kept)
     {
-        // The lowest of each five turns: memory kept for good stays in every
-        // turn after the one that took it, so the lowest rises with it;
-        // some of the toolkit's blocks of a few hundred kilobytes are held
-        // after one turn and given back after another, which the highest,
-        // or a single turn's figure, would take for growth.
-        const auto f_lowest = [&](int i_from) {
-            return static_cast<long long>(*std::min_element(v_live.begin() + i_from, v_live.begin() + i_from + 5));
+        // The middle figure of each five turns: memory kept for good stays
+        // in every turn after the one that took it, so the middle rises
+        // with it, while a block of the toolkit's of a few hundred kilobytes
+        // held after one turn and given back after another, or a turn that
+        // happened to hold less, moves only the highest or the lowest.
+        const auto f_middle = [&](int i_from) {
+            std::vector<std::size_t> v_five(v_live.begin() + i_from, v_live.begin() + i_from + 5);
+            std::nth_element(v_five.begin(), v_five.begin() + 2, v_five.end());
+            return static_cast<long long>(v_five[2]);
         };
-        n_kept = f_lowest(kSettled) - f_lowest(kSettled - 5);
+        n_kept = f_middle(kSettled) - f_middle(kSettled - 5);
         std::string s = "live bytes after each turn:";
         for (std::size_t n : v_live)
             s += " " + std::to_string(n);
