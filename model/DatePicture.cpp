@@ -158,8 +158,9 @@ std::string DatePictureFromStrftime(const std::string& s_format)
 
 std::string GetShortDatePicture()
 {
-    // Read each time: it costs less than the formatting, and the form then
-    // follows the locale the library's controls show (the port).
+    // Asked of the port each time, so that the form follows the locale the
+    // library's controls show; the user's own locale keeps what it read
+    // until the environment changes, so asking costs little.
     const std::string s_format = ZelGetLocalePort().GetShortDateFormat();
     return DatePictureFromStrftime(s_format.empty() ? std::string("%m/%d/%y") : s_format);
 }

@@ -5,8 +5,11 @@
 
 #include <iconv.h>
 #include <langinfo.h>
+#include <cstdlib>
 #include <locale.h>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -40,15 +43,10 @@ std::optional<std::string> ToUtf8(const std::string& s_text, const std::string& 
     return s_out;
 }
 
-bool IsFlag(char c) { return c == '-' || c == '_' || c == '0' || c == '^' || c == '#'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-} // namespace
-
-std::optional<std::string> ZelUserDateItem(int i_item)
+// The item read from the user's date settings now, in a locale object of
+// their own: the process's locale neither matters nor changes.
+std::optional<std::string> ReadUserDateItem(int i_item)
 {
-    // The user's date settings in a locale object of their own: the
-    // process's locale neither matters nor changes.
     const locale_t h_locale = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(nullptr));
     if (h_locale == static_cast<locale_t>(nullptr))
         return std::nullopt;
@@ -58,6 +56,57 @@ std::optional<std::string> ZelUserDateItem(int i_item)
     const std::string s_codeset = p_codeset != nullptr ? p_codeset : "";
     freelocale(h_locale);
     return ToUtf8(s_text, s_codeset);
+}
+
+// The items read so far and the environment they were read under. Making
+// and freeing a locale object costs a fifth of a millisecond, most of it in
+// the kernel; a list that names the day of each of its lines asked for the
+// short date form tens of thousands of times. Any thread may ask, and
+// dates made before main (the first one fills the name tables) ask too.
+struct ReadItems {
+    std::mutex Mutex;
+    std::string sReadUnder;
+    std::map<int, std::optional<std::string>> mItems;
+};
+
+ReadItems& GetReadItems()
+{
+    static ReadItems read;
+    return read;
+}
+
+bool IsFlag(char c) { return c == '-' || c == '_' || c == '0' || c == '^' || c == '#'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
+std::optional<std::string> ZelUserDateItem(int i_item)
+{
+    // The environment the texts were read under: a change of any of these
+    // variables is a change of the user's date settings, which are then read
+    // again. A locale's files changed on disk under the same names are not
+    // seen until the program starts again, as by the desktop's programs.
+    static const char* const a_variables[] = {"LC_ALL", "LC_TIME", "LANG", "LOCPATH"};
+    std::string s_environment;
+    for (const char* p_name : a_variables) {
+        const char* p_value = std::getenv(p_name);
+        // A variable unset and one set empty read alike (both say "not
+        // here"), but the marks keep "A" + "" apart from "" + "A".
+        s_environment += p_value != nullptr ? p_value : "";
+        s_environment += '\0';
+    }
+
+    ReadItems& read = GetReadItems();
+    std::lock_guard<std::mutex> lock(read.Mutex);
+    if (s_environment != read.sReadUnder) {
+        read.mItems.clear();
+        read.sReadUnder = std::move(s_environment);
+    }
+    if (const auto it = read.mItems.find(i_item); it != read.mItems.end())
+        return it->second;
+    std::optional<std::string> s_text = ReadUserDateItem(i_item);
+    read.mItems.emplace(i_item, s_text);
+    return s_text;
 }
 
 std::string ZelHoldableDateFormat(const std::string& s_format)

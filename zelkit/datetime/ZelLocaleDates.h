@@ -16,7 +16,9 @@
 
 // The text of one date item of the user's locale (an nl_langinfo item:
 // DAY_1, ABMON_1, D_FMT, ...) as UTF-8; nothing when the locale cannot be
-// read or its text cannot be converted.
+// read or its text cannot be converted. Each item is read once and kept
+// until the environment names other settings (LC_ALL, LC_TIME, LANG or
+// LOCPATH changed), when it is read again.
 std::optional<std::string> ZelUserDateItem(int i_item);
 
 // A strftime date format (UTF-8) in code page 1252. Literal text that the

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 #include <langinfo.h>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -187,4 +189,35 @@ TEST_F(LocaleDates, TheJapaneseShortDateReadsYearMonthDayApart)
         UserLocaleScope user("de_DE.UTF-8", UserLocaleScope::eTimeOnly);
         EXPECT_EQ(ZelUserShortDateFormat(), "%d.%m.%Y");
     }
+}
+
+// The user's settings are read once and kept, but a change of any variable
+// that names them is a change of the settings: each is followed at once,
+// and going back reads the first again.
+TEST_F(LocaleDates, TheShortDateFollowsEveryVariableThatNamesTheSettings)
+{
+    ASSERT_TRUE(IsLocaleInstalled("ja_JP.UTF-8")) << "ja_JP.UTF-8 is installed (scripts/setup generates it)";
+    ASSERT_TRUE(IsLocaleInstalled("de_DE.UTF-8")) << "de_DE.UTF-8 is installed (scripts/setup generates it)";
+    EnvScope all("LC_ALL", std::nullopt), time("LC_TIME", std::nullopt), lang("LANG", std::nullopt);
+    EXPECT_EQ(ZelUserShortDateFormat(), "%m/%d/%y");
+    struct Case {
+        const char* pVariable;
+        const char* pLocale;
+        const char* pFormat;
+    };
+    const Case a_cases[] = {
+        {"LANG", "de_DE.UTF-8", "%d.%m.%Y"},
+        {"LANG", "ja_JP.UTF-8", "%Y/%m/%d"},
+        {"LC_TIME", "de_DE.UTF-8", "%d.%m.%Y"}, // over LANG
+        {"LC_ALL", "ja_JP.UTF-8", "%Y/%m/%d"},  // over both
+    };
+    std::vector<std::unique_ptr<EnvScope>> v_set;
+    for (const Case& c : a_cases) {
+        v_set.push_back(std::make_unique<EnvScope>(c.pVariable, std::string(c.pLocale)));
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(ZelUserShortDateFormat(), c.pFormat) << c.pVariable << "=" << c.pLocale;
+    }
+    while (!v_set.empty())
+        v_set.pop_back();
+    EXPECT_EQ(ZelUserShortDateFormat(), "%m/%d/%y") << "each variable put back";
 }
