@@ -4,6 +4,8 @@
 #include "model/EventDoc.h"
 
 #include <cctype>
+#include <unordered_map>
+#include <vector>
 
 namespace TextExport {
 
@@ -60,6 +62,12 @@ int FindSlot(const TimeslotArray& a_slots, const Day::SlotDef& def)
     return -1;
 }
 
+// Whether the export goes on after n_written of n_records.
+bool GoOn(const Progress& f_progress, int n_written, int n_records)
+{
+    return !f_progress || f_progress(n_written, n_records);
+}
+
 } // namespace
 
 std::string EscapeQuotes(const std::string& s_text)
@@ -108,12 +116,14 @@ void WriteStyleList(std::ostream& os, const EventDoc& doc, const KeyList& keys)
     WriteNameList(os, doc.GetStyles(), keys);
 }
 
-int ExportVenuesText(std::ostream& os, const EventDoc& doc, const Schedules& schedules)
+int ExportVenuesText(std::ostream& os, const EventDoc& doc, const Schedules& schedules, const Progress& f_progress)
 {
     Header(os, {"Venue", "Location", "Facilities", "Styles", "Group Schedule", "Participant Schedule"});
     os << kEol;
     const bool b_schedules = doc.GetTimetable() != nullptr && schedules.fVenue;
     const VenueList& venues = doc.GetVenues();
+    if (!GoOn(f_progress, 0, venues.GetNumVenues()))
+        return -1;
     for (int i = 0; i < venues.GetNumVenues(); ++i) {
         const Venue& venue = venues.GetVenue(i);
         Cell(os, venue.GetName());
@@ -123,11 +133,13 @@ int ExportVenuesText(std::ostream& os, const EventDoc& doc, const Schedules& sch
         Cell(os, b_schedules ? schedules.fVenue(venue, 0) : std::string());
         Cell(os, b_schedules ? schedules.fVenue(venue, 1) : std::string());
         os << kEol;
+        if (!GoOn(f_progress, i + 1, venues.GetNumVenues()))
+            return -1;
     }
     return venues.GetNumVenues();
 }
 
-int ExportGroupsText(std::ostream& os, const EventDoc& doc, const Schedules& schedules)
+int ExportGroupsText(std::ostream& os, const EventDoc& doc, const Schedules& schedules, const Progress& f_progress)
 {
     Header(os, {"Group", "Contact", "Address1", "Address2", "Address3", "PostalCode", "Phone", "Phone2", "Fax",
                 "Email", "Facilities", "Styles", "Event Limits", "Day Limits", "Members", "Members with role",
@@ -136,6 +148,8 @@ int ExportGroupsText(std::ostream& os, const EventDoc& doc, const Schedules& sch
     const bool b_schedules = doc.GetTimetable() != nullptr && schedules.fGroup;
     const DayDefBase* p_days = &doc.GetEventDef().GetDayDefConst();
     const GroupList& groups = doc.GetGroups();
+    if (!GoOn(f_progress, 0, groups.GetNumGroups()))
+        return -1;
     for (int i = 0; i < groups.GetNumGroups(); ++i) {
         const Group& group = groups.GetAt(i);
         const ZelSimpleAddress& address = group.GetAddress();
@@ -160,11 +174,14 @@ int ExportGroupsText(std::ostream& os, const EventDoc& doc, const Schedules& sch
         Cell(os, group.GetDetailsText(&doc, TRUE));
         WriteCleanField(group.GetNotes(), os);
         os << ',' << kEol;
+        if (!GoOn(f_progress, i + 1, groups.GetNumGroups()))
+            return -1;
     }
     return groups.GetNumGroups();
 }
 
-int ExportParticipantsText(std::ostream& os, const EventDoc& doc, const Schedules& schedules)
+int ExportParticipantsText(std::ostream& os, const EventDoc& doc, const Schedules& schedules,
+                           const Progress& f_progress)
 {
     Header(os, {"Name", "Address1", "Address2", "Address3", "PostalCode", "Phone", "Phone2", "Fax", "Email",
                 "Usual Role", "Event Limits", "Day Limits", "Rostering", "Rostering Limits", "Notes",
@@ -194,7 +211,44 @@ int ExportParticipantsText(std::ostream& os, const EventDoc& doc, const Schedule
     const ParticipantList& participants = doc.GetParticipants();
     const GroupList& groups = doc.GetGroups();
     const VenueList& venues = doc.GetVenues();
-    for (int i = 0; i < participants.GetNumParticipants(); ++i) {
+    const int n_participants = participants.GetNumParticipants();
+    if (!GoOn(f_progress, 0, n_participants))
+        return -1;
+
+    // Per day and slot time (the header's slot cells, counted across the
+    // days): the first group, taking the venues in the event's order,
+    // placed there with the participant among its members, and its venue.
+    // Found for every participant at once, in one walk over the slots.
+    struct SlotCell {
+        int iCell;
+        int iGroup;
+        int iVenue;
+    };
+    std::unordered_map<LONG, std::vector<SlotCell>> m_cells;
+    int n_cells = 0;
+    for (const auto& [p_day, a_defs] : v_days) {
+        for (int k = 0; k < a_defs.GetSize(); ++k, ++n_cells) {
+            const int n_venues = std::min(p_day->GetNumVenues(), venues.GetNumVenues());
+            for (int v = 0; v < n_venues; ++v) {
+                const TimeslotArray& a_slots = p_day->GetVenueSlots(v);
+                const int i_slot = FindSlot(a_slots, a_defs[k]);
+                if (i_slot < 0 || a_slots[i_slot].IsEmpty())
+                    continue;
+                const int i_group = groups.FindByKey(a_slots[i_slot].GetGroup());
+                if (i_group < 0)
+                    continue;
+                const GroupMembers& members = groups.GetAt(i_group).GetMembers();
+                for (int m = 0; m < members.GetSize(); ++m) {
+                    std::vector<SlotCell>& v_cells = m_cells[members[m].lParticipantKey];
+                    if (v_cells.empty() || v_cells.back().iCell != n_cells)
+                        v_cells.push_back({n_cells, i_group, v});
+                }
+            }
+        }
+    }
+
+    static const std::vector<SlotCell> v_none;
+    for (int i = 0; i < n_participants; ++i) {
         const Participant& part = participants[i];
         const ZelSimpleAddress& address = part.GetAddress();
         Cell(os, part.GetFullName());
@@ -221,45 +275,34 @@ int ExportParticipantsText(std::ostream& os, const EventDoc& doc, const Schedule
         Cell(os, {});
         Cell(os, {});
 
-        // Per day and slot time: the first group, taking the venues in the
-        // event's order, placed there with the participant among its
-        // members, and its venue.
-        std::vector<std::string> v_groups;
-        std::vector<std::string> v_venues;
-        for (const auto& [p_day, a_defs] : v_days) {
-            for (int k = 0; k < a_defs.GetSize(); ++k) {
-                std::string s_group;
-                std::string s_venue;
-                const int n_venues = std::min(p_day->GetNumVenues(), venues.GetNumVenues());
-                for (int v = 0; v < n_venues && s_group.empty(); ++v) {
-                    const TimeslotArray& a_slots = p_day->GetVenueSlots(v);
-                    const int i_slot = FindSlot(a_slots, a_defs[k]);
-                    if (i_slot < 0 || a_slots[i_slot].IsEmpty())
-                        continue;
-                    const int i_group = groups.FindByKey(a_slots[i_slot].GetGroup());
-                    if (i_group < 0 || !groups.GetAt(i_group).GetMembers().HasMember(part.GetKey()))
-                        continue;
-                    s_group = groups.GetAt(i_group).GetName();
-                    s_venue = venues.GetVenue(v).GetName();
+        const auto it = m_cells.find(part.GetKey());
+        const std::vector<SlotCell>& v_cells = it != m_cells.end() ? it->second : v_none;
+        for (int i_block = 0; i_block < 2; ++i_block) {
+            auto it_cell = v_cells.begin();
+            for (int c = 0; c < n_cells; ++c) {
+                if (it_cell == v_cells.end() || it_cell->iCell != c) {
+                    Cell(os, {});
+                    continue;
                 }
-                v_groups.push_back(s_group);
-                v_venues.push_back(s_venue);
+                Cell(os, i_block == 0 ? groups.GetAt(it_cell->iGroup).GetName()
+                                      : venues.GetVenue(it_cell->iVenue).GetName());
+                ++it_cell;
             }
         }
-        for (const std::string& s_group : v_groups)
-            Cell(os, s_group);
-        for (const std::string& s_venue : v_venues)
-            Cell(os, s_venue);
         os << kEol;
+        if (!GoOn(f_progress, i + 1, n_participants))
+            return -1;
     }
-    return participants.GetNumParticipants();
+    return n_participants;
 }
 
-int ExportTimetableText(std::ostream& os, const EventDoc& doc, BOOL b_times)
+int ExportTimetableText(std::ostream& os, const EventDoc& doc, BOOL b_times, const Progress& f_progress)
 {
     const Timetable* p_timetable = doc.GetTimetable();
     if (p_timetable == nullptr)
         return 0;
+    if (!GoOn(f_progress, 0, p_timetable->GetNumDays()))
+        return -1;
     const VenueList& venues = doc.GetVenues();
     const GroupList& groups = doc.GetGroups();
     for (int d = 0; d < p_timetable->GetNumDays(); ++d) {
@@ -286,17 +329,20 @@ int ExportTimetableText(std::ostream& os, const EventDoc& doc, BOOL b_times)
                 os << kEol;
             }
         }
+        if (!GoOn(f_progress, d + 1, p_timetable->GetNumDays()))
+            return -1;
     }
     return p_timetable->GetNumDays();
 }
 
-int ExportKind(std::ostream& os, const EventDoc& doc, int i_kindId, BOOL b_times, const Schedules& schedules)
+int ExportKind(std::ostream& os, const EventDoc& doc, int i_kindId, BOOL b_times, const Schedules& schedules,
+               const Progress& f_progress)
 {
     switch (i_kindId) {
-    case IDC_PARTICIPANTS: return ExportParticipantsText(os, doc, schedules);
-    case IDC_GROUPS: return ExportGroupsText(os, doc, schedules);
-    case IDC_TIMETABLE: return ExportTimetableText(os, doc, b_times);
-    default: return ExportVenuesText(os, doc, schedules);
+    case IDC_PARTICIPANTS: return ExportParticipantsText(os, doc, schedules, f_progress);
+    case IDC_GROUPS: return ExportGroupsText(os, doc, schedules, f_progress);
+    case IDC_TIMETABLE: return ExportTimetableText(os, doc, b_times, f_progress);
+    default: return ExportVenuesText(os, doc, schedules, f_progress);
     }
 }
 

@@ -57,16 +57,24 @@ void WriteCleanField(const std::string& s_text, std::ostream& os);
 void WriteFacilityList(std::ostream& os, const EventDoc& doc, const KeyList& keys);
 void WriteStyleList(std::ostream& os, const EventDoc& doc, const KeyList& keys);
 
+// Told before the first record and after each one (each day of the
+// timetable): the records written so far and how many there are; false
+// stops the export there. Empty: nothing is told.
+using Progress = std::function<bool(int n_written, int n_records)>;
+
 // The writers; each returns the number of records (days for the
-// timetable) written.
-int ExportVenuesText(std::ostream& os, const EventDoc& doc, const Schedules& schedules);
-int ExportGroupsText(std::ostream& os, const EventDoc& doc, const Schedules& schedules);
-int ExportParticipantsText(std::ostream& os, const EventDoc& doc, const Schedules& schedules);
+// timetable) written, or -1 when the progress stopped it (what was
+// written is then only a part).
+int ExportVenuesText(std::ostream& os, const EventDoc& doc, const Schedules& schedules, const Progress& f_progress = {});
+int ExportGroupsText(std::ostream& os, const EventDoc& doc, const Schedules& schedules, const Progress& f_progress = {});
+int ExportParticipantsText(std::ostream& os, const EventDoc& doc, const Schedules& schedules,
+                           const Progress& f_progress = {});
 // Nothing (0) while the event has no timetable.
-int ExportTimetableText(std::ostream& os, const EventDoc& doc, BOOL b_times);
+int ExportTimetableText(std::ostream& os, const EventDoc& doc, BOOL b_times, const Progress& f_progress = {});
 
 // The writer of the kind's control id (1107 to 1110).
-int ExportKind(std::ostream& os, const EventDoc& doc, int i_kindId, BOOL b_times, const Schedules& schedules);
+int ExportKind(std::ostream& os, const EventDoc& doc, int i_kindId, BOOL b_times, const Schedules& schedules,
+               const Progress& f_progress = {});
 
 // The file's bytes: the byte-order mark, then the text as UTF-8.
 std::string FileBytes(const std::string& s_cp1252);

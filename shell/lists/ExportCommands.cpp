@@ -10,6 +10,7 @@
 #include "shell/frame/AppSettings.h"
 #include "shell/frame/FileFolders.h"
 #include "shell/lists/GroupFieldTexts.h"
+#include "shell/lists/ItemListReport.h"
 #include "shell/lists/ParticipantViewCore.h"
 #include "shell/lists/VenueViewRules.h"
 #include "zelkit/base/ZelStringArray.h"
@@ -18,7 +19,9 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <memory>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -144,6 +147,61 @@ public:
 private:
     const EventDoc& Doc;
     IFieldTextPort* pPrevious;
+};
+
+// The text export's progress window: up as soon as the export, at the pace
+// of the records written so far, would take more than a second, and not at
+// all for one that takes less (most take far less). Time is the window's
+// own tick count.
+class ExportProgress {
+public:
+    ExportProgress(IReportProgress* p_progress, std::string s_what) : pProgress(p_progress), sWhat(std::move(s_what))
+    {
+        if (pProgress != nullptr)
+            uStart = pProgress->GetTickCount();
+    }
+    ~ExportProgress()
+    {
+        if (bOpen)
+            pProgress->Close();
+    }
+    ExportProgress(const ExportProgress&) = delete;
+    ExportProgress& operator=(const ExportProgress&) = delete;
+
+    // n_written of n_records are written; false once the user asked to stop.
+    bool Written(int n_written, int n_records)
+    {
+        if (pProgress == nullptr || n_written == 0)
+            return true;
+        const DWORD u_now = pProgress->GetTickCount();
+        if (!bOpen) {
+            const double d_spent = static_cast<double>(u_now - uStart);
+            if (d_spent * n_records / n_written <= 1000.0)
+                return true;
+            Model.SetNumStages(1);
+            pProgress->Open(Model);
+            bOpen = true;
+            // Stop would keep a part of the file: Cancel alone ends it.
+            Model.SetStage(0, sWhat, n_records, FALSE);
+            uPumped = u_now - 1000;
+        }
+        while (Model.GetStepPos() < n_written && Model.GetStepPos() < Model.GetStepMax())
+            Model.StepIt();
+        if (u_now - uPumped >= 200) {
+            uPumped = u_now;
+            pProgress->Refresh();
+            pProgress->Pump();
+        }
+        return !Model.IsStopRequested();
+    }
+
+private:
+    IReportProgress* pProgress;
+    std::string sWhat;
+    ProgressModel Model{"Exporting"};
+    DWORD uStart = 0;
+    DWORD uPumped = 0;
+    bool bOpen = false;
 };
 
 } // namespace
@@ -418,7 +476,7 @@ void ExportHtml(EventDoc& doc, IPaneFinder* p_panes, const CHighTime& dt_now)
     FrameworkMessageBox(FormatMessageText("Your timetable was exported to '%1'.", {MessagePath(request.sPath)}), MB_OK);
 }
 
-void ExportText(EventDoc& doc, IPaneFinder* p_panes)
+void ExportText(EventDoc& doc, IPaneFinder* p_panes, IReportProgress* p_progress)
 {
     auto p_choice = std::make_shared<TextChoice>();
     p_choice->iKindId = doc.GetMiscOptions().GetTextExportKindId();
@@ -463,12 +521,15 @@ void ExportText(EventDoc& doc, IPaneFinder* p_panes)
                 return join(a_lines);
             };
             break;
-        case TextExport::IDC_PARTICIPANTS:
-            // Flag 1 lists the venues, 0 the groups.
-            schedules.fParticipant = [&doc](const Participant& part, int i_flag) {
-                return ParticipantViewCore::GetScheduleText(&doc, part, i_flag == 1 ? TRUE : FALSE, ",");
+        case TextExport::IDC_PARTICIPANTS: {
+            // Flag 1 lists the venues, 0 the groups. Every participant is
+            // written: their lines are made together.
+            auto p_all = std::make_shared<ParticipantSchedules>(doc);
+            schedules.fParticipant = [p_all](const Participant& part, int i_flag) {
+                return p_all->GetText(part.GetKey(), i_flag == 1 ? TRUE : FALSE, ",");
             };
             break;
+        }
         case TextExport::IDC_VENUES:
             schedules.fVenue = [&doc, join](const Venue& venue, int i_flag) {
                 ZelStringArray a_lines;
@@ -481,12 +542,24 @@ void ExportText(EventDoc& doc, IPaneFinder* p_panes)
         }
     }
 
+    // The text is made whole before the file is written: an export stopped
+    // in its progress window leaves no file, nor a part of one.
     int n_written = 0;
     std::ostringstream os;
     {
         ZelWaitCursor wait;
-        n_written = TextExport::ExportKind(os, doc, p_choice->iKindId, p_choice->bTimes, schedules);
+        const char* p_what = p_choice->iKindId == TextExport::IDC_PARTICIPANTS ? "Exporting participants"
+                             : p_choice->iKindId == TextExport::IDC_GROUPS     ? "Exporting groups"
+                             : p_choice->iKindId == TextExport::IDC_TIMETABLE  ? "Exporting the timetable"
+                                                                               : "Exporting venues";
+        ExportProgress progress(p_progress, p_what);
+        n_written = TextExport::ExportKind(os, doc, p_choice->iKindId, p_choice->bTimes, schedules,
+                                           [&progress](int n_done, int n_records) {
+                                               return progress.Written(n_done, n_records);
+                                           });
     }
+    if (n_written < 0)
+        return;
     if (!WriteAndReport(request.sPath, TextExport::FileBytes(os.str())))
         return;
     FrameworkMessageBox(FormatMessageText("%1 items were exported to '%2'.",

@@ -19,6 +19,7 @@
 #include <vector>
 
 class EventDoc;
+class IReportProgress;
 
 // ---- the group information dialog ----
 
@@ -119,8 +120,11 @@ struct TextChoice {
 FileDialogRequest MakeTextRequest(std::shared_ptr<TextChoice> p_choice, const std::string& s_storedName,
                                   const std::string& s_eventName = "", const std::string& s_eventPath = "");
 
-// The commands.
+// The commands. The text export shows its progress in the window given
+// once the export, at the pace of its first records, would take more than
+// a second; Cancel there ends it with no file written and nothing said.
+// Null: no window, and no way to stop it.
 void ExportHtml(EventDoc& doc, IPaneFinder* p_panes, const CHighTime& dt_now);
-void ExportText(EventDoc& doc, IPaneFinder* p_panes);
+void ExportText(EventDoc& doc, IPaneFinder* p_panes, IReportProgress* p_progress = nullptr);
 
 } // namespace ExportCommands

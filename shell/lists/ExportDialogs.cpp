@@ -7,6 +7,7 @@
 #include "output/RecipientMail.h"
 #include "shell/frame/MainFrm.h"
 #include "shell/frame/RotavexApp.h"
+#include "shell/lists/ItemListPrintout.h"
 #include "shell/lists/SelectColumnsDlg.h"
 #include "zelkit/lists/ui/ZelListCtrl.h"
 #include "zelkit/windows/ui/ZelNotifyEvent.h"
@@ -134,8 +135,10 @@ void WxExportPort::Export(UINT u_command, EventDoc& doc)
         p_panes = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
     if (u_command == ExportCommands::ID_EXPORT_HTML)
         ExportCommands::ExportHtml(doc, p_panes, CHighTime::GetPresentTime());
-    else if (u_command == ExportCommands::ID_EXPORT_TEXT)
-        ExportCommands::ExportText(doc, p_panes);
+    else if (u_command == ExportCommands::ID_EXPORT_TEXT) {
+        WxReportProgress progress;
+        ExportCommands::ExportText(doc, p_panes, &progress);
+    }
 }
 
 namespace {

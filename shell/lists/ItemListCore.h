@@ -177,6 +177,12 @@ public:
         return GetFieldText(p_record, GetPrintColumnField(i_column));
     }
     virtual std::string GetCellText(int i_row, int i_column) { return GetListText(i_row, GetPrintColumnField(i_column)); }
+    // A print is about to ask the record texts of many rows, and asks no
+    // more once the second is called: a view may make what the texts share
+    // once for all of them in between. The event does not change between
+    // the two.
+    virtual void PrepareRecordTexts() {}
+    virtual void ReleaseRecordTexts() {}
     // The column id printed at a position, or the position itself while
     // the list's own columns print.
     int GetPrintColumnField(int i_column) const

@@ -202,6 +202,13 @@ BOOL ItemListReport::SelectBody(int i_points)
 
 BOOL ItemListReport::MeasureColumns()
 {
+    // Every row's texts are made here, and kept: what they share is made
+    // once for them.
+    struct RecordTexts {
+        explicit RecordTexts(ItemListCore& view) : View(view) { View.PrepareRecordTexts(); }
+        ~RecordTexts() { View.ReleaseRecordTexts(); }
+        ItemListCore& View;
+    } texts(View);
     const int n_cols = Columns.GetNumColumns();
     const int n_rows = static_cast<int>(vRows.size());
     const auto u_cols = static_cast<std::size_t>(n_cols);

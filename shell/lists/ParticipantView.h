@@ -66,6 +66,8 @@ public:
     int GetRecordValue(int i_row) override { return pCore->GetRecordValue(i_row); }
     std::string GetRecordText(ILVRecord p_record, int i_column) override;
     std::string GetCellText(int i_row, int i_column) override;
+    void PrepareRecordTexts() override { pCore->PrepareRecordTexts(); }
+    void ReleaseRecordTexts() override { pCore->ReleaseRecordTexts(); }
     void Sort(int i_column) override { pCore->Sort(i_column); }
     // Fits the columns to the texts computed for them as well: the list
     // holds only the names.

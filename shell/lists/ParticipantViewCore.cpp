@@ -72,6 +72,79 @@ std::string CombinationName(const EventDoc& doc, LONG l_key)
     return i_index >= 0 ? combinations.GetAt(i_index).GetName() : std::string();
 }
 
+// What follows the venue's or group's name in a schedule line: the day,
+// the slot's times and its combination. Made only when asked, and once
+// per slot however many lines take it.
+class When {
+public:
+    When(const EventDoc& doc, const Day& day, const Timeslot& slot, BOOL b_24Hour)
+        : Doc(doc), DayOf(day), Slot(slot), b24Hour(b_24Hour)
+    {
+    }
+    const std::string& Text() const
+    {
+        if (!bMade) {
+            sText = " - " + DayOf.GetName() + " " + Slot.GetTimeText(b24Hour, FALSE) + " to "
+                    + Slot.GetTimeText(b24Hour, TRUE);
+            const std::string s_combination = CombinationName(Doc, Slot.GetCombinationKey());
+            if (!s_combination.empty())
+                sText += " (" + s_combination + ")";
+            bMade = true;
+        }
+        return sText;
+    }
+
+private:
+    const EventDoc& Doc;
+    const Day& DayOf;
+    const Timeslot& Slot;
+    BOOL b24Hour;
+    mutable bool bMade = false;
+    mutable std::string sText;
+};
+
+// Every slot of the timetable that holds a group of the event, day by day,
+// venue by venue in the event's order, slot by slot: f(venue, group
+// position, when). Nothing unless the event has a venue, a day, a timeslot
+// and a timetable.
+template <class F>
+void ForEachPlacement(const EventDoc& doc, F f)
+{
+    if (doc.GetNumVenues() <= 0 || !doc.HasDaysAndTimeslots())
+        return;
+    const Timetable* p_timetable = doc.GetTimetable();
+    if (p_timetable == nullptr)
+        return;
+    const BOOL b_24Hour = doc.GetEventDef().GetDayDefConst().Is24Hour();
+    const GroupList& groups = doc.GetGroups();
+    for (int d = 0; d < p_timetable->GetNumDays(); ++d) {
+        const Day& day = p_timetable->GetDay(d);
+        // A day may still hold the slots of a venue the event has dropped.
+        const int n_venues = std::min(day.GetNumVenues(), doc.GetNumVenues());
+        for (int v = 0; v < n_venues; ++v) {
+            const TimeslotArray& a_slots = day.GetVenueSlots(v);
+            for (int s = 0; s < a_slots.GetSize(); ++s) {
+                const Timeslot& slot = a_slots[s];
+                if (slot.GetGroup() < 0)
+                    continue;
+                const int i_group = groups.FindByKey(slot.GetGroup());
+                if (i_group < 0)
+                    continue;
+                f(v, i_group, When(doc, day, slot, b_24Hour));
+            }
+        }
+    }
+}
+
+// Appends the position to the key's list unless it ends the list already
+// (a participant listed twice among a group's members is placed once).
+void AddOnce(std::unordered_map<LONG, std::vector<int>>& m_lists, LONG l_key, int i_position)
+{
+    std::vector<int>& v_list = m_lists[l_key];
+    if (v_list.empty() || v_list.back() != i_position)
+        v_list.push_back(i_position);
+}
+
 } // namespace
 
 IParticipantSheetPort& GetParticipantSheetPort() { return *g_pSheet; }
@@ -157,6 +230,8 @@ std::string ParticipantViewCore::GetFieldText(const Participant* p_part, int i_f
         return s_text;
     }
     case pfGroups: {
+        if (const ParticipantSchedules* p_schedules = Schedules())
+            return p_schedules->GetGroupsText(part.GetKey());
         std::string s_text;
         const GroupList& groups = p_doc->GetGroups();
         for (int i = 0; i < groups.GetNumGroups(); ++i) {
@@ -177,8 +252,13 @@ std::string ParticipantViewCore::GetFieldText(const Participant* p_part, int i_f
         const RosterStyleArray& styles = part.GetRosterStyles(p_doc, b_ordered);
         return styles.FormatText(p_doc, b_ordered, FALSE);
     }
-    case pfVenueSchedule: return GetScheduleText(p_doc, part, TRUE, ",\n");
-    case pfGroupSchedule: return GetScheduleText(p_doc, part, FALSE, ",\n");
+    case pfVenueSchedule:
+    case pfGroupSchedule: {
+        const BOOL b_venues = i_fieldId == pfVenueSchedule ? TRUE : FALSE;
+        if (const ParticipantSchedules* p_schedules = Schedules())
+            return p_schedules->GetText(part.GetKey(), b_venues, ",\n");
+        return GetScheduleText(p_doc, part, b_venues, ",\n");
+    }
     case pfNotes: return part.GetNotes();
     default: return {};
     }
@@ -195,36 +275,15 @@ std::vector<std::string> ParticipantViewCore::GetScheduleLines(const EventDoc* p
                                                                BOOL b_venues)
 {
     std::vector<std::string> v_lines;
-    if (p_doc == nullptr || p_doc->GetNumVenues() <= 0 || !p_doc->HasDaysAndTimeslots())
+    if (p_doc == nullptr)
         return v_lines;
-    const Timetable* p_timetable = p_doc->GetTimetable();
-    if (p_timetable == nullptr)
-        return v_lines;
-    const BOOL b_24Hour = p_doc->GetEventDef().GetDayDefConst().Is24Hour();
     const GroupList& groups = p_doc->GetGroups();
-    for (int d = 0; d < p_timetable->GetNumDays(); ++d) {
-        const Day& day = p_timetable->GetDay(d);
-        // A day may still hold the slots of a venue the event has dropped.
-        const int n_venues = std::min(day.GetNumVenues(), p_doc->GetNumVenues());
-        for (int v = 0; v < n_venues; ++v) {
-            const TimeslotArray& a_slots = day.GetVenueSlots(v);
-            for (int s = 0; s < a_slots.GetSize(); ++s) {
-                const Timeslot& slot = a_slots[s];
-                if (slot.GetGroup() < 0)
-                    continue;
-                const int i_group = groups.FindByKey(slot.GetGroup());
-                if (i_group < 0 || !groups.GetAt(i_group).GetMembers().HasMember(part.GetKey()))
-                    continue;
-                std::string s_line = b_venues ? p_doc->GetVenues()[v].GetName() : groups.GetAt(i_group).GetName();
-                s_line += " - " + day.GetName() + " " + slot.GetTimeText(b_24Hour, FALSE) + " to "
-                          + slot.GetTimeText(b_24Hour, TRUE);
-                const std::string s_combination = CombinationName(*p_doc, slot.GetCombinationKey());
-                if (!s_combination.empty())
-                    s_line += " (" + s_combination + ")";
-                v_lines.push_back(std::move(s_line));
-            }
-        }
-    }
+    ForEachPlacement(*p_doc, [&](int i_venue, int i_group, const When& when) {
+        if (!groups.GetAt(i_group).GetMembers().HasMember(part.GetKey()))
+            return;
+        std::string s_line = b_venues ? p_doc->GetVenues()[i_venue].GetName() : groups.GetAt(i_group).GetName();
+        v_lines.push_back(std::move(s_line) + when.Text());
+    });
     return v_lines;
 }
 
@@ -236,6 +295,83 @@ std::string ParticipantViewCore::GetScheduleText(const EventDoc* p_doc, const Pa
         if (!s_text.empty())
             s_text += p_separator;
         s_text += s_line;
+    }
+    return s_text;
+}
+
+void ParticipantViewCore::ReleaseRecordTexts()
+{
+    bKeepSchedules = false;
+    pSchedules.reset();
+}
+
+const ParticipantSchedules* ParticipantViewCore::Schedules()
+{
+    if (!bKeepSchedules || GetDoc() == nullptr)
+        return nullptr;
+    if (pSchedules == nullptr)
+        pSchedules = std::make_unique<ParticipantSchedules>(*GetDoc());
+    return pSchedules.get();
+}
+
+// ------------------------------------------------------------ schedules
+
+ParticipantSchedules::ParticipantSchedules(const EventDoc& doc)
+{
+    const GroupList& groups = doc.GetGroups();
+    for (int i = 0; i < groups.GetNumGroups(); ++i) {
+        const GroupMembers& members = groups.GetAt(i).GetMembers();
+        vGroupNames.push_back(groups.GetAt(i).GetName());
+        for (int m = 0; m < members.GetSize(); ++m)
+            AddOnce(mGroups, members[m].lParticipantKey, i);
+    }
+    ForEachPlacement(doc, [&](int i_venue, int i_group, const When& when) {
+        const GroupMembers& members = groups.GetAt(i_group).GetMembers();
+        if (members.GetSize() == 0)
+            return;
+        const int i_placement = static_cast<int>(vPlacements.size());
+        vPlacements.push_back({doc.GetVenues()[i_venue].GetName(), vGroupNames[static_cast<std::size_t>(i_group)],
+                               when.Text()});
+        for (int m = 0; m < members.GetSize(); ++m)
+            AddOnce(mPlacements, members[m].lParticipantKey, i_placement);
+    });
+}
+
+std::vector<std::string> ParticipantSchedules::GetLines(LONG l_participantKey, BOOL b_venues) const
+{
+    std::vector<std::string> v_lines;
+    const auto it = mPlacements.find(l_participantKey);
+    if (it == mPlacements.end())
+        return v_lines;
+    v_lines.reserve(it->second.size());
+    for (const int i : it->second) {
+        const Placement& placement = vPlacements[static_cast<std::size_t>(i)];
+        v_lines.push_back((b_venues ? placement.sVenue : placement.sGroup) + placement.sWhen);
+    }
+    return v_lines;
+}
+
+std::string ParticipantSchedules::GetText(LONG l_participantKey, BOOL b_venues, const char* p_separator) const
+{
+    std::string s_text;
+    for (const std::string& s_line : GetLines(l_participantKey, b_venues)) {
+        if (!s_text.empty())
+            s_text += p_separator;
+        s_text += s_line;
+    }
+    return s_text;
+}
+
+std::string ParticipantSchedules::GetGroupsText(LONG l_participantKey) const
+{
+    std::string s_text;
+    const auto it = mGroups.find(l_participantKey);
+    if (it == mGroups.end())
+        return s_text;
+    for (const int i : it->second) {
+        if (!s_text.empty())
+            s_text += ",";
+        s_text += vGroupNames[static_cast<std::size_t>(i)];
     }
     return s_text;
 }

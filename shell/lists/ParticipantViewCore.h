@@ -19,7 +19,9 @@
 #include "framework/Geometry.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class EventDoc;
@@ -62,6 +64,41 @@ public:
 IParticipantSheetPort& GetParticipantSheetPort();
 // Null puts the stand-in back; returns the previous port.
 IParticipantSheetPort* SetParticipantSheetPort(IParticipantSheetPort* p_port);
+
+// Every participant's schedule lines and groups at once, as a print or an
+// export of the whole list asks them: made in one walk over the timetable
+// and one over the groups. Asked one participant at a time, each would walk
+// every slot of every day and look at every group, which made a list of
+// many participants take minutes. The lines and their order are those of
+// ParticipantViewCore::GetScheduleLines, and the groups text that of the
+// Groups field. It holds the names as they were when it was made, and
+// nothing of the event, which may change after.
+class ParticipantSchedules {
+public:
+    explicit ParticipantSchedules(const EventDoc& doc);
+
+    std::vector<std::string> GetLines(LONG l_participantKey, BOOL b_venues) const;
+    // The lines joined with the separator.
+    std::string GetText(LONG l_participantKey, BOOL b_venues, const char* p_separator) const;
+    // The names of the groups the participant is a member of, in the
+    // event's order of groups, joined with ",".
+    std::string GetGroupsText(LONG l_participantKey) const;
+
+private:
+    // One placed slot: its venue's and group's names and the rest of its
+    // line (day, times and combination).
+    struct Placement {
+        std::string sVenue;
+        std::string sGroup;
+        std::string sWhen;
+    };
+    std::vector<Placement> vPlacements;
+    std::vector<std::string> vGroupNames;
+    // Per participant key, the placements (in timetable order) and the
+    // groups (in the event's order) by their positions above.
+    std::unordered_map<LONG, std::vector<int>> mPlacements;
+    std::unordered_map<LONG, std::vector<int>> mGroups;
+};
 
 // The participant fields.
 enum ParticipantFieldId : int {
@@ -120,6 +157,12 @@ public:
     // The lines joined with the separator.
     static std::string GetScheduleText(const EventDoc* p_doc, const Participant& part, BOOL b_venues,
                                        const char* p_separator);
+    // Between the two, the schedule and group fields of every participant
+    // come from one ParticipantSchedules made at the first of them (a
+    // print's or an export's texts of the whole list); the event must not
+    // change in between.
+    void PrepareRecordTexts() { bKeepSchedules = true; }
+    void ReleaseRecordTexts();
     // The address label: name and address lines, the postal code after the
     // last; the box shrinks about the text to centre it.
     static std::string GetLabelText(IZelDrawPort& port, const Participant& part, CRect& rc_box);
@@ -200,7 +243,12 @@ protected:
 
 private:
 
+    // The schedules for the texts of a whole list, while asked for.
+    const ParticipantSchedules* Schedules();
+
     ItemListCore& List;
+    bool bKeepSchedules = false;
+    std::unique_ptr<ParticipantSchedules> pSchedules;
     BOOL bNameFirstLast = TRUE;
     int iNameSortState = 0;
     int iSortColumn = -1;

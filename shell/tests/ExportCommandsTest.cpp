@@ -6,6 +6,7 @@
 #include "model/EventDoc.h"
 #include "output/TextExport.h"
 #include "shell/lists/GroupFieldTexts.h"
+#include "shell/lists/ItemListReport.h"
 #include "testsupport/EnvScope.h"
 #include "testsupport/EventBuilder.h"
 #include "testsupport/EveryField.h"
@@ -432,6 +433,114 @@ TEST_F(ExportCommandsTest, ParticipantSchedulesComeFromTheOpenParticipantView)
         const std::string s_file = ReadFile(path);
         EXPECT_EQ(s_file.find("\"Hall - Mon 09:00am to 10:00am\"") != std::string::npos, b_open) << s_file;
         EXPECT_EQ(s_file.find("\"Choir - Mon 09:00am to 10:00am\"") != std::string::npos, b_open) << s_file;
+    }
+}
+
+// The progress window of the export as the user works it: each reading of
+// the clock moves it by the step asked; Cancel is pressed at the pump
+// asked (0: never).
+class ScriptedExportWindow : public IReportProgress {
+public:
+    void Open(ProgressModel& model) override
+    {
+        pModel = &model;
+        ++nOpened;
+    }
+    void Refresh() override {}
+    void Pump() override
+    {
+        ++nPumps;
+        if (pModel != nullptr && nPumps == nCancelAtPump)
+            pModel->OnCancel();
+        if (pModel != nullptr)
+            vShown.push_back({pModel->GetDescription(), pModel->GetStepPos(), pModel->GetStepMax(),
+                              pModel->IsStopEnabled() != FALSE});
+    }
+    void Yield() override {}
+    void Close() override
+    {
+        pModel = nullptr;
+        ++nClosed;
+    }
+    DWORD GetTickCount() override { return uTicks += uStep; }
+
+    // The window's model, while it is open.
+    ProgressModel* pModel = nullptr;
+    DWORD uStep = 0;
+    DWORD uTicks = 0;
+    int nCancelAtPump = 0;
+    int nOpened = 0, nClosed = 0, nPumps = 0;
+    // What each pump left on the window.
+    struct Shown {
+        std::string sDescription;
+        int iStep;
+        int nSteps;
+        bool bStop;
+    };
+    std::vector<Shown> vShown;
+};
+
+// A long text export shows its progress, and Cancel in it ends the export
+// with no file and nothing said; a short one shows no window. Either way a
+// file written is the one written without a window.
+TEST_F(ExportCommandsTest, ALongTextExportShowsItsProgressAndCancelLeavesNoFile)
+{
+    for (int i = 0; i < 40; ++i)
+        Event.Participant("Person " + std::to_string(i)).Member("Choir", "Person " + std::to_string(i));
+    Event.Place(0, "Hall", "09:00", "Choir");
+    const fs::path path = Dir / "people.csv";
+    const auto export_with = [&](IReportProgress* p_progress) {
+        Files.AnswerWith([&](FileDialogRequest& request) {
+            request.Click(TextExport::IDC_PARTICIPANTS);
+            request.sPath = path.string();
+            return TRUE;
+        });
+        FakePanes panes(std::vector<std::string>{kParticipantView});
+        Boxes.Clear();
+        ExportText(Event.Doc(), &panes, p_progress);
+    };
+    export_with(nullptr);
+    const std::string s_plain = ReadFile(path);
+    ASSERT_NE(s_plain.find("\"Hall - Mon 09:00am to 10:00am\""), std::string::npos) << s_plain;
+
+    struct Case {
+        const char* pWhat;
+        DWORD uStep;
+        int nCancelAtPump;
+        bool bWindow;
+        bool bWritten;
+    };
+    const Case a_cases[] = {
+        {"quick: no window", 0, 0, false, true},
+        {"slow: the window, to the end", 400, 0, true, true},
+        {"slow, cancelled at the first pump", 400, 1, true, false},
+        {"slow, cancelled halfway", 400, 4, true, false},
+    };
+    for (const Case& c : a_cases) {
+        fs::remove(path);
+        ScriptedExportWindow window;
+        window.uStep = c.uStep;
+        window.nCancelAtPump = c.nCancelAtPump;
+        export_with(&window);
+        EXPECT_EQ(window.nOpened, c.bWindow ? 1 : 0) << c.pWhat;
+        EXPECT_EQ(window.nClosed, window.nOpened) << c.pWhat;
+        EXPECT_EQ(fs::exists(path), c.bWritten) << c.pWhat;
+        if (c.bWritten) {
+            EXPECT_EQ(ReadFile(path), s_plain) << c.pWhat;
+            ASSERT_EQ(Boxes.Boxes().size(), 1u) << c.pWhat;
+            EXPECT_EQ(Boxes.Boxes()[0].sText, "40 items were exported to '" + path.string() + "'.") << c.pWhat;
+        } else {
+            EXPECT_TRUE(Boxes.Boxes().empty()) << c.pWhat;
+            // Stopped where it was cancelled, not at the end.
+            ASSERT_FALSE(window.vShown.empty()) << c.pWhat;
+            EXPECT_LT(window.vShown.back().iStep, 40) << c.pWhat;
+        }
+        if (c.bWindow) {
+            ASSERT_FALSE(window.vShown.empty()) << c.pWhat;
+            EXPECT_EQ(window.vShown.front().sDescription, "Exporting participants") << c.pWhat;
+            EXPECT_EQ(window.vShown.front().nSteps, 40) << c.pWhat;
+            EXPECT_FALSE(window.vShown.front().bStop) << c.pWhat;
+        }
     }
 }
 

@@ -273,6 +273,77 @@ TEST(ParticipantFieldsTest, GroupsNotAvailableRosteringAndSchedules)
     EXPECT_EQ(rows.Core.GetFieldText(&bob, pfVenueSchedule), "Hall - Tue 10:00 to 11:00 (Morning)");
 }
 
+// A print of the whole list takes every participant's schedule and groups
+// from one walk over the timetable: the same texts, lines in the same
+// order, as each participant's own walk gives; and once released, the
+// texts follow the event again.
+TEST(ParticipantFieldsTest, TheWholeListsSchedulesAreEachParticipantsOwn)
+{
+    EventBuilder event;
+    event.Days({"Mon", "Tue"})
+        .Slots(-1, {"09:00-10:00", "10:00-11:00", "11:00-12:00"})
+        .TwentyFourHour()
+        .Venue("Hall")
+        .Venue("Annex")
+        .Participant("Ann Lee")
+        .Participant("Bob Ray")
+        .Participant("Cal Fox")
+        .Participant("Dee Sun")
+        .Group("Choir")
+        .Group("Band")
+        .Group("Empty")
+        .Group("Duo")
+        .Member("Choir", "Ann Lee")
+        .Member("Choir", "Cal Fox")
+        .Member("Band", "Bob Ray")
+        .Member("Band", "Ann Lee")
+        .Member("Duo", "Cal Fox")
+        .Member("Duo", "Ann Lee");
+    // Later days and venues first in the building, a group placed three
+    // times, one placed with no members, one participant in nothing.
+    event.Timetable()
+        .Place(1, "Annex", "11:00", "Band")
+        .Place(0, "Hall", "10:00", "Duo")
+        .Place(0, "Annex", "09:00", "Choir")
+        .Place(0, "Hall", "09:00", "Band")
+        .Place(1, "Hall", "09:00", "Empty")
+        .Place(1, "Hall", "11:00", "Choir")
+        .Place(1, "Annex", "10:00", "Band");
+    ZelTimeslotCombination morning("Morning");
+    ASSERT_EQ(event.Doc().GetCombinations().Add(morning), 0);
+    event.Slot(0, "Hall", "10:00").SetCombinationKey(morning.GetKey());
+    ScriptedViews views;
+    ParticipantRows rows(event.Doc());
+    const int a_fields[] = {pfGroups, pfVenueSchedule, pfGroupSchedule};
+    const char* const a_names[] = {"Ann Lee", "Bob Ray", "Cal Fox", "Dee Sun"};
+    std::vector<std::string> v_alone;
+    for (const char* p_name : a_names) {
+        for (const int i_field : a_fields)
+            v_alone.push_back(rows.Core.GetFieldText(&event.GetParticipant(p_name), i_field));
+    }
+    EXPECT_EQ(v_alone[0], "Choir,Band,Duo");
+    EXPECT_EQ(v_alone[2], "Band - Mon 09:00 to 10:00,\nDuo - Mon 10:00 to 11:00 (Morning),\nChoir - Mon 09:00 to "
+                          "10:00,\nChoir - Tue 11:00 to 12:00,\nBand - Tue 10:00 to 11:00,\nBand - Tue 11:00 to 12:00");
+    EXPECT_EQ(v_alone[9], "");
+
+    rows.Core.PrepareRecordTexts();
+    std::vector<std::string> v_whole;
+    for (const char* p_name : a_names) {
+        for (const int i_field : a_fields)
+            v_whole.push_back(rows.Core.GetFieldText(&event.GetParticipant(p_name), i_field));
+    }
+    EXPECT_EQ(v_whole, v_alone);
+    const ParticipantSchedules all(event.Doc());
+    EXPECT_EQ(all.GetLines(event.GetParticipant("Cal Fox").GetKey(), TRUE),
+              ParticipantViewCore::GetScheduleLines(&event.Doc(), event.GetParticipant("Cal Fox"), TRUE));
+    rows.Core.ReleaseRecordTexts();
+
+    event.Place(1, "Hall", "10:00", "Duo");
+    EXPECT_EQ(rows.Core.GetFieldText(&event.GetParticipant("Cal Fox"), pfVenueSchedule),
+              "Hall - Mon 10:00 to 11:00 (Morning),\nAnnex - Mon 09:00 to 10:00,\nHall - Tue 10:00 to 11:00,\nHall - "
+              "Tue 11:00 to 12:00");
+}
+
 TEST(ParticipantLabelTest, LinesAndCentring)
 {
     FakeDrawPort port;
