@@ -5,6 +5,7 @@
 #include "zelkit/base/ZelAssert.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -200,7 +201,7 @@ BOOL ItemListReport::SelectBody(int i_points)
     return Dc.SelectFont(BodyFont);
 }
 
-BOOL ItemListReport::MeasureColumns()
+ItemListReport::Measured ItemListReport::MeasureColumns()
 {
     // Every row's texts are made here, and kept: what they share is made
     // once for them.
@@ -217,44 +218,67 @@ BOOL ItemListReport::MeasureColumns()
     vWideLines.assign(u_cols, 1);
     std::vector<int> v_widest(u_cols, -1);
     std::vector<int> v_bestAverage(u_cols, 0);
-    std::vector<std::string> v_texts(static_cast<std::size_t>(n_rows) * u_cols);
+    vCellTexts.assign(static_cast<std::size_t>(n_rows) * u_cols, std::string());
+    const auto f_measure = [&](int r, int c) {
+        const auto u = static_cast<std::size_t>(c);
+        const std::string& s_text = vCellTexts[static_cast<std::size_t>(r) * u_cols + u];
+        int i_width = 0;
+        int n_lines = 1;
+        if (s_text.find('\n') == std::string::npos) {
+            i_width = PrintColumns::GetTextWidth(Dc, s_text);
+        } else {
+            const std::vector<std::string> v_lines = OwnLines(s_text);
+            n_lines = static_cast<int>(v_lines.size());
+            int i_total = 0;
+            for (const std::string& s_line : v_lines) {
+                const int i_w = PrintColumns::GetTextWidth(Dc, s_line);
+                i_width = std::max(i_width, i_w);
+                i_total += i_w;
+            }
+            auto& n_row = vRowLines[static_cast<std::size_t>(r)];
+            n_row = std::max(n_row, n_lines);
+            v_bestAverage[u] = std::max(v_bestAverage[u], i_total / std::max(n_lines, 1));
+        }
+        if (i_width > v_widest[u]) {
+            v_widest[u] = i_width;
+            vWideRow[u] = r;
+            vWideLines[u] = n_lines;
+        }
+        View.iSmallestLinesPerCell = std::max(View.iSmallestLinesPerCell, n_lines);
+    };
     PrintFontScope scope(Dc, BodyFont);
+
     // Row by row, from the last, so that the step bar follows the rows;
     // each column keeps the first of its widest texts met in that order.
+    // First the texts, then the columns that hold texts of several lines,
+    // which alone decide the most lines a cell may take; then the others,
+    // each told too wide as soon as it makes the report so, whatever the
+    // columns still to come hold.
+    std::vector<bool> v_lineFeeds(u_cols, false);
     for (int r = n_rows - 1; r >= 0; --r) {
         const int i_row = vRows[static_cast<std::size_t>(r)];
         const ILVRecord p_record = View.GetRecord(i_row);
         for (int c = 0; c < n_cols; ++c) {
-            const auto u = static_cast<std::size_t>(c);
-            std::string& s_text = v_texts[static_cast<std::size_t>(r) * u_cols + u];
+            std::string& s_text = vCellTexts[static_cast<std::size_t>(r) * u_cols + static_cast<std::size_t>(c)];
             s_text = View.GetRecordText(p_record, c);
-            int i_width = 0;
-            int n_lines = 1;
-            if (s_text.find('\n') == std::string::npos) {
-                i_width = PrintColumns::GetTextWidth(Dc, s_text);
-            } else {
-                const std::vector<std::string> v_lines = OwnLines(s_text);
-                n_lines = static_cast<int>(v_lines.size());
-                int i_total = 0;
-                for (const std::string& s_line : v_lines) {
-                    const int i_w = PrintColumns::GetTextWidth(Dc, s_line);
-                    i_width = std::max(i_width, i_w);
-                    i_total += i_w;
-                }
-                auto& n_row = vRowLines[static_cast<std::size_t>(r)];
-                n_row = std::max(n_row, n_lines);
-                v_bestAverage[u] = std::max(v_bestAverage[u], i_total / std::max(n_lines, 1));
-            }
-            if (i_width > v_widest[u]) {
-                v_widest[u] = i_width;
-                vWideRow[u] = r;
-                vWideLines[u] = n_lines;
-            }
-            View.iSmallestLinesPerCell = std::max(View.iSmallestLinesPerCell, n_lines);
+            if (s_text.find('\n') != std::string::npos)
+                v_lineFeeds[static_cast<std::size_t>(c)] = true;
         }
         Step();
         if (PumpCancelled())
-            return FALSE;
+            return Measured::Cancelled;
+    }
+    const bool b_lineFeeds = std::find(v_lineFeeds.begin(), v_lineFeeds.end(), true) != v_lineFeeds.end();
+    for (int r = n_rows - 1; r >= 0; --r) {
+        if (b_lineFeeds) {
+            for (int c = 0; c < n_cols; ++c) {
+                if (v_lineFeeds[static_cast<std::size_t>(c)])
+                    f_measure(r, c);
+            }
+        }
+        Step();
+        if (PumpCancelled())
+            return Measured::Cancelled;
     }
     for (std::size_t u = 0; u < u_cols; ++u) {
         const int n_wideLines = vWideLines[u];
@@ -263,8 +287,119 @@ BOOL ItemListReport::MeasureColumns()
             View.iLargestLinesPerCell = std::max(View.iLargestLinesPerCell, i_lines);
         }
     }
-    vCellTexts = std::move(v_texts);
-    return TRUE;
+
+    // The other columns one by one. Once a column is measured, its widest
+    // text is the one the fitting will wrap, and the check tries it as the
+    // fitting will; while it is measured, its widest text so far gives it
+    // a width it cannot be narrower than. The last column is left to the
+    // fitting itself.
+    std::vector<int> v_single;
+    for (int c = 0; c < n_cols; ++c) {
+        if (!v_lineFeeds[static_cast<std::size_t>(c)])
+            v_single.push_back(c);
+    }
+    FitCheck check(*this, v_lineFeeds);
+    const int n_single = static_cast<int>(v_single.size());
+    int n_measured = 0;
+    for (int k = 0; k < n_single; ++k) {
+        const int c = v_single[static_cast<std::size_t>(k)];
+        const bool b_last = k + 1 == n_single;
+        for (int r = n_rows - 1; r >= 0; --r) {
+            const int i_before = v_widest[static_cast<std::size_t>(c)];
+            f_measure(r, c);
+            if (!b_last && v_widest[static_cast<std::size_t>(c)] > i_before
+                && check.CannotFit(c, v_widest[static_cast<std::size_t>(c)]))
+                return Measured::TooWide;
+            // One step of the bar for a row of every such column.
+            if (++n_measured % n_single == 0)
+                Step();
+            if (PumpCancelled())
+                return Measured::Cancelled;
+        }
+        check.ColumnMeasured(c);
+        if (!b_last && check.CannotFit(-1, 0))
+            return Measured::TooWide;
+    }
+    return Measured::Done;
+}
+
+// ------------------------------------------------------ the early check
+
+ItemListReport::FitCheck::FitCheck(ItemListReport& report, const std::vector<bool>& v_lineFeeds)
+    : Report(report), vDone(v_lineFeeds)
+{
+    const ItemListCore& view = Report.View;
+    iSmallest = view.iSmallestPoints;
+    iStart = std::max(iSmallest, iBodyStartPoints);
+    bLineFeeds = std::any_of(Report.vWideLines.begin(), Report.vWideLines.end(), [](int n) { return n > 1; });
+    // The fitting's tries, in its order: every column on one line, then
+    // all but the first on two and on three, then all on as many as the
+    // smallest to the largest lines per cell; each at every size from the
+    // starting one down to the smallest.
+    std::vector<std::pair<int, int>> v_lines{{1, 1}, {1, 2}, {1, 3}};
+    for (int n = std::max(view.iSmallestLinesPerCell, 2); n <= view.iLargestLinesPerCell; ++n)
+        v_lines.emplace_back(n, n);
+    for (const auto& [n_first, n_others] : v_lines) {
+        for (int i_points = iStart; i_points >= iSmallest; --i_points)
+            vTries.push_back({n_first, n_others, i_points});
+    }
+}
+
+void ItemListReport::FitCheck::ColumnMeasured(int i_column) { vDone[static_cast<std::size_t>(i_column)] = true; }
+
+int ItemListReport::FitCheck::Needed(int i_column, int n_lines, int i_points, bool b_scale)
+{
+    // Texts of one line wrap alike with or without the scaling.
+    const bool b_lineFeeds = Report.vWideLines[static_cast<std::size_t>(i_column)] > 1;
+    const auto key = std::make_tuple(i_column, n_lines, i_points, b_lineFeeds && b_scale);
+    if (const auto it = mNeeded.find(key); it != mNeeded.end())
+        return it->second;
+    int i_needed = -1;
+    PrintFontScope scope(Report.Dc, PrintFont::Swiss(i_points));
+    // A size the printer cannot give ends the fitting there: the tries at
+    // it count as fitting, which claims nothing.
+    if (scope.IsSelected())
+        i_needed = Report.NeededWidth(i_column, n_lines, b_scale);
+    mNeeded.emplace(key, i_needed);
+    return i_needed;
+}
+
+bool ItemListReport::FitCheck::CannotFit(int i_measuring, int i_widest)
+{
+    const int n_cols = Report.Columns.GetNumColumns();
+    const long long ll_page = Report.rcHeader.Width();
+    for (const Try& t : vTries) {
+        for (const bool b_scale : {true, false}) {
+            if (!b_scale && !bLineFeeds)
+                break;
+            long long ll_right = 0;
+            bool b_unknown = false;
+            for (int c = 0; c < n_cols && !b_unknown; ++c) {
+                const int n_lines = c == 0 ? t.nFirst : t.nOthers;
+                long long ll_width = Report.HeadingWidths[c];
+                if (vDone[static_cast<std::size_t>(c)]) {
+                    const int i_needed = Needed(c, n_lines, t.iPoints, b_scale);
+                    b_unknown = i_needed < 0;
+                    ll_width = std::max(ll_width, static_cast<long long>(i_needed));
+                } else if (c == i_measuring && i_widest > 0) {
+                    // The lines of the text wrapped together are as wide
+                    // as the text: the widest no narrower than their even
+                    // share, less a unit of rounding for each line's end.
+                    // It was measured at the starting size; at a smaller
+                    // one hinting may make it a little narrower than in
+                    // proportion: a tenth is left for that.
+                    const long long ll_share = static_cast<long long>(i_widest) * t.iPoints * 9
+                                                   / (static_cast<long long>(iStart) * 10 * n_lines)
+                                               - 2;
+                    ll_width = std::max(ll_width, ll_share);
+                }
+                ll_right += (c > 0 ? Report.Columns.GetMargin() : 0) + ll_width;
+            }
+            if (b_unknown || ll_right <= ll_page)
+                return false;
+        }
+    }
+    return true;
 }
 
 BOOL ItemListReport::HeadingsFit()
@@ -273,33 +408,37 @@ BOOL ItemListReport::HeadingsFit()
     return Columns.LayoutColumns(rcHeader.Width(), HeadingWidths, PrintColumns::PCWidths(n_cols)) == n_cols;
 }
 
+int ItemListReport::NeededWidth(int i_column, int n_allowed, bool b_scale)
+{
+    const int i_row = vWideRow[static_cast<std::size_t>(i_column)];
+    if (i_row < 0)
+        return 0;
+    const std::string s_text = RecordText(i_row, i_column);
+    n_allowed = std::max(n_allowed, 1);
+    int i_wrapAt = 0;
+    if (s_text.find('\n') == std::string::npos) {
+        i_wrapAt = PrintColumns::GetTextWidth(Dc, s_text) / n_allowed;
+    } else {
+        const int n_own = vWideLines[static_cast<std::size_t>(i_column)];
+        for (const std::string& s_line : OwnLines(s_text))
+            i_wrapAt = std::max(i_wrapAt, PrintColumns::GetTextWidth(Dc, s_line));
+        if (b_scale && n_own < n_allowed)
+            i_wrapAt = i_wrapAt * 13 * n_own / (10 * n_allowed);
+    }
+    ZelStringArray a_lines;
+    const int n_used = PrintColumns::WrapText(Dc, n_allowed, std::max(i_wrapAt, 1), s_text, a_lines);
+    int i_needed = 0;
+    for (int i = 0; i < n_used; ++i)
+        i_needed = std::max(i_needed, PrintColumns::GetTextWidth(Dc, a_lines[i]));
+    return i_needed;
+}
+
 BOOL ItemListReport::TryLayout(bool b_scale)
 {
     const int n_cols = Columns.GetNumColumns();
     PrintColumns::PCWidths a_needed(n_cols);
-    ZelStringArray a_lines;
-    for (int c = 0; c < n_cols; ++c) {
-        const int i_row = vWideRow[static_cast<std::size_t>(c)];
-        if (i_row < 0)
-            continue;
-        const std::string s_text = RecordText(i_row, c);
-        const int n_allowed = std::max(vAllowedLines[static_cast<std::size_t>(c)], 1);
-        int i_wrapAt = 0;
-        if (s_text.find('\n') == std::string::npos) {
-            i_wrapAt = PrintColumns::GetTextWidth(Dc, s_text) / n_allowed;
-        } else {
-            const int n_own = vWideLines[static_cast<std::size_t>(c)];
-            for (const std::string& s_line : OwnLines(s_text))
-                i_wrapAt = std::max(i_wrapAt, PrintColumns::GetTextWidth(Dc, s_line));
-            if (b_scale && n_own < n_allowed)
-                i_wrapAt = i_wrapAt * 13 * n_own / (10 * n_allowed);
-        }
-        const int n_used = PrintColumns::WrapText(Dc, n_allowed, std::max(i_wrapAt, 1), s_text, a_lines);
-        int i_needed = 0;
-        for (int i = 0; i < n_used; ++i)
-            i_needed = std::max(i_needed, PrintColumns::GetTextWidth(Dc, a_lines[i]));
-        a_needed[c] = i_needed;
-    }
+    for (int c = 0; c < n_cols; ++c)
+        a_needed[c] = NeededWidth(c, vAllowedLines[static_cast<std::size_t>(c)], b_scale);
     return Columns.LayoutColumns(rcHeader.Width(), HeadingWidths, a_needed) == n_cols;
 }
 
@@ -378,10 +517,11 @@ BOOL ItemListReport::FitReport()
         return Message(IDS_TOO_WIDE);
 
     OpenProgress();
-    Stage(eMeasuring, "(measuring columns)", static_cast<int>(vRows.size()));
-    if (!MeasureColumns()) {
-        CloseProgress();
-        return FALSE;
+    Stage(eMeasuring, "(measuring columns)", 3 * static_cast<int>(vRows.size()));
+    switch (MeasureColumns()) {
+    case Measured::Done: break;
+    case Measured::Cancelled: CloseProgress(); return FALSE;
+    case Measured::TooWide: CloseProgress(); return Message(IDS_TOO_WIDE);
     }
 
     const int i_smallest = View.iSmallestPoints;

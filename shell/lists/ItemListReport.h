@@ -12,7 +12,12 @@
 // report whose column headings alone are too wide for the page is told so
 // at once; otherwise the progress window opens before the first row is
 // measured and stays until the pages are counted, and Cancel in it ends
-// the print at any of those steps. Each cell's text is made once per print
+// the print at any of those steps. The columns are measured one after the
+// other (those with texts of several lines first, as they decide how many
+// lines a cell may take): once those measured make the report too wide for
+// the page at every size and number of lines the fitting would try, that is
+// told at once, not after the last row of the last column. Each cell's
+// text is made once per print
 // and kept, and where each page begins is noted as the pages are counted,
 // so that any page (a preview's jump to the last) is drawn alone.
 //
@@ -27,7 +32,9 @@
 #include "zelkit/datetime/CHighTime.h"
 #include "zelkit/base/ZelStringArray.h"
 
+#include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -130,9 +137,44 @@ private:
     // The row's cells wrapped at their columns; the row's line count.
     int WrapRow(int i_printRow, std::vector<ZelStringArray>& v_cells, std::vector<int>& v_counts);
     std::string RecordText(int i_printRow, int i_column);
-    // Makes and measures every cell's text (keeping the texts); FALSE when
-    // the user stopped it.
-    BOOL MeasureColumns();
+    // Makes and measures every cell's text (keeping the texts); stops when
+    // the user stops it, or as soon as the texts measured make the report
+    // too wide for the page whatever the fitting does.
+    enum class Measured { Done, Cancelled, TooWide };
+    Measured MeasureColumns();
+    // The width the column needs for its widest text wrapped onto the lines
+    // at the current font, as the fitting tries it.
+    int NeededWidth(int i_column, int n_allowed, bool b_scale);
+    // Whether the report cannot fit the page at any try of the fitting,
+    // whatever the rows and columns not measured yet hold: a measured
+    // column is as wide as the fitting would make it, the others at least
+    // as wide as their headings.
+    class FitCheck {
+    public:
+        // The columns with texts of several lines are measured.
+        FitCheck(ItemListReport& report, const std::vector<bool>& v_lineFeeds);
+        void ColumnMeasured(int i_column);
+        // i_measuring: the column being measured (or -1) and its widest
+        // text so far at the body's starting size.
+        bool CannotFit(int i_measuring, int i_widest);
+
+    private:
+        struct Try {
+            int nFirst;
+            int nOthers;
+            int iPoints;
+        };
+        // -1 when the size cannot be had.
+        int Needed(int i_column, int n_lines, int i_points, bool b_scale);
+
+        ItemListReport& Report;
+        std::vector<bool> vDone;
+        std::vector<Try> vTries;
+        int iSmallest = 0;
+        int iStart = 0;
+        bool bLineFeeds = false;
+        std::map<std::tuple<int, int, int, bool>, int> mNeeded;
+    };
     // Whether the columns' headings, which no column is narrower than, fit
     // the page's width side by side.
     BOOL HeadingsFit();

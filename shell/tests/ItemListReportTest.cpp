@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -357,6 +358,87 @@ TEST_F(ItemListReportTest, TooWideAReportIsRefusedWithItsMessage)
             ASSERT_FALSE(progress.vStages.empty());
             EXPECT_EQ(progress.vStages.back(), "Formatting report (re-sizing all columns)");
         }
+    }
+}
+
+// A canvas that notes every text measured in the body's font.
+class MeasuringCanvas : public FakePrintCanvas {
+public:
+    void GetTextExtent(const std::string& s_text, LONG& i_cx, LONG& i_cy) override
+    {
+        if (Font == PrintFont::Swiss(11))
+            vMeasured.push_back(s_text);
+        FakePrintCanvas::GetTextExtent(s_text, i_cx, i_cy);
+    }
+    bool WasMeasured(const std::string& s_text) const
+    {
+        return std::find(vMeasured.begin(), vMeasured.end(), s_text) != vMeasured.end();
+    }
+    std::vector<std::string> vMeasured;
+};
+
+// A list whose columns, measured one after the other, make the report too
+// wide is told so as soon as they do: the columns after them are not
+// measured, nor is the report fitted. While a column is measured, a text
+// wide enough on its own (even shared evenly among the most lines a cell
+// may take) is told at once, before the column's other rows.
+TEST_F(ItemListReportTest, ATooWideListIsToldBeforeItsLastRowIsMeasured)
+{
+    const auto words = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += "word ";
+        return s;
+    };
+    const int n_rows = 300;
+    struct Case {
+        const char* pWhat;
+        int nWords;
+        int iWideRow;
+        // Whether the third wide column's first row (measured last) is
+        // measured.
+        bool bThirdWholly;
+    } a_cases[] = {
+        // Each of the three as wide as the fitting makes it, 1,950 units
+        // at the smallest size on 20 lines: the third cannot join the two
+        // measured before it, at whatever row it is met.
+        {"wide: the last rows", 1300, n_rows - 1, false},
+        {"wide: the first rows", 1300, 0, true},
+        // 1,500 units each as the fitting wraps them, too wide by a little,
+        // but an even share of the third fits beside the two: told once
+        // the third column is measured whole.
+        {"wrapped too wide: the last rows", 1000, n_rows - 1, true},
+    };
+    for (const Case& c : a_cases) {
+        SCOPED_TRACE(c.pWhat);
+        std::vector<std::vector<std::string>> v_rows;
+        for (int i = 0; i < n_rows; ++i) {
+            const std::string s_i = std::to_string(i);
+            v_rows.push_back({"Row " + s_i, "a " + s_i, "b " + s_i, "c " + s_i, "Hall " + s_i});
+        }
+        // The rows are measured from the last.
+        const std::string s_wide = words(c.nWords);
+        const std::size_t u_wide = static_cast<std::size_t>(c.iWideRow);
+        v_rows[u_wide][1] = v_rows[u_wide][2] = v_rows[u_wide][3] = s_wide;
+        Boxes.Clear();
+        MeasuringCanvas dc;
+        FakeProgress progress;
+        TextListView view({"Name", "Notes", "More", "Extra", "Place"}, v_rows);
+        ItemListReport report(view, dc, &progress);
+        EXPECT_FALSE(report.PreparePrint());
+        ASSERT_EQ(Boxes.Boxes().size(), 1u);
+        EXPECT_NE(Boxes.Boxes()[0].sText.find("Your print request is too wide."), std::string::npos);
+        EXPECT_EQ(progress.nOpened, 1);
+        EXPECT_EQ(progress.nClosed, 1);
+        ASSERT_FALSE(progress.vStages.empty());
+        EXPECT_EQ(progress.vStages.back(), "Formatting report (measuring columns)");
+        EXPECT_TRUE(dc.WasMeasured(s_wide));
+        EXPECT_TRUE(dc.WasMeasured("Row 0"));
+        EXPECT_TRUE(dc.WasMeasured("b 0") || c.iWideRow == 0);
+        EXPECT_EQ(dc.WasMeasured("c 0") || c.iWideRow == 0, c.bThirdWholly);
+        // The column after them is never measured.
+        for (int i = 0; i < n_rows; ++i)
+            EXPECT_FALSE(dc.WasMeasured("Hall " + std::to_string(i))) << i;
     }
 }
 
