@@ -81,6 +81,9 @@ wxPoint SurfaceCorner(wxDC& dc)
 
 void WxPrintCanvas::SetDC(wxDC* p_dc, const wxSize& sz_page, int i_dpi, double d_fontScale)
 {
+    // Another context, or the same one scaled anew: nothing measured holds.
+    mExtents.clear();
+    pExtents = nullptr;
     pDc = p_dc;
     szPage = sz_page;
     iDpi = i_dpi > 0 ? i_dpi : 96;
@@ -155,10 +158,24 @@ void WxPrintCanvas::GetTextExtent(const std::string& s_text, LONG& i_cx, LONG& i
     i_cx = i_cy = 0;
     if (pDc == nullptr)
         return;
+    if (pExtents != nullptr) {
+        if (const auto it = pExtents->find(s_text); it != pExtents->end()) {
+            i_cx = it->second.first;
+            i_cy = it->second.second;
+            return;
+        }
+    }
     wxCoord i_w = 0, i_h = 0;
     pDc->GetTextExtent(s_text.empty() ? wxString("Ay") : ToWx(s_text), &i_w, &i_h);
     i_cx = s_text.empty() ? 0 : i_w;
     i_cy = i_h;
+    if (pExtents != nullptr) {
+        // A bound on what is kept: a list of many rows holds many names
+        // seen once.
+        if (pExtents->size() >= 200000)
+            pExtents->clear();
+        pExtents->emplace(s_text, std::make_pair(i_cx, i_cy));
+    }
 }
 
 void WxPrintCanvas::TextOut(LONG i_x, LONG i_y, const std::string& s_text)
@@ -254,6 +271,9 @@ BOOL WxPrintCanvas::SelectFace(const PrintFont& font, bool b_bold, bool b_underl
     pDc->SetFont(wx_font);
     Font = font;
     bUnderline = b_underline;
+    const int i_face = ((font.iPoints * 2 + (font.eFamily == PrintFont::eRoman ? 1 : 0)) * 2 + (font.bItalic ? 1 : 0)) * 2
+                       + (b_bold ? 1 : 0);
+    pExtents = &mExtents[i_face];
     return TRUE;
 }
 

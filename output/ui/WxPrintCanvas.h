@@ -11,6 +11,11 @@
 // inch, alike on the printer and in the preview, and fonts at their true
 // size in points there, whatever the screen's scale and text size.
 //
+// A text measured once in a face on a context is not measured again: a
+// list's report measures every word of its cells as it fits the columns
+// and again as it counts the pages, and most of them come back row after
+// row (the days, times and venues of schedule lines).
+//
 // EndPrinterJob ends a printer's job from the printout's preparation, when
 // it turns out to have nothing to print.
 #pragma once
@@ -18,6 +23,10 @@
 #include "output/PrintCanvas.h"
 #include "output/PrintMargins.h"
 
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <wx/dc.h>
 
 class wxPrintData;
@@ -72,6 +81,11 @@ private:
     PrintFont Font;
     bool bUnderline = false;
     CSize szPaperOffset;
+    // The extents measured on the context as it now stands, per face (of
+    // the family, size, slant and weight), and those of the current face.
+    using Extents = std::unordered_map<std::string, std::pair<LONG, LONG>>;
+    std::map<int, Extents> mExtents;
+    Extents* pExtents = nullptr;
 };
 
 // The program's texts of a failed print.
