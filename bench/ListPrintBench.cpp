@@ -7,16 +7,23 @@
 // the drawing of the last page, and a hash of the result (body size,
 // columns, lines each allows, and where every page begins), which must be
 // the same before and after a change that claims to keep the printout.
+// Then the participants exported as text through File, Export, As text
+// (the menu command, the file dialog answered with the participants and a
+// file): the time and a hash of the file, which must not change either.
 // Needs a display: run it under one of its own, e.g.
 //   testsupport/run-on-display build/bin/list_print_bench [--participants=N ...]
 // (any option of the event generator).
 #include "bench/ProgramBench.h"
+#include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "model/DocumentPorts.h"
+#include "output/TextExport.h"
 #include "output/ui/WxPrintCanvas.h"
 #include "shell/frame/ListPorts.h"
 #include "shell/frame/MainFrm.h"
 #include "shell/frame/PaneView.h"
+#include "shell/frame/WxCommands.h"
+#include "shell/lists/ExportCommands.h"
 #include "shell/lists/ItemListReport.h"
 #include "shell/lists/ParticipantView.h"
 #include "testsupport/ProgramFolder.h"
@@ -26,6 +33,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <wx/dcmemory.h>
 #include <wx/print.h>
 
@@ -118,7 +128,10 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    std::printf("rows %d, columns %d\n", p_view->GetRowCount(), p_view->GetPrintColumnCount());
+    std::printf("rows %d, columns %d:", p_view->GetRowCount(), p_view->GetPrintColumnCount());
+    for (int i = 0; i < p_view->GetPrintColumnCount(); ++i)
+        std::printf("%s %s", i > 0 ? "," : "", p_view->GetPrintColumnTitle(i).c_str());
+    std::printf("\n");
 
     wxBitmap bitmap(816, 1056);
     wxMemoryDC dc(bitmap);
@@ -170,6 +183,33 @@ int main(int argc, char** argv)
     std::printf("pages %d, body %d pt, hash %016" PRIx64 "\n", n_pages, report.BodyFont.iPoints, u_hash);
 
     dc.SelectObject(wxNullBitmap);
+
+    // The participants as text, from the menu as the user exports them.
+    {
+        const fs::path fs_text = fs_folder / "participants.txt";
+        ScriptedFileDialogs files;
+        files.AnswerWith([&fs_text](FileDialogRequest& request) {
+            request.Click(TextExport::IDC_PARTICIPANTS);
+            request.sPath = fs_text.string();
+            return TRUE;
+        });
+        const std::size_t n_boxes = boxes.Boxes().size();
+        wxCommandEvent command(wxEVT_MENU, CommandWxId(ExportCommands::ID_EXPORT_TEXT));
+        const auto t_export = Clock::now();
+        TheApp()->GetMainFrame()->ProcessWindowEvent(command);
+        const double d_export = Since(t_export);
+        std::ifstream in(fs_text, std::ios::binary);
+        const std::string s_bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::uint64_t u_text = 14695981039346656037ULL;
+        for (const char c : s_bytes) {
+            u_text ^= static_cast<unsigned char>(c);
+            u_text *= 1099511628211ULL;
+        }
+        std::printf("%-44s %8.3f s\n", "text export of the participants", d_export);
+        std::printf("export %zu bytes, hash %016" PRIx64 "%s%s\n", s_bytes.size(), u_text,
+                    boxes.Boxes().size() > n_boxes ? ", told: " : "",
+                    boxes.Boxes().size() > n_boxes ? boxes.Boxes().back().sText.c_str() : "");
+    }
     EndProgram(fs_folder);
     return 0;
 }
