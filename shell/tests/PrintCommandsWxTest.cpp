@@ -9,18 +9,21 @@
 //   the progress window is up at once, before the rows are measured or the
 //   pages counted, and a click on its Cancel ends the work there, without a
 //   message, a preview window or a file.
+#include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "framework/Settings.h"
 #include "framework/ui/WxIds.h"
 #include "generators/EventGenerator.h"
 #include "model/DocumentPorts.h"
 #include "model/EventDoc.h"
+#include "output/TextExport.h"
 #include "output/ui/PrintTTOptionsDlg.h"
 #include "shell/frame/CommandIds.h"
 #include "shell/frame/EventDocument.h"
 #include "shell/frame/MainFrm.h"
 #include "shell/frame/PaneView.h"
 #include "shell/frame/RotavexApp.h"
+#include "shell/lists/ExportCommands.h"
 #include "shell/lists/LabelStockDlg.h"
 #include "shell/lists/SelectColumns.h"
 #include "shell/lists/SelectColumnsDlg.h"
@@ -336,9 +339,10 @@ private:
 // Long work on 20,000 participants in 8,000 groups, their schedules over 60
 // days: the participant list with every column previewed, the timetable by
 // participant previewed and printed through the toolkit's dialog into a
-// PDF file. Each runs in a program of its own (a toolkit's assertion would
-// end a test program), with its progress window's Cancel clicked as soon as
-// the window has painted: nothing is shown or printed, nothing said.
+// PDF file, the participants exported as text. Each runs in a program of
+// its own (a toolkit's assertion would end a test program), with its
+// progress window's Cancel clicked as soon as the window has painted:
+// nothing is shown, printed or written, nothing said.
 TEST_F(PrintCommandsTest, LongWorkShowsItsProgressAtOnceAndCancelEndsIt)
 {
     if (!ClickFromAnotherThread().IsAvailable())
@@ -354,7 +358,7 @@ TEST_F(PrintCommandsTest, LongWorkShowsItsProgressAtOnceAndCancelEndsIt)
         p_doc->SetEventName("Regional music festival");
         ASSERT_TRUE(GetEventFilePort().Save(*p_doc, fs_event.string()));
     }
-    for (const char* p_case : {"list preview", "timetable preview", "timetable print"}) {
+    for (const char* p_case : {"list preview", "timetable preview", "timetable print", "text export"}) {
         const fs::path fs_pdf = fsFolder / "timetable.pdf";
         const int i_status = RunTestInChild("PrintCommandsTest.LongWorkChild",
                                             {{"ROTAVEX_LONG_WORK", p_case},
@@ -362,7 +366,7 @@ TEST_F(PrintCommandsTest, LongWorkShowsItsProgressAtOnceAndCancelEndsIt)
                                              {"ROTAVEX_PDF_OUT", fs_pdf.string()}},
                                             300);
         EXPECT_TRUE(ChildPassed(i_status)) << p_case << ": status " << i_status;
-        EXPECT_FALSE(fs::exists(fs_pdf)) << p_case << ": a cancelled print left a file";
+        EXPECT_FALSE(fs::exists(fs_pdf)) << p_case << ": a cancelled print or export left a file";
     }
 }
 
@@ -385,6 +389,7 @@ TEST_F(PrintCommandsTest, LongWorkChild)
     Clock::time_point t_ok;
     UINT u_command = 0;
     const char* p_stage = "";
+    std::unique_ptr<ScriptedFileDialogs> p_files;
     if (s_case == "list preview") {
         u_command = ID_PREVIEW_PARTICIPANT_LIST;
         p_stage = "Formatting report (measuring columns)";
@@ -398,6 +403,18 @@ TEST_F(PrintCommandsTest, LongWorkChild)
             Choose(dlg, WxId(SelectColumnsModel::IDC_ROWS_ALL));
             t_ok = Clock::now();
             PressInLoop(dlg, wxID_OK);
+        });
+    } else if (s_case == "text export") {
+        // The export's file dialog, answered as the user does: the
+        // participants, into the file.
+        u_command = ExportCommands::ID_EXPORT_TEXT;
+        p_stage = "Exporting participants";
+        p_files = std::make_unique<ScriptedFileDialogs>();
+        p_files->AnswerWith([&t_ok, p_pdf](FileDialogRequest& request) {
+            request.Click(TextExport::IDC_PARTICIPANTS);
+            request.sPath = p_pdf;
+            t_ok = Clock::now();
+            return TRUE;
         });
     } else {
         u_command = s_case == "timetable print" ? ID_PRINT_TIMETABLE : ID_PREVIEW_TIMETABLE;
