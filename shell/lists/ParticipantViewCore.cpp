@@ -665,6 +665,19 @@ std::vector<UINT> ParticipantViewCore::OfferedPrintIds()
 {
     bool a_found[pfNumFields] = {};
     if (EventDoc* p_doc = GetDoc()) {
+        // A field none has is asked of every participant: their schedules
+        // and groups are made together.
+        const bool b_kept = bKeepSchedules;
+        PrepareRecordTexts();
+        struct Release {
+            ParticipantViewCore& Core;
+            bool bKept;
+            ~Release()
+            {
+                if (!bKept)
+                    Core.ReleaseRecordTexts();
+            }
+        } release{*this, b_kept};
         const ParticipantList& parts = p_doc->GetParticipants();
         for (int i = parts.GetNumParticipants() - 1; i >= 0; --i)
             for (UINT u_id : aPrintCandidates)
