@@ -71,7 +71,7 @@ int ZelTimeslotGrid::OnCommand(UINT u_id)
     case ID_EDIT_COPY: OnCopy(); return 1;
     case ID_EDIT_CUT: OnCut(); return 1;
     case ID_EDIT_PASTE: OnPaste(); return 1;
-    case ID_TSLOT_SHOWMENU: GeneralPopup(GetKeyboardMenuPoint(), nullptr); return 1;
+    case ID_TSLOT_SHOWMENU: KeyboardPopup(); return 1;
     case ID_TSLOT_24HOUR: On24Hour(); return 1;
     case ID_TSLOT_LENGTH: OnSlotLength(); return 1;
     case ID_TSLOT_RESOLUTION: OnTslotResolution(); return 1;
@@ -1007,14 +1007,19 @@ void ZelTimeslotGrid::OnRButtonDown(UINT, const CPoint& pt)
         return;
     // As the desktop's lists do: the menu that follows acts on the slot
     // clicked, and on a selection the slot belongs to as a whole.
-    int b_changed = 0;
-    if (!Days[i_day][i_set][i_slot].IsSelected()) {
-        b_changed = UnselectAll();
-        b_changed |= Select(i_day, i_set, i_slot, FALSE, FALSE, 0);
-    }
+    const int b_changed = SelectForMenu(i_day, i_set, i_slot);
     SetFocus(i_day, i_set, i_slot);
     if (b_changed)
         SelectionChanged();
+}
+
+int ZelTimeslotGrid::SelectForMenu(int i_day, int i_set, int i_slot)
+{
+    if (Days[i_day][i_set][i_slot].IsSelected())
+        return 0;
+    int b_changed = UnselectAll();
+    b_changed |= Select(i_day, i_set, i_slot, FALSE, FALSE, 0);
+    return b_changed;
 }
 
 void ZelTimeslotGrid::OnLButtonUp(UINT, const CPoint& pt)

@@ -534,8 +534,13 @@ public:
     // the grid's own.
     virtual void GeneralPopup(const CPoint& pt, const ZelMenu* p_extra);
     // The context menu asked for at a client point; a negative point (from
-    // the keyboard) opens it where the keyboard is (GetKeyboardMenuPoint).
+    // the keyboard) is KeyboardPopup.
     void OnContextMenu(const CPoint& pt);
+    // The menu asked for by the keyboard (the menu key, Shift+F10, Alt+M):
+    // a focus slot that is not selected becomes the selection alone, as
+    // a right-click on it makes it, and the menu opens where the keyboard
+    // is (GetKeyboardMenuPoint).
+    void KeyboardPopup();
     // Where a menu asked for by the keyboard opens: over the focus slot,
     // brought into view first; without one, at the top left of the slots'
     // area.
@@ -581,6 +586,10 @@ public:
     // the menu acts on what was clicked; on a selected slot the selection
     // stays. Either way that slot takes the focus.
     void OnRButtonDown(UINT u_flags, const CPoint& pt);
+    // The slot a menu is opened on, made the selection alone unless it is
+    // selected already (then the selection stays whole); non-zero when
+    // the selection changed.
+    int SelectForMenu(int i_day, int i_set, int i_slot);
     void OnLButtonUp(UINT u_flags, const CPoint& pt);
     void OnMouseMove(UINT u_flags, const CPoint& pt);
     // The pointer left the window.
