@@ -38,7 +38,7 @@
 #include "shell/frame/MainFrm.h"
 #include "shell/frame/PaneView.h"
 #include "shell/frame/RotavexApp.h"
-#include "shell/tests/NoLengthSlots.h"
+#include "testsupport/NoLengthSlots.h"
 #include "shell/timetable/DayGrid.h"
 #include "shell/timetable/TimetableView.h"
 #include "testsupport/EventBuilder.h"
