@@ -34,6 +34,9 @@ constexpr const char* kTimeFormat = "%d-%b-%Y %H:%M:%S";
 std::int64_t Ticks(const CHighTimeSpan& span) { return static_cast<std::int64_t>(span); }
 std::int64_t Seconds(std::int64_t ll_ticks) { return CHighTimeSpan(ll_ticks).GetTotalSeconds(); }
 
+// A timeslot of no length, which a file can hold.
+bool HasNoLength(const Timeslot& slot) { return Ticks(slot.GetEndOffset()) == Ticks(slot.GetStartOffset()); }
+
 struct TextSize {
     int cx = 0;
     int cy = 0;
@@ -360,13 +363,33 @@ void TTPrint::BuildLayout(IPrintCanvas& dc)
     // are made tall enough for every line of it.
     SelectFont(dc, kCellFont);
     std::vector<const Timeslot*> v_cells;
+    // A slot of no length at the time of a slot of length shares the
+    // column with it, half each, where rows follow their time: a column
+    // twice as wide as their texts keeps each on its lines.
+    std::vector<bool> v_halves;
     for (const Column& col : lay.Columns)
-        v_cells.insert(v_cells.end(), col.Slots.begin(), col.Slots.end());
-    for (const Timeslot* p_slot : v_cells) {
+        for (const Timeslot* p_slot : col.Slots) {
+            v_cells.push_back(p_slot);
+            bool b_half = false;
+            for (const Timeslot* p_other : col.Slots) {
+                if (opts.eSlotHeight == 1 || HasNoLength(*p_slot) == HasNoLength(*p_other))
+                    continue;
+                const Timeslot& moment = HasNoLength(*p_slot) ? *p_slot : *p_other;
+                const Timeslot& other = HasNoLength(*p_slot) ? *p_other : *p_slot;
+                b_half = b_half
+                         || (other.GetStartOffset() <= moment.GetStartOffset()
+                             && moment.GetStartOffset() < other.GetEndOffset());
+            }
+            v_halves.push_back(b_half);
+        }
+    int i_halfWidth = 0;
+    for (std::size_t u = 0; u < v_cells.size(); ++u) {
         int n_lines = 0;
-        const TextSize size = MeasureLines(dc, WrappedCellText(dc, *p_slot, -1, n_lines));
+        const TextSize size = MeasureLines(dc, WrappedCellText(dc, *v_cells[u], -1, n_lines));
         lay.iCellWidth = std::max(lay.iCellWidth, size.cx);
         lay.iCellHeight = std::max(lay.iCellHeight, size.cy);
+        if (v_halves[u])
+            i_halfWidth = std::max(i_halfWidth, size.cx);
     }
     if (lay.iCellHeight == 0)
         lay.iCellHeight = static_cast<int>(dc.LineHeight());
@@ -374,6 +397,8 @@ void TTPrint::BuildLayout(IPrintCanvas& dc)
     lay.iPadding = std::min(40, (lay.iLineHeight + 5) / 6);
     const int i_textWidth = std::max(lay.iCellWidth, lay.iHeadingWidth);
     lay.iColumnWidth = i_textWidth + 2 * lay.iPadding + lay.iGrid;
+    if (i_halfWidth > 0)
+        lay.iColumnWidth = std::max(lay.iColumnWidth, 2 * (i_halfWidth + 2 * lay.iPadding + lay.iGrid));
     // The cells again, at the column's width.
     lay.iCellHeight = 0;
     for (const Timeslot* p_slot : v_cells) {
@@ -429,7 +454,9 @@ void TTPrint::BuildLayout(IPrintCanvas& dc)
                 const std::int64_t ll_start = Ticks(a_slots[i].GetStartOffset());
                 const std::int64_t ll_end = Ticks(a_slots[i].GetEndOffset());
                 const std::int64_t ll_length = ll_end - ll_start;
-                if (b_first || ll_length < lay.llShortest)
+                // A slot of no length gets a row of its own height, not a
+                // scale that makes every hour pages long.
+                if (ll_length > 0 && (lay.llShortest <= 0 || ll_length < lay.llShortest))
                     lay.llShortest = ll_length;
                 if (b_first || ll_start < lay.llEarliest)
                     lay.llEarliest = ll_start;
@@ -744,6 +771,12 @@ BOOL TTPrint::SlotSpan(const Column& col, const Timeslot& slot, int& i_page, int
     const Time& start = lay.Times[static_cast<std::size_t>(i_start)];
     i_page = start.iPage;
     i_top = start.iY;
+    // A slot of no length hangs a row's height from its time, as the
+    // screen shows it a line of text high.
+    if (ll_end == ll_start) {
+        i_bottom = i_top + lay.iMinRowHeight;
+        return TRUE;
+    }
     i_bottom = -1; // runs to the band's foot unless its end is on the page
     for (std::size_t i = static_cast<std::size_t>(i_start) + 1; i < lay.Times.size(); ++i) {
         if (lay.Times[i].iPage != i_page)
@@ -984,7 +1017,9 @@ void TTPrint::PrintLabels(IPrintCanvas& dc, int i_owner, int i_last, int i_vert,
             const bool b_opens = opts.eSlotHeight != 1 && i_slotTop == lay.iHeadingHeight && i_vert > 0;
             if (!b_skipStart && !b_opens)
                 v_labels.push_back({TimeText(Ticks(slot.GetStartOffset())), i_top + i_slotTop, true});
-            if (opts.eTimeLabels == 0 && !b_skipEnd && i_slotBottom >= 0)
+            // A slot of no length ends where it starts: its box's foot is
+            // no time of its own.
+            if (opts.eTimeLabels == 0 && !b_skipEnd && i_slotBottom >= 0 && !HasNoLength(slot))
                 v_labels.push_back({TimeText(Ticks(slot.GetEndOffset())), i_top + i_slotBottom, false});
         }
     }
@@ -1053,15 +1088,35 @@ void TTPrint::PrintCells(IPrintCanvas& dc, const Column& col, int i_vert, int i_
                 i_slotBottom = -1;
         }
         const int i_boxTop = i_top + i_slotTop;
-        const int i_boxBottom = i_slotBottom < 0 ? i_bandBottom : i_top + i_slotBottom;
+        const bool b_noLength = n_run == 1 && HasNoLength(slot);
+        const int i_boxBottom = i_slotBottom < 0 ? i_bandBottom
+                                : b_noLength     ? std::min(i_top + i_slotBottom, i_bandBottom)
+                                                 : i_top + i_slotBottom;
         if (i_boxBottom > lay.rcDraw.bottom || i_boxTop < i_top) {
             i += n_run - 1;
             continue;
         }
-        const ZelRect rc_box(i_x, i_boxTop, i_x + lay.iColumnWidth, i_boxBottom);
+        // A slot of no length and a slot its box crosses (one that starts
+        // at its time or holds it) share the column, the slot of no length
+        // on the right, so that neither is printed over the other.
+        int i_cellX = i_x, i_cellWidth = lay.iColumnWidth;
+        for (const Timeslot* p_other : col.Slots) {
+            int i_otherPage = 0, i_otherTop = 0, i_otherBottom = 0;
+            if (HasNoLength(*p_other) == b_noLength || !SlotSpan(col, *p_other, i_otherPage, i_otherTop, i_otherBottom)
+                || i_otherPage != i_vert)
+                continue;
+            const int i_otherBoxBottom = i_otherBottom < 0 ? i_bandBottom : i_top + i_otherBottom;
+            if (i_top + i_otherTop < i_boxBottom && i_boxTop < i_otherBoxBottom) {
+                i_cellWidth = lay.iColumnWidth / 2;
+                if (b_noLength)
+                    i_cellX += lay.iColumnWidth - i_cellWidth;
+                break;
+            }
+        }
+        const ZelRect rc_box{i_cellX, i_boxTop, i_cellX + i_cellWidth, i_boxBottom};
         Rect(dc, rc_box);
-        const ZelRect rc_text(i_x + lay.iPadding + lay.iGrid / 2, i_boxTop + lay.iGrid / 2,
-                              i_x + lay.iColumnWidth - lay.iPadding - lay.iGrid / 2, i_boxBottom - lay.iGrid / 2);
+        const ZelRect rc_text{i_cellX + lay.iPadding + lay.iGrid / 2, i_boxTop + lay.iGrid / 2,
+                              i_cellX + i_cellWidth - lay.iPadding - lay.iGrid / 2, i_boxBottom - lay.iGrid / 2};
         if (n_run > 1) {
             const std::string s_name = pDoc->GetCombinations()[i_comb].GetName();
             int i_y = i_boxTop + lay.iPadding;
@@ -1080,7 +1135,8 @@ void TTPrint::PrintCells(IPrintCanvas& dc, const Column& col, int i_vert, int i_
             continue;
         }
         int n_lines = 0;
-        const std::string s_text = WrappedCellText(dc, slot, i_inner, n_lines);
+        const std::string s_text =
+            WrappedCellText(dc, slot, i_inner - (lay.iColumnWidth - i_cellWidth), n_lines);
         const int i_textHeight = n_lines * i_line;
         const int i_textTop = rc_text.top + std::max(0, (rc_text.Height() - i_textHeight) / 2);
         dc.DrawText(s_text, ZelRect(rc_text.left, i_textTop, rc_text.right, std::min<int>(rc_text.bottom, i_textTop + i_textHeight)),

@@ -5,7 +5,7 @@
 #include "framework/MessageBox.h"
 #include "model/EventDoc.h"
 #include "shell/timetable/DayGridCore.h"
-#include "shell/tests/NoLengthSlots.h"
+#include "testsupport/NoLengthSlots.h"
 #include "shell/timetable/TimetableViewCore.h"
 #include "testsupport/EventBuilder.h"
 #include "zelkit/tests/TimeslotFakes.h"
@@ -315,6 +315,109 @@ TEST_F(DayGridCoreTest, ALockInATimeslotOfNoLengthShowsAndUnlocks)
     EXPECT_TRUE(Placed(0, "Hall", "12:00").IsLocked());
     EXPECT_TRUE(Placed(0, "Hall", "12:00").GetSpan().IsZero());
     EXPECT_EQ(Placed(0, "Hall", "12:00").GetStartOffset(), CHighTimeSpan(0, 12, 0, 0));
+}
+
+// A timeslot of no length at the start of one of length (as a file can
+// hold them), holding a lock or empty: every timeslot of the day is in the
+// grid and every placement is drawn, with a height of its own, over a part
+// of its column no other slot is drawn over, at every zoom; the one of
+// length keeps its whole time and the times shown take it in. A click on
+// each placement selects it alone, and Unlock unlocks it alone.
+TEST(DayGridNoLengthTest, ASlotOfNoLengthHidesAndShortensNoOtherSlot)
+{
+    const char* a_cases[] = {"Choir B of no length beside Theory 1 at 12:00", "an empty one beside Orchestra at 09:00"};
+    for (int i_case = 0; i_case < 2; ++i_case) {
+        SCOPED_TRACE(a_cases[i_case]);
+        ZelTimeslotGrid::Settings() = ZelTimeslotSettings();
+        EventBuilder event;
+        const std::vector<NoLengthPlacement> v_placed = NoLengthBesideEvent(event, i_case);
+        const Day& day = event.Doc().GetTimetable()->GetDay(0);
+        FakeHost host{600, 400};
+        TestCore grid(&event.Doc(), day);
+        host.Attach(grid);
+        grid.LoadDay(day);
+        for (int v = 0; v < 2; ++v)
+            ASSERT_EQ(grid.GetTimeslotList(0, v).GetCount(), day.GetVenueSlots(v).GetSize()) << "venue " << v;
+
+        // Where a placement is in the grid: its set and index.
+        const auto f_find = [&](const NoLengthPlacement& p, int& i_set, int& i_slot) {
+            const LONG l_key = VenueSlotAt(event, 0, p.pVenue, p.pStart, p.bNoLength).GetSlotKey();
+            i_set = event.VenueIndex(p.pVenue);
+            const ZelTimeslotList& list = grid.GetTimeslotList(0, i_set);
+            for (i_slot = 0; i_slot < list.GetCount(); ++i_slot)
+                if (static_cast<LONG>(list[i_slot].GetItemData()) == l_key)
+                    return true;
+            return false;
+        };
+        // Every slot drawn with a height, over its own part of its column,
+        // a slot of length from its start's line to its end's, all within
+        // the times shown.
+        const auto f_drawn_apart = [&](const char* p_when) {
+            CPoint pt_end;
+            ASSERT_TRUE(grid.TimeToPoint(grid.GetDisplayEnd(), pt_end));
+            for (int v = 0; v < 2; ++v) {
+                const ZelTimeslotList& list = grid.GetTimeslotList(0, v);
+                for (int i = 0; i < list.GetCount(); ++i) {
+                    CRect rc;
+                    grid.GetSlotRect(0, v, i, rc);
+                    EXPECT_GT(rc.Height(), 0) << p_when << ": venue " << v << " slot " << i;
+                    EXPECT_GT(rc.Width(), 20) << p_when << ": venue " << v << " slot " << i;
+                    EXPECT_LE(rc.bottom, pt_end.y) << p_when << ": venue " << v << " slot " << i << " is shown whole";
+                    if (!ZelTimeslotGrid::IsMoment(list[i])) {
+                        CPoint pt_start, pt_stop;
+                        grid.TimeToPoint(list[i].GetStart(), pt_start);
+                        grid.TimeToPoint(list[i].GetEnd(), pt_stop);
+                        EXPECT_EQ(rc.top, pt_start.y) << p_when << ": venue " << v << " slot " << i;
+                        EXPECT_EQ(rc.bottom, pt_stop.y) << p_when << ": venue " << v << " slot " << i;
+                    }
+                    for (int j = 0; j < i; ++j) {
+                        CRect rc_other, rc_both;
+                        grid.GetSlotRect(0, v, j, rc_other);
+                        EXPECT_FALSE(rc_both.IntersectRect(rc, rc_other))
+                            << p_when << ": venue " << v << " slots " << j << " and " << i << " are drawn apart";
+                    }
+                }
+            }
+        };
+        f_drawn_apart("as loaded");
+        for (int v = 0; v < 2; ++v)
+            for (int i = 0; i < grid.GetTimeslotList(0, v).GetCount(); ++i) {
+                CRect rc;
+                grid.GetSlotRect(0, v, i, rc);
+                EXPECT_GE(rc.Height(), 16) << "a line of text high as loaded: venue " << v << " slot " << i;
+            }
+
+        for (const NoLengthPlacement& p : v_placed) {
+            SCOPED_TRACE(p.pGroup);
+            int i_set = -1, i_slot = -1;
+            ASSERT_TRUE(f_find(p, i_set, i_slot)) << "in the grid";
+            CRect rc;
+            grid.GetSlotRect(0, i_set, i_slot, rc);
+            grid.OnLButtonDown(0, rc.CenterPoint());
+            grid.OnLButtonUp(0, rc.CenterPoint());
+            for (int v = 0; v < 2; ++v)
+                for (int i = 0; i < grid.GetTimeslotList(0, v).GetCount(); ++i)
+                    EXPECT_EQ(grid.GetTimeslotList(0, v)[i].IsSelected() != 0, v == i_set && i == i_slot)
+                        << "the click selects it alone; venue " << v << " slot " << i;
+            grid.OnCommand(DayGridCore::ID_UNLOCK);
+            for (const NoLengthPlacement& q : v_placed)
+                EXPECT_EQ(VenueSlotAt(event, 0, q.pVenue, q.pStart, q.bNoLength).IsLocked() != 0,
+                          &q > &p)
+                    << q.pGroup << " locked while not yet clicked and unlocked";
+        }
+
+        for (int n = 0; n < 2; ++n) {
+            grid.OnCommand(ZelTimeslotGrid::ID_TSLOT_ZOOMIN);
+            f_drawn_apart("zoomed in");
+        }
+        for (int n = 0; n < 4; ++n) {
+            grid.OnCommand(ZelTimeslotGrid::ID_TSLOT_ZOOMOUT);
+            f_drawn_apart("zoomed out");
+        }
+        for (int v = 0; v < 2; ++v)
+            EXPECT_EQ(grid.GetTimeslotList(0, v).GetCount(), day.GetVenueSlots(v).GetSize()) << "venue " << v;
+    }
+    ZelTimeslotGrid::Settings() = ZelTimeslotSettings();
 }
 
 TEST_F(DayGridCoreTest, LockWholeTimetableReFitsOnceAndUnlockWholeTimetableNever)

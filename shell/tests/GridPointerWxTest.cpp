@@ -9,12 +9,17 @@
 //   left does, with a layout for all venues and one for each venue;
 // - after a command from the grid's menu the tip names what is under the
 //   pointer, as the pointer brought there afresh finds it;
-// - the menu key and Shift+F10 open the menu on the focus slot;
+// - the menu key and Shift+F10 open the menu on the focus slot, and act on
+//   it: a focus slot an arrow moved to, off the selection, becomes the
+//   selection alone first, in the day grid (Lock, Unlock) and in Define
+//   event's grid (Delete), the saved file showing what changed;
 // - Ctrl+S with a group chosen in the day grid's open list saves the choice;
 // - a held arrow key turns the day tabs with real key repeats, and only the
 //   day left showing gets its grid;
 // - a lock in a timeslot of no length shows in the day grid, and a
-//   right-click and Unlock take it off, the file keeping the timeslot.
+//   right-click and Unlock take it off, the file keeping the timeslot;
+//   beside a timeslot of length that starts at its time every placement
+//   is drawn, clicked alone and unlocked.
 //
 // What the pointer does inside a loop of the toolkit's own (a drag, a
 // pop-up menu) is played by a script from a timer, each step once what
@@ -38,7 +43,7 @@
 #include "shell/frame/MainFrm.h"
 #include "shell/frame/PaneView.h"
 #include "shell/frame/RotavexApp.h"
-#include "shell/tests/NoLengthSlots.h"
+#include "testsupport/NoLengthSlots.h"
 #include "shell/timetable/DayGrid.h"
 #include "shell/timetable/TimetableView.h"
 #include "testsupport/EventBuilder.h"
@@ -91,6 +96,7 @@ enum : unsigned long {
     XK_Escape = 0xff1b,
     XK_Left = 0xff51,
     XK_Right = 0xff53,
+    XK_Up = 0xff52,
     XK_Down = 0xff54,
     XK_Menu = 0xff67,
     XK_F10 = 0xffc7,
@@ -980,6 +986,174 @@ TEST_F(GridPointerWxTest, TheKeyboardsMenuOpensOnTheFocusSlot)
     }
 }
 
+// A slot clicked and the focus moved off it by an arrow: the menu key or
+// Shift+F10 opens the menu for the focus slot alone, as a right-click on it
+// would, with the items' states its own; the command chosen changes it and
+// not the slot clicked.
+TEST_F(GridPointerWxTest, TheKeyboardsMenuInTheDayGridActsOnTheFocusSlot)
+{
+    struct Case {
+        const char* pName;
+        unsigned long uKey, uModifier;
+        std::string sClicked;
+        unsigned long uArrow;
+        bool bLock; // Lock chosen, else Unlock
+        std::vector<std::string> vSaved;
+    } const a_cases[] = {
+        {"Orchestra clicked, Down, Shift+F10, Lock", XK_F10, XK_Shift, "Orchestra", XK_Down, true,
+         {"Hall 09:00+60 Orchestra locked", "Hall 10:00+60 Free practice locked", "Hall 11:00+60 -"}},
+        {"Free practice clicked, Up, the menu key, Unlock", XK_Menu, 0, "Free practice", XK_Up, false,
+         {"Hall 09:00+60 Orchestra", "Hall 10:00+60 Free practice", "Hall 11:00+60 -"}},
+        {"Orchestra clicked, Down, the menu key, Lock", XK_Menu, 0, "Orchestra", XK_Down, true,
+         {"Hall 09:00+60 Orchestra locked", "Hall 10:00+60 Free practice locked", "Hall 11:00+60 -"}},
+        {"Free practice clicked, Up, Shift+F10, Unlock", XK_F10, XK_Shift, "Free practice", XK_Up, false,
+         {"Hall 09:00+60 Orchestra", "Hall 10:00+60 Free practice", "Hall 11:00+60 -"}},
+    };
+    for (const Case& c : a_cases) {
+        SCOPED_TRACE(c.pName);
+        testevent::EventBuilder event;
+        LocksEvent(event);
+        ASSERT_NO_FATAL_FAILURE(Start(event));
+        DayGrid& grid = Grid();
+        DayGridCore& core = grid.GetCore();
+        const int i_clicked = SlotOf(core, 0, c.sClicked);
+        ASSERT_GE(i_clicked, 0);
+        const int i_focus = i_clicked + (c.uArrow == XK_Down ? 1 : -1);
+        Device().MoveTo(SlotMiddle(grid, 0, 0, i_clicked));
+        Device().Click(1);
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                int d, s, i;
+                return grid.HasFocus() && SelectedSlots(core, 0, 0) == std::vector<int>{i_clicked}
+                       && core.FindFocus(d, s, i) && i == i_clicked;
+            },
+            kWaitMs))
+            << "the click selects the slot and gives it the focus";
+        Device().Tap(c.uArrow);
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                int d, s, i;
+                return core.FindFocus(d, s, i) && i == i_focus;
+            },
+            kWaitMs))
+            << "the arrow moves the focus";
+        ASSERT_EQ(SelectedSlots(core, 0, 0), std::vector<int>{i_clicked}) << "the arrow leaves the selection";
+
+        MenuWatch menu(grid);
+        StepScript script;
+        script.Then("the key", nullptr, [&] { Device().Tap(c.uKey, c.uModifier); })
+            .Then("the menu opening", [&] { return menu.IsUp(); }, [&] { Device().Tap(c.bLock ? 'l' : 'u'); })
+            .Then("the menu closing", [&] { return !menu.IsUp(); }, nullptr);
+        ASSERT_TRUE(script.Play()) << "stuck at " << script.Stuck();
+        // The focus slot's own states: Lock for the unlocked one, Unlock
+        // for the locked one, the other greyed.
+        EXPECT_EQ(menu.WasEnabled(DayGridCore::ID_LOCK), c.bLock) << "Lock";
+        EXPECT_EQ(menu.WasEnabled(DayGridCore::ID_UNLOCK), !c.bLock) << "Unlock";
+        ShowAWhile("keyboard menu");
+        const std::unique_ptr<EventDoc> p_saved = SaveByKeys();
+        EXPECT_EQ(Placements(*p_saved, 0), c.vSaved);
+        Program.ShutDown();
+    }
+}
+
+// Define event's grid, where the arrows move the selected slots and move
+// the focus only when nothing is selected: the focus taken off the
+// selection by Esc and an arrow, or by a Ctrl+click that takes the slot
+// clicked out of it; the menu key or Shift+F10, then Delete, deletes the
+// focus slot alone.
+TEST_F(GridPointerWxTest, TheKeyboardsMenuInDefineEventsGridActsOnTheFocusSlot)
+{
+    InstallSheets();
+    testevent::EventBuilder event;
+    LocksEvent(event);
+    ASSERT_NO_FATAL_FAILURE(Start(event));
+    WithTimeslotsGrid(false, [&](TimeslotsPPage&, ZelTimeslotCtrl& grid) {
+        ZelTimeslotGrid& core = grid.GetGrid();
+        ASSERT_EQ(Slots(core).vSlots, (std::vector<std::string>{"0 0 09:00", "0 0 10:00", "0 0 11:00"}));
+        const auto f_index = [&](const char* p_start) {
+            const ZelTimeslotList& list = core.GetTimeslotList(0, 0);
+            for (int i = 0; i < list.GetCount(); ++i)
+                if (list[i].GetStart().FormatHHMM() == p_start)
+                    return i;
+            return -1;
+        };
+        // A click at a part of the slot (in thirds across and down), with
+        // Ctrl held when asked, and the wait for the selection it makes
+        // and the focus on the slot: two clicks in a row at one point
+        // would be a double-click.
+        const auto f_click = [&](const char* p_start, int i_third, bool b_ctrl, const std::vector<int>& v_selected) {
+            const int i_slot = f_index(p_start);
+            ASSERT_GE(i_slot, 0) << p_start;
+            // The wheel turned over the grid until the slot shows whole.
+            CRect rc_display;
+            core.GetDisplayRect(rc_display);
+            for (int n = 0; n < 50; ++n) {
+                CRect rc;
+                core.GetSlotRect(0, 0, static_cast<UINT>(i_slot), rc);
+                if (rc.top >= rc_display.top && rc.bottom <= rc_display.bottom)
+                    break;
+                Device().MoveTo(grid.ClientToScreen(wxPoint(rc_display.CenterPoint().x, rc_display.CenterPoint().y)));
+                const int i_pos = grid.GetScrollInfoOf(wxVERTICAL).nPos;
+                Device().Click(rc.top < rc_display.top ? 4 : 5);
+                ASSERT_TRUE(WaitUntil([&] { return grid.GetScrollInfoOf(wxVERTICAL).nPos != i_pos; }, kWaitMs))
+                    << "the wheel scrolls the grid";
+            }
+            const wxRect rc_slot = SlotScreenRect(grid, 0, 0, i_slot);
+            Device().MoveTo(rc_slot.GetPosition() + wxPoint(rc_slot.width * i_third / 3, rc_slot.height * i_third / 3));
+            Device().Click(1, b_ctrl);
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    int d, s, i;
+                    return SelectedSlots(core, 0, 0) == v_selected && core.FindFocus(d, s, i) && i == i_slot
+                           && grid.HasFocus();
+                },
+                kWaitMs))
+                << p_start << " clicked; selected " << ::testing::PrintToString(SelectedSlots(core, 0, 0))
+                << ", focus " << [&] {
+                       int d, s, i;
+                       return core.FindFocus(d, s, i) ? i : -1;
+                   }() << (grid.HasFocus() ? "" : ", the grid without the keyboard");
+        };
+        const auto f_menu_delete = [&](unsigned long u_key, unsigned long u_modifier) {
+            MenuWatch menu(grid);
+            StepScript script;
+            script.Then("the key", nullptr, [&] { Device().Tap(u_key, u_modifier); })
+                .Then("the menu opening", [&] { return menu.IsUp(); }, [] { Device().Tap('d'); })
+                .Then("the menu closing", [&] { return !menu.IsUp(); }, nullptr);
+            ASSERT_TRUE(script.Play()) << "stuck at " << script.Stuck();
+            EXPECT_TRUE(menu.WasEnabled(ZelTimeslotGrid::ID_EDIT_CLEAR));
+        };
+
+        // 09:00 clicked, Esc, Down: the focus on 10:00, nothing selected;
+        // the menu key and Delete.
+        ASSERT_NO_FATAL_FAILURE(f_click("09:00", 1, false, {0}));
+        Device().Tap(XK_Escape);
+        Device().Tap(XK_Down);
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                int d, s, i;
+                return SelectedSlots(core, 0, 0).empty() && core.FindFocus(d, s, i) && i == 1;
+            },
+            kWaitMs))
+            << "Esc leaves nothing selected, and Down moves the focus to 10:00";
+        ASSERT_NO_FATAL_FAILURE(f_menu_delete(XK_Menu, 0));
+        EXPECT_EQ(Slots(core).vSlots, (std::vector<std::string>{"0 0 09:00", "0 0 11:00"}))
+            << "the menu key: Delete deletes the focus slot";
+
+        // 09:00 clicked, 11:00 Ctrl+clicked into the selection and out of
+        // it again, keeping the focus; Shift+F10 and Delete.
+        ASSERT_NO_FATAL_FAILURE(f_click("09:00", 2, false, {0}));
+        ASSERT_NO_FATAL_FAILURE(f_click("11:00", 1, true, {0, 1}));
+        ASSERT_NO_FATAL_FAILURE(f_click("11:00", 2, true, {0}));
+        ASSERT_NO_FATAL_FAILURE(f_menu_delete(XK_F10, XK_Shift));
+        EXPECT_EQ(Slots(core).vSlots, (std::vector<std::string>{"0 0 09:00"}))
+            << "Shift+F10: Delete deletes the focus slot and not the slot selected";
+        ShowAWhile("wizard keyboard menu");
+    });
+    const std::unique_ptr<EventDoc> p_saved = SaveByKeys();
+    EXPECT_EQ(Layout(*p_saved, 0), std::vector<std::string>{"09:00-10:00"});
+}
+
 // ---------------------------------------------- Save with the list open
 
 // A group chosen in the day grid's open list and Ctrl+S before Enter: the
@@ -1166,6 +1340,75 @@ TEST_F(GridPointerWxTest, ALockInATimeslotOfNoLengthIsShownAndUnlockedInTheDayGr
     EXPECT_EQ(Placements(*p_saved, 0), (std::vector<std::string>{"Hall 09:00+60 Orchestra locked",
                                                                    "Hall 10:00+60 Free practice", "Hall 11:00+60 -",
                                                                    "Hall 12:00+0 Drama"}));
+}
+
+// A timeslot of no length at the start of one of length, holding a lock
+// or empty (two files): every placement of the day grid is drawn on
+// screen, a click selects it alone, and a right-click and Unlock take its
+// lock off; the saved file keeps every timeslot and placement, unlocked.
+TEST_F(GridPointerWxTest, EveryPlacementBesideATimeslotOfNoLengthIsDrawnClickedAndUnlocked)
+{
+    for (int i_case = 0; i_case < 2; ++i_case) {
+        SCOPED_TRACE(i_case == 0 ? "Choir B of no length beside Theory 1" : "an empty one beside Orchestra");
+        testevent::EventBuilder event;
+        const std::vector<NoLengthPlacement> v_placed = NoLengthBesideEvent(event, i_case);
+        std::vector<std::string> v_expected = Placements(event.Doc(), 0);
+        for (std::string& s_placement : v_expected)
+            if (s_placement.size() > 7 && s_placement.compare(s_placement.size() - 7, 7, " locked") == 0)
+                s_placement.erase(s_placement.size() - 7);
+        ASSERT_NO_FATAL_FAILURE(Start(event));
+        for (const NoLengthPlacement& p : v_placed) {
+            SCOPED_TRACE(p.pGroup);
+            // The grid as it is now: a command of its menu makes it again.
+            ASSERT_TRUE(WaitUntil([this] { return View()->GetDayGrid() != nullptr && Grid().IsShownOnScreen(); },
+                                  kWaitMs));
+            DayGrid& grid = Grid();
+            DayGridCore& core = grid.GetCore();
+            const int i_set = event.VenueIndex(p.pVenue);
+            const int i_slot = SlotOf(core, i_set, p.pGroup);
+            ASSERT_GE(i_slot, 0) << "in the grid";
+            const wxRect rc_slot = SlotScreenRect(grid, 0, i_set, i_slot);
+            ASSERT_TRUE(grid.GetScreenRect().Contains(rc_slot)) << "in view";
+            ASSERT_GT(rc_slot.height, 6);
+            const wxRect rc_inside(grid.ScreenToClient(rc_slot.GetPosition()) + wxPoint(3, 3),
+                                   rc_slot.GetSize() - wxSize(6, 6));
+            EXPECT_TRUE(WaitUntil([&] { return ColoursShown(grid, rc_inside) >= 3; }, kWaitMs))
+                << "drawn: its fill and its name";
+            const wxPoint pt_middle = rc_slot.GetPosition() + wxPoint(rc_slot.width / 2, rc_slot.height / 2);
+            Device().MoveTo(pt_middle);
+            Device().Click(1);
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    for (int s = 0; s < core.GetNumSets(0); ++s)
+                        if (SelectedSlots(core, 0, s) != (s == i_set ? std::vector<int>{i_slot} : std::vector<int>{}))
+                            return false;
+                    return true;
+                },
+                kWaitMs))
+                << "the click selects it alone";
+            MenuWatch menu(grid);
+            StepScript script;
+            script.Then("the right-click", nullptr, [] { Device().Click(3); })
+                .Then("the menu opening", [&] { return menu.IsUp(); }, [] { Device().Tap('u'); })
+                .Then("the menu closing", [&] { return !menu.IsUp(); }, nullptr);
+            ASSERT_TRUE(script.Play()) << "stuck at " << script.Stuck();
+            EXPECT_TRUE(menu.WasEnabled(DayGridCore::ID_UNLOCK));
+            EXPECT_FALSE(menu.WasEnabled(DayGridCore::ID_LOCK));
+            EXPECT_TRUE(WaitUntil(
+                [&] {
+                    for (const std::string& s_placement : Placements(Doc(), 0))
+                        if (s_placement.find(p.pGroup) != std::string::npos)
+                            return s_placement.find(" locked") == std::string::npos;
+                    return false;
+                },
+                kWaitMs))
+                << "Unlock takes its lock off";
+        }
+        ShowAWhile("beside no length");
+        const std::unique_ptr<EventDoc> p_saved = SaveByKeys();
+        EXPECT_EQ(Placements(*p_saved, 0), v_expected);
+        Program.ShutDown();
+    }
 }
 
 } // namespace

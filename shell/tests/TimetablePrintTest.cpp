@@ -29,6 +29,7 @@
 #include "shell/timetable/TimetablePrintout.h"
 #include "shell/timetable/TimetableView.h"
 #include "testsupport/EventBuilder.h"
+#include "testsupport/NoLengthSlots.h"
 #include "testsupport/ui/GtkPrintToFile.h"
 #include "testsupport/ui/RotavexAppEnvironment.h"
 #include "testsupport/ui/WxLoopDriving.h"
@@ -659,6 +660,59 @@ const PdfWord* FindWord(const std::vector<PdfWord>& v_words, const std::string& 
             return &word;
     }
     return nullptr;
+}
+
+// Choir B locked in a timeslot of no length at 12:00 in the Studio, Theory 1
+// in the Studio's 12:00-13:15 and Theory 2 in the Hall's, printed by day
+// into a PDF file: every placement is read back, and the words of the two
+// in the Studio stand apart.
+TEST_F(TimetablePrintTest, EveryPlacementBesideATimeslotOfNoLengthPrintsIntoThePdfFile)
+{
+    if (PrintToFileSkipped())
+        GTEST_SKIP() << "ROTAVEX_PRINT_PDF=0: no print through the toolkit's dialog";
+    const fs::path fs_pdf = fsFolder / "nolength.pdf";
+    EXPECT_TRUE(ChildPassed(RunTestInChild("TimetablePrintTest.NoLengthChild", {{"ROTAVEX_PDF_OUT", fs_pdf.string()}})));
+    ASSERT_TRUE(fs::exists(fs_pdf)) << "the toolkit printed no file";
+    if (const char* p_dir = std::getenv("ROTAVEX_SHOT_DIR"))
+        fs::copy_file(fs_pdf, fs::path(p_dir) / "tt-nolength.pdf", fs::copy_options::overwrite_existing);
+    const std::vector<PdfWord> v_words = PdfWords(fs_pdf);
+    ASSERT_FALSE(v_words.empty()) << "pdftotext (poppler-utils) is needed";
+    // "Theory" followed by its number, and "Choir" by "B".
+    const auto f_named = [&](const std::string& s_first, const std::string& s_second) -> const PdfWord* {
+        for (std::size_t u = 0; u + 1 < v_words.size(); ++u)
+            if (v_words[u].sText == s_first && v_words[u + 1].sText == s_second)
+                return &v_words[u];
+        return nullptr;
+    };
+    const PdfWord* p_choir = f_named("Choir", "B");
+    const PdfWord* p_theory1 = f_named("Theory", "1");
+    const PdfWord* p_theory2 = f_named("Theory", "2");
+    ASSERT_NE(p_choir, nullptr) << "Choir B is printed";
+    ASSERT_NE(p_theory1, nullptr) << "Theory 1 is printed";
+    EXPECT_NE(p_theory2, nullptr) << "Theory 2 is printed";
+    const bool b_apart = p_choir->dRight <= p_theory1->dLeft || p_theory1->dRight <= p_choir->dLeft
+                         || p_choir->dBottom <= p_theory1->dTop || p_theory1->dBottom <= p_choir->dTop;
+    EXPECT_TRUE(b_apart) << "Choir B and Theory 1 are printed apart";
+}
+
+// The print of the test above, in its own process.
+TEST_F(TimetablePrintTest, NoLengthChild)
+{
+    const char* p_out = std::getenv("ROTAVEX_PDF_OUT");
+    if (p_out == nullptr)
+        GTEST_SKIP() << "run by EveryPlacementBesideATimeslotOfNoLengthPrintsIntoThePdfFile";
+    testevent::EventBuilder event;
+    NoLengthBesideEvent(event, 0);
+    event.Doc().GetPrintOptions().ePrintBy = PrintOptions::eDays;
+    event.Doc().GetPrintOptions().eSlotHeight = 0;
+    wxPrintDialogData dialog_data(TheApp()->GetPrintData());
+    wxPrinter printer(&dialog_data);
+    AllRows rows(event.Doc());
+    TimetablePrintout printout(event.Doc(), &rows);
+    PrintDialogAnswer answer(p_out);
+    answer.Start(500);
+    EXPECT_TRUE(printer.Print(&Frame(), &printout, true)) << "error " << wxPrinter::GetLastError();
+    Pump();
 }
 
 // A rehearsal day of hour slots with one of thirty minutes at 11:00, a

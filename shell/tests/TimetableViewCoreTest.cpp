@@ -5,7 +5,7 @@
 #include "framework/MessageBox.h"
 #include "model/EventDoc.h"
 #include "model/ShellPorts.h"
-#include "shell/tests/NoLengthSlots.h"
+#include "testsupport/NoLengthSlots.h"
 #include "shell/timetable/DayGridCore.h"
 #include "shell/timetable/TimetableViewCore.h"
 #include "testsupport/EventBuilder.h"

@@ -374,9 +374,7 @@ void DayGridCore::OnLButtonDblClk(const CPoint& pt)
     const ZelOleDateTime dt_time = PrecisePointToDayTime(pt, &i_day, &i_set);
     if (dt_time.GetStatus() != CHighTime::valid || i_day < 0 || i_set < 0)
         return;
-    int i_slot = GetTimeslotList(i_day, i_set).Find(dt_time, FALSE);
-    if (i_slot < 0)
-        i_slot = MomentAt(i_day, i_set, pt);
+    const int i_slot = FindSlotAt(i_day, i_set, dt_time, pt, FALSE);
     if (i_slot < 0)
         return;
     UnselectAll();

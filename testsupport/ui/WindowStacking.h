@@ -8,6 +8,7 @@
 // so that the tests need none of its headers.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <dlfcn.h>
@@ -135,6 +136,8 @@ inline void AnswerMessageBox(void* p_box, int i_response = -5)
 // What the window shows on the display now, read back from the display
 // server (so what its last painting left there); an invalid image when the
 // display cannot be read. Parts another window covers read as that window.
+// The image is in the toolkit's points: on a scaled desktop the display's
+// pixels come as many times as many, and each point reads its first pixel.
 inline wxImage CaptureOnScreen(wxWindow& window)
 {
     using namespace wmstack;
@@ -142,9 +145,10 @@ inline wxImage CaptureOnScreen(wxWindow& window)
     auto p_pixels = Find<unsigned char* (*)(void*)>("gdk_pixbuf_get_pixels");
     auto p_stride = Find<int (*)(void*)>("gdk_pixbuf_get_rowstride");
     auto p_channels = Find<int (*)(void*)>("gdk_pixbuf_get_n_channels");
+    auto p_width = Find<int (*)(void*)>("gdk_pixbuf_get_width");
     auto p_unref = Find<void (*)(void*)>("g_object_unref");
     const wxSize size = window.GetClientSize();
-    if (!p_capture || !p_pixels || !p_stride || !p_channels || !p_unref || size.x <= 0 || size.y <= 0)
+    if (!p_capture || !p_pixels || !p_stride || !p_channels || !p_width || !p_unref || size.x <= 0 || size.y <= 0)
         return {};
     void* p_pixbuf = p_capture(window.GTKGetDrawingWindow(), 0, 0, size.x, size.y);
     if (p_pixbuf == nullptr)
@@ -153,9 +157,10 @@ inline wxImage CaptureOnScreen(wxWindow& window)
     const unsigned char* p_data = p_pixels(p_pixbuf);
     const int i_stride = p_stride(p_pixbuf);
     const int n_channels = p_channels(p_pixbuf);
+    const int i_scale = std::max(1, p_width(p_pixbuf) / size.x);
     for (int y = 0; y < size.y; ++y)
         for (int x = 0; x < size.x; ++x) {
-            const unsigned char* p = p_data + y * i_stride + x * n_channels;
+            const unsigned char* p = p_data + y * i_scale * i_stride + x * i_scale * n_channels;
             image.SetRGB(x, y, p[0], p[1], p[2]);
         }
     p_unref(p_pixbuf);

@@ -224,6 +224,7 @@ void ZelTimeslotGrid::GetSlotRect(UINT u_day, UINT u_set, UINT u_slot, CRect& rc
     rc.left = rc_column.left;
     rc.right = rc_column.right;
     GetSlotTopBot(slot, rc);
+    ShareColumnWithMoments(list, static_cast<int>(u_slot), rc);
     const LONG l_key = slot.GetCombinationKey();
     if (b_combined && l_key >= 0) {
         // A run of slots of one combination forms one inset block.
@@ -235,6 +236,31 @@ void ZelTimeslotGrid::GetSlotRect(UINT u_day, UINT u_set, UINT u_slot, CRect& rc
         if (i_slot + 1 >= list.GetCount() || list[i_slot + 1].GetCombinationKey() != l_key)
             rc.bottom -= i_border;
     }
+}
+
+void ZelTimeslotGrid::ShareColumnWithMoments(const ZelTimeslotList& list, int i_slot, CRect& rc) const
+{
+    // A moment takes no time from the slots of its column, so its band
+    // (a line of text high, hanging from its time) falls over whatever
+    // slot starts at its time, holds it or starts just below it. The
+    // column is split only where that happens: the other slots keep its
+    // whole width.
+    const bool b_moment = IsMoment(list[i_slot]);
+    bool b_crossed = false;
+    for (int i = 0; i < list.GetCount() && !b_crossed; ++i) {
+        if (i == i_slot || IsMoment(list[i]) == b_moment)
+            continue;
+        CRect rc_other;
+        GetSlotTopBot(list[i], rc_other);
+        b_crossed = rc_other.top < rc.bottom && rc.top < rc_other.bottom;
+    }
+    if (!b_crossed)
+        return;
+    const LONG i_middle = rc.left + rc.Width() / 2;
+    if (b_moment)
+        rc.left = i_middle;
+    else
+        rc.right = i_middle;
 }
 
 void ZelTimeslotGrid::GetDisplayRect(CRect& rc) const { GetDisplayRect(pHost->GetClientArea(), rc); }

@@ -71,7 +71,7 @@ int ZelTimeslotGrid::OnCommand(UINT u_id)
     case ID_EDIT_COPY: OnCopy(); return 1;
     case ID_EDIT_CUT: OnCut(); return 1;
     case ID_EDIT_PASTE: OnPaste(); return 1;
-    case ID_TSLOT_SHOWMENU: GeneralPopup(GetKeyboardMenuPoint(), nullptr); return 1;
+    case ID_TSLOT_SHOWMENU: KeyboardPopup(); return 1;
     case ID_TSLOT_24HOUR: On24Hour(); return 1;
     case ID_TSLOT_LENGTH: OnSlotLength(); return 1;
     case ID_TSLOT_RESOLUTION: OnTslotResolution(); return 1;
@@ -558,13 +558,14 @@ int ZelTimeslotGrid::FindLatest(int& i_day, int& i_set, int& i_slot, const DayAr
     ZelOleDateTimeSpan dts_best;
     for (int d = 0; d < days.GetSize() && d < DayDefinitions.GetSize(); ++d)
         for (int s = 0; s < days[d].GetSize(); ++s) {
-            const int n = days[d][s].GetCount();
-            if (n == 0)
-                continue;
-            const ZelOleDateTimeSpan dts = days[d][s][n - 1].GetEnd() - DayDefinitions[d].dtDayStart;
-            if (i_day < 0 || dts > dts_best) {
-                dts_best = dts;
-                i_day = d, i_set = s, i_slot = n - 1;
+            // Not always the last by start: a moment may lie inside a
+            // slot that starts before it.
+            for (int i = 0; i < days[d][s].GetCount(); ++i) {
+                const ZelOleDateTimeSpan dts = days[d][s][i].GetEnd() - DayDefinitions[d].dtDayStart;
+                if (i_day < 0 || dts > dts_best) {
+                    dts_best = dts;
+                    i_day = d, i_set = s, i_slot = i;
+                }
             }
         }
     return i_day >= 0;
@@ -1007,14 +1008,19 @@ void ZelTimeslotGrid::OnRButtonDown(UINT, const CPoint& pt)
         return;
     // As the desktop's lists do: the menu that follows acts on the slot
     // clicked, and on a selection the slot belongs to as a whole.
-    int b_changed = 0;
-    if (!Days[i_day][i_set][i_slot].IsSelected()) {
-        b_changed = UnselectAll();
-        b_changed |= Select(i_day, i_set, i_slot, FALSE, FALSE, 0);
-    }
+    const int b_changed = SelectForMenu(i_day, i_set, i_slot);
     SetFocus(i_day, i_set, i_slot);
     if (b_changed)
         SelectionChanged();
+}
+
+int ZelTimeslotGrid::SelectForMenu(int i_day, int i_set, int i_slot)
+{
+    if (Days[i_day][i_set][i_slot].IsSelected())
+        return 0;
+    int b_changed = UnselectAll();
+    b_changed |= Select(i_day, i_set, i_slot, FALSE, FALSE, 0);
+    return b_changed;
 }
 
 void ZelTimeslotGrid::OnLButtonUp(UINT, const CPoint& pt)
@@ -1097,11 +1103,8 @@ ZelTimeslotGrid::Pointed ZelTimeslotGrid::PointedAt(const CPoint& pt, std::strin
     const ZelOleDateTime dt_axis = PointToTimeOfDay(pt, FALSE, FALSE);
     if (!dt_axis.IsValid())
         return Pointed::Time;
-    if (b_day && i_set >= 0) {
-        i_slot = Days[i_day][i_set].Find(GetDayTime(static_cast<UINT>(i_day), dt_axis), FALSE);
-        if (i_slot < 0)
-            i_slot = MomentAt(i_day, i_set, pt);
-    }
+    if (b_day && i_set >= 0)
+        i_slot = FindSlotAt(i_day, i_set, GetDayTime(static_cast<UINT>(i_day), dt_axis), pt, FALSE);
     if (i_slot < 0) {
         s_tip = FormatTime(PointToTimeOfDay(pt, FALSE, TRUE));
         return Pointed::Time;
@@ -1115,13 +1118,28 @@ ZelTimeslotGrid::Pointed ZelTimeslotGrid::PointedAt(const CPoint& pt, std::strin
     return Pointed::Slot;
 }
 
-int ZelTimeslotGrid::FindSlotAt(int i_day, int i_set, const ZelOleDateTime& dt_time, const CPoint& pt) const
+int ZelTimeslotGrid::FindSlotAt(int i_day, int i_set, const ZelOleDateTime& dt_time, const CPoint& pt,
+                                 BOOL b_ends) const
 {
+    // A moment's band lies over the time of another slot only beside it,
+    // in its half of the column: the band first, then the slot the time
+    // falls in, if the point is in its half.
+    const int i_moment = MomentAt(i_day, i_set, pt);
+    if (i_moment >= 0)
+        return i_moment;
     const ZelTimeslotList& list = Days[i_day][i_set];
-    int i_slot = list.Find(dt_time, FALSE);
-    if (i_slot < 0)
-        i_slot = list.Find(dt_time, TRUE);
-    return i_slot >= 0 ? i_slot : MomentAt(i_day, i_set, pt);
+    for (const BOOL b_inclusive : {FALSE, TRUE}) {
+        if (b_inclusive && !b_ends)
+            break;
+        for (int i = list.GetCount() - 1; i >= 0; --i) {
+            if (IsMoment(list[i]) || !list[i].Within(dt_time, b_inclusive))
+                continue;
+            CRect rc;
+            GetSlotRect(static_cast<UINT>(i_day), static_cast<UINT>(i_set), static_cast<UINT>(i), rc, FALSE);
+            return rc.left <= pt.x && pt.x < rc.right ? i : -1;
+        }
+    }
+    return -1;
 }
 
 int ZelTimeslotGrid::MomentAt(int i_day, int i_set, const CPoint& pt) const

@@ -270,13 +270,14 @@ public:
     // slot lasts a minute at least); an owner hands one in, of this
     // length, for a time of no length its data holds, as a timeslot of no
     // length a file can hold. It is drawn as a band one line of text high
-    // that hangs from its time, and the band takes clicks.
+    // that hangs from its time, and the band takes clicks. It shares its
+    // time with the slots of its column (a slot may start at it or hold
+    // it): where its band crosses a slot, the slot keeps the left half of
+    // the column and the band takes the right, so that neither hides the
+    // other.
     static ZelOleDateTimeSpan dtsMomentLength() { return ZelOleDateTimeSpan(CHighTimeSpan(1)); }
-    static bool IsMoment(const ZelTimeslot& slot) { return IsMomentLength(slot.GetLengthSpan()); }
-    static bool IsMomentLength(const ZelOleDateTimeSpan& dts_length)
-    {
-        return dts_length.IsValid() && dts_length.IsPositive() && dts_length < ZelOleDateTimeSpan(0, 0, 0, 1);
-    }
+    static bool IsMoment(const ZelTimeslot& slot) { return slot.IsMoment() != FALSE; }
+    static bool IsMomentLength(const ZelOleDateTimeSpan& dts_length) { return ZelTimeslot::IsMomentLength(dts_length); }
 
     // The process-wide choices.
     static ZelTimeslotSettings& Settings();
@@ -470,6 +471,10 @@ public:
         GetSlotRect(u_day, u_set, u_slot, rc, bCombinationsSet);
     }
     void GetSlotTopBot(const ZelTimeslot& slot, CRect& rc) const;
+    // The half of the column a slot keeps where it and a moment's band
+    // cross (see dtsMomentLength): rc, the slot's own height over the
+    // column's width, narrowed to it.
+    void ShareColumnWithMoments(const ZelTimeslotList& list, int i_slot, CRect& rc) const;
     void GetDisplayRect(CRect& rc) const;
     void GetDisplayRect(const CRect& rc_client, CRect& rc) const;
     // The first and last time of day shown; a negative hour or minute
@@ -534,8 +539,13 @@ public:
     // the grid's own.
     virtual void GeneralPopup(const CPoint& pt, const ZelMenu* p_extra);
     // The context menu asked for at a client point; a negative point (from
-    // the keyboard) opens it where the keyboard is (GetKeyboardMenuPoint).
+    // the keyboard) is KeyboardPopup.
     void OnContextMenu(const CPoint& pt);
+    // The menu asked for by the keyboard (the menu key, Shift+F10, Alt+M):
+    // a focus slot that is not selected becomes the selection alone, as
+    // a right-click on it makes it, and the menu opens where the keyboard
+    // is (GetKeyboardMenuPoint).
+    void KeyboardPopup();
     // Where a menu asked for by the keyboard opens: over the focus slot,
     // brought into view first; without one, at the top left of the slots'
     // area.
@@ -581,6 +591,10 @@ public:
     // the menu acts on what was clicked; on a selected slot the selection
     // stays. Either way that slot takes the focus.
     void OnRButtonDown(UINT u_flags, const CPoint& pt);
+    // The slot a menu is opened on, made the selection alone unless it is
+    // selected already (then the selection stays whole); non-zero when
+    // the selection changed.
+    int SelectForMenu(int i_day, int i_set, int i_slot);
     void OnLButtonUp(UINT u_flags, const CPoint& pt);
     void OnMouseMove(UINT u_flags, const CPoint& pt);
     // The pointer left the window.
@@ -795,10 +809,11 @@ protected:
     // it there (or gone when nothing is): after the view changed under a
     // pointer that stayed, or the window came back to the front.
     void ShowTipAtPointer();
-    // The slot of the column at a point and its time: the one the time
-    // falls in, else the one it ends, else a moment whose band holds the
-    // point; -1.
-    int FindSlotAt(int i_day, int i_set, const ZelOleDateTime& dt_time, const CPoint& pt) const;
+    // The slot of the column at a point and its time: a moment whose band
+    // holds the point, else the one the time falls in, else (b_ends) the
+    // one it ends, when the point is in the part of the column the slot
+    // is drawn over; -1.
+    int FindSlotAt(int i_day, int i_set, const ZelOleDateTime& dt_time, const CPoint& pt, BOOL b_ends = TRUE) const;
     // The moment of the column whose band holds the point; -1.
     int MomentAt(int i_day, int i_set, const CPoint& pt) const;
     int CheckVertAutoScroll(int i_y, const CRect* p_rect);

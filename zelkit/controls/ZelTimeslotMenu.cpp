@@ -135,7 +135,22 @@ void ZelTimeslotGrid::GeneralPopup(const CPoint& pt, const ZelMenu* p_extra)
 
 void ZelTimeslotGrid::OnContextMenu(const CPoint& pt)
 {
-    GeneralPopup(pt.x < 0 || pt.y < 0 ? GetKeyboardMenuPoint() : pt, nullptr);
+    if (pt.x < 0 || pt.y < 0)
+        KeyboardPopup();
+    else
+        GeneralPopup(pt, nullptr);
+}
+
+void ZelTimeslotGrid::KeyboardPopup()
+{
+    // The keyboard's menu acts on the focus slot as a right-click acts on
+    // the slot clicked: an arrow moves the focus without the selection,
+    // and a menu opened there with the selection elsewhere would offer
+    // and carry out commands on slots the user is not at.
+    int i_day, i_set, i_slot;
+    if (FindFocus(i_day, i_set, i_slot) && SelectForMenu(i_day, i_set, i_slot))
+        SelectionChanged();
+    GeneralPopup(GetKeyboardMenuPoint(), nullptr);
 }
 
 CPoint ZelTimeslotGrid::GetKeyboardMenuPoint()

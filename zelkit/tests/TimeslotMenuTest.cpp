@@ -166,6 +166,95 @@ TEST_F(MenuTest, TheMenuOpensAtThePointOrOnTheFocusSlot)
     }
 }
 
+// The slots' starts, "*" after a selected one.
+std::vector<std::string> Starts(const ZelTimeslotList& list)
+{
+    std::vector<std::string> v;
+    for (int i = 0; i < list.GetCount(); ++i)
+        v.push_back(list[i].GetStart().FormatHHMM() + (list[i].IsSelected() ? "*" : ""));
+    return v;
+}
+
+// The focus taken off the selection (by an arrow in a read-only grid, by
+// Esc and an arrow, or by a Ctrl+click that takes the slot clicked out of
+// the selection): the menu asked for by the keyboard acts where the focus
+// is, as a right-click there would, so that its commands never reach
+// slots the user is not at. A focus slot of the selection keeps the
+// selection whole.
+TEST_F(MenuTest, TheKeyboardsMenuSelectsTheFocusSlotAloneUnlessItIsSelected)
+{
+    struct Case {
+        const char* pName;
+        int bReadOnly;
+        std::vector<int> vClicked; // the first clicked, the rest with Ctrl
+        std::vector<UINT> vKeys;   // pressed after the clicks
+        int iFocus;
+        std::vector<std::string> vBefore, vAfter;
+        int nSelChanged;
+    } const a_cases[] = {
+        {"read-only, an arrow", TRUE, {0}, {VK_DOWN, VK_DOWN}, 2,
+         {"08:00*", "08:30", "09:00"}, {"08:00", "08:30", "09:00*"}, 1},
+        {"Esc and an arrow", FALSE, {0}, {VK_ESCAPE, VK_DOWN}, 1,
+         {"08:00", "08:30", "09:00"}, {"08:00", "08:30*", "09:00"}, 1},
+        {"Ctrl+click out of the selection", FALSE, {0, 2, 2}, {}, 2,
+         {"08:00*", "08:30", "09:00"}, {"08:00", "08:30", "09:00*"}, 1},
+        {"the focus on a slot of the selection", FALSE, {0, 2}, {}, 2,
+         {"08:00*", "08:30", "09:00*"}, {"08:00*", "08:30", "09:00*"}, 0},
+        {"read-only, the focus on a slot of the selection", TRUE, {1, 0}, {VK_DOWN}, 1,
+         {"08:00*", "08:30*", "09:00"}, {"08:00*", "08:30*", "09:00"}, 0},
+    };
+    struct Opener {
+        const char* pName;
+        std::function<void(TestGrid&)> fOpen;
+    } const a_openers[] = {
+        {"the menu key", [](TestGrid& grid) { grid.OnContextMenu(CPoint(-1, -1)); }},
+        {"Alt+M", [](TestGrid& grid) { EXPECT_TRUE(grid.PreTranslateKey('M', KM_ALT)); }},
+    };
+    for (const Opener& o : a_openers)
+        for (const Case& c : a_cases) {
+            SCOPED_TRACE(std::string(o.pName) + ", " + c.pName);
+            SetUp();
+            Build();
+            Grid.Put(0, 0, At(8, 0), 30);
+            Grid.Put(0, 0, At(8, 30), 30);
+            Grid.Put(0, 0, At(9, 0), 30);
+            Grid.Recompute();
+            Grid.SetReadOnly(c.bReadOnly);
+            for (std::size_t u = 0; u < c.vClicked.size(); ++u) {
+                const CPoint pt = Grid.Centre(0, 0, c.vClicked[u]);
+                Grid.OnLButtonDown(u > 0 ? UINT{MK_CONTROL} : UINT{0}, pt);
+                Grid.OnLButtonUp(0, pt);
+            }
+            for (const UINT u_key : c.vKeys)
+                EXPECT_TRUE(Grid.PreTranslateKey(u_key, 0));
+            int d, s, i_focus;
+            ASSERT_TRUE(Grid.FindFocus(d, s, i_focus));
+            ASSERT_EQ(i_focus, c.iFocus);
+            ASSERT_EQ(Starts(Grid.GetTimeslotList(0, 0)), c.vBefore);
+            Host.vCodes.clear();
+            const int n_menus = Host.nMenus;
+            o.fOpen(Grid);
+            ASSERT_EQ(Host.nMenus, n_menus + 1);
+            EXPECT_EQ(Starts(Grid.GetTimeslotList(0, 0)), c.vAfter);
+            EXPECT_EQ(Host.Count(ZTSN_SELCHANGED), c.nSelChanged);
+            Grid.FindFocus(d, s, i_focus);
+            EXPECT_EQ(i_focus, c.iFocus) << "the focus stays";
+            // The menu was made for the selection it acts on.
+            EXPECT_FALSE(Greyed(Host.vMenu).count(G::ID_EDIT_COPY));
+            EXPECT_EQ(Greyed(Host.vMenu).count(G::ID_EDIT_CLEAR) == 1, c.bReadOnly != 0);
+        }
+    // Without a focus slot the menu leaves the selection as it is.
+    SetUp();
+    Build();
+    Grid.Put(0, 0, At(8, 0), 30);
+    Grid.Put(0, 0, At(9, 0), 30);
+    Grid.Select(0, 0, 1, FALSE, FALSE);
+    int d, s, i;
+    ASSERT_FALSE(Grid.FindFocus(d, s, i));
+    Grid.OnContextMenu(CPoint(-1, -1));
+    EXPECT_EQ(Starts(Grid.GetTimeslotList(0, 0)), (std::vector<std::string>{"08:00", "09:00*"}));
+}
+
 TEST_F(MenuTest, LengthResolutionAnd24HourTimes)
 {
     Build();

@@ -148,7 +148,7 @@ BOOL ZelTimeslot::Follows(const ZelTimeslot& previous) const
 
 BOOL ZelTimeslot::Overlaps(const ZelTimeslot& other) const
 {
-    if (!IsValid() || !other.IsValid() || uSetIndex != other.uSetIndex)
+    if (!IsValid() || !other.IsValid() || uSetIndex != other.uSetIndex || IsMoment() != other.IsMoment())
         return FALSE;
     return Start < other.GetEnd() && other.Start < GetEnd() ? TRUE : FALSE;
 }

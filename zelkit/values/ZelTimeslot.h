@@ -68,8 +68,18 @@ public:
     BOOL Within(const ZelOleDateTime& o_time, BOOL b_inclusive) const;
     // Same set, and the previous slot ends exactly where this one starts.
     BOOL Follows(const ZelTimeslot& previous) const;
-    // Same set, and [start, end) of the two intersect.
+    // Same set, and [start, end) of the two intersect; a moment overlaps
+    // no slot but a moment.
     BOOL Overlaps(const ZelTimeslot& other) const;
+    // A moment: a valid slot shorter than a second, which stands for a
+    // time of no length (see ZelTimeslotGrid::dtsMomentLength). It takes
+    // no time from the slot it starts or lies in, so that a list holds
+    // both.
+    BOOL IsMoment() const { return IsMomentLength(Length) ? TRUE : FALSE; }
+    static bool IsMomentLength(const ZelOleDateTimeSpan& o_length)
+    {
+        return o_length.IsValid() && o_length.IsPositive() && o_length < ZelOleDateTimeSpan(0, 0, 0, 1);
+    }
 
     // "09:00 - 10:30 (1h30m)"; empty for a slot that is not valid.
     std::string FormatHHMM(char c_sep) const;
