@@ -30,15 +30,36 @@ bool SameTime(const CHighTime& dt_a, const CHighTime& dt_b)
 // The time of day to the minute, as the fields show it.
 std::string MinuteOfDay(const CHighTime& dt) { return ZelOleDateTime(dt).FormatHHMM(); }
 
+// "24:00" as a clock that counts to 24 shows the end of the day, with any
+// of the separators a time takes ("24.00", "24:00:00", "2400"); no other
+// time has the hour 24.
+bool IsTwentyFour(const std::string& s_text)
+{
+    std::string s_bare;
+    for (const char c : s_text)
+        if (c != ' ')
+            s_bare += c;
+    if (s_bare.rfind("24", 0) != 0)
+        return false;
+    if (std::any_of(s_bare.begin(), s_bare.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+        return false;
+    // The same text with the hour 0 reads as midnight, and only then.
+    ZelOleDateTime o_time;
+    const std::string s_midnight = "00" + s_bare.substr(2);
+    return o_time.SetTimeFromString(s_midnight.c_str()) && o_time.IsValid() && o_time.GetHour() == 0
+        && o_time.GetMinute() == 0 && o_time.GetSecond() == 0;
+}
+
 // A typed time of day on the layouts' base date; unset when it does not
-// read as a time.
+// read as a time. "24:00" is the end of the day, as 0:00 is at the end.
 CHighTime ParseTime(const std::string& s_text, BOOL b_end)
 {
     ZelOleDateTime o_time;
-    if (s_text.empty() || !o_time.SetTimeFromString(s_text.c_str()) || !o_time.IsValid())
+    const std::string s_read = IsTwentyFour(s_text) ? std::string("00:00") : s_text;
+    if (s_read.empty() || !o_time.SetTimeFromString(s_read.c_str()) || !o_time.IsValid())
         return Unset();
     CHighTime dt = o_time;
-    SetSlotBaseDate(dt, b_end);
+    SetSlotBaseDate(dt, b_end || s_read != s_text);
     return dt;
 }
 
@@ -278,7 +299,9 @@ bool TimeslotsPageCore::Exchange(const std::string& s_start, const std::string& 
     // regenerated from them, and then the start must come before the end.
     const bool b_typed = Typed(dt_start, dtShownStart) || Typed(dt_end, dtShownEnd)
                          || (!s_length.empty() && l_length != static_cast<long>(uShownLength));
-    if (IsSet(dt_start) && IsSet(dt_end) && !(dt_start < dt_end) && b_typed) {
+    // A day that starts at its end starts before no end.
+    const bool b_starts_at_end = IsTwentyFour(s_start);
+    if (b_starts_at_end || (IsSet(dt_start) && IsSet(dt_end) && !(dt_start < dt_end) && b_typed)) {
         ShowMessageId(IDS_DAY_START_NOT_BEFORE_END, "", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }

@@ -1,4 +1,5 @@
 #include "framework/ui/FocusKeeper.h"
+#include "framework/ui/WxWorkWindow.h"
 
 #include <algorithm>
 #include <iterator>
@@ -136,6 +137,8 @@ public:
             OnFocusLost(static_cast<wxFocusEvent&>(event));
         else if (e_type == wxEVT_ACTIVATE && static_cast<wxActivateEvent&>(event).GetActive())
             OnActivate(wxDynamicCast(event.GetEventObject(), wxWindow));
+        else if (e_type == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown())
+            OnShown(wxDynamicCast(event.GetEventObject(), wxTopLevelWindow));
         return Event_Skip;
     }
 
@@ -193,6 +196,20 @@ private:
         // controls, or give the keyboard on itself.
         const wxWeakRef<wxWindow> p_ref(p_window);
         wxTheApp->CallAfter([p_ref] { HandOnFromGreyed(p_ref.get()); });
+    }
+    // A window shown over the main window while that takes no input (a
+    // print preview, which disables the program's other windows as it
+    // opens) holds the program's keys, as a modal dialog does: a click on
+    // the main window gives the keyboard back to it instead of leaving
+    // the keys to a window that ignores them.
+    static void OnShown(wxTopLevelWindow* p_window)
+    {
+        if (p_window == nullptr || wxTheApp == nullptr || p_window->IsBeingDeleted())
+            return;
+        const wxWindow* p_main = wxTheApp->GetTopWindow();
+        if (p_main == nullptr || p_main == p_window || !p_main->IsShown() || p_main->IsEnabled())
+            return;
+        WxTakeProgramKeys(*p_window);
     }
     void OnActivate(wxWindow* p_top)
     {

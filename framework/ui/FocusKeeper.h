@@ -24,6 +24,13 @@
 // disabled), and when another window of the program has taken the keyboard
 // since (a print preview the dialog led to).
 //
+// A window shown while the main window takes no input (a print preview,
+// which disables the program's other windows) holds the program's keys
+// as a modal dialog does (WxTakeProgramKeys): a click on the main window
+// gives the keyboard back to it, and Escape then closes it. Sheets,
+// wizards, dialogs and message boxes are modal windows of the toolkit and
+// hold them already.
+//
 // A control that greys while it has the keyboard (a button whose work is
 // done, as a page's Apply once applied) leaves it nowhere as well: the
 // toolkit takes the focus from a disabled widget and gives it to none, so

@@ -143,6 +143,67 @@ private:
     bool bAdded = false;
 };
 
+bool IsKeyEvent(wxEventType e_type)
+{
+    return e_type == wxEVT_KEY_DOWN || e_type == wxEVT_KEY_UP || e_type == wxEVT_CHAR || e_type == wxEVT_CHAR_HOOK;
+}
+
+// The keys kept from a window that takes input again after work held it:
+// those typed before that moment, which waited while the program was busy
+// ending the work, were meant for the work's windows.
+class KeyShield : public wxEventFilter {
+public:
+    void Add(wxWindow& beneath, std::uint32_t u_now)
+    {
+        if (!bAdded) {
+            wxEvtHandler::AddFilter(this);
+            bAdded = true;
+        }
+        const Clock::time_point t_now = Clock::now();
+        vWatches.erase(std::remove_if(vWatches.begin(), vWatches.end(),
+                                      [&](const Watch& watch) { return watch.tUntil < t_now || watch.pBeneath.get() == &beneath; }),
+                       vWatches.end());
+        // Long enough for the keys that waited to be handled, however busy
+        // the machine; the server's stamps decide.
+        vWatches.push_back({wxWeakRef<wxWindow>(&beneath), u_now, t_now + std::chrono::seconds(10)});
+    }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (vWatches.empty() || !IsKeyEvent(event.GetEventType()))
+            return Event_Skip;
+        // A key the program sends itself has no stamp, and is its own.
+        const auto u_stamp = static_cast<std::uint32_t>(event.GetTimestamp());
+        auto* p_window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        if (u_stamp == 0 || p_window == nullptr)
+            return Event_Skip;
+        const wxWindow* p_top = wxGetTopLevelParent(p_window);
+        const Clock::time_point t_now = Clock::now();
+        for (const Watch& watch : vWatches)
+            if (watch.tUntil >= t_now && watch.pBeneath.get() == p_top
+                && static_cast<std::int32_t>(u_stamp - watch.uSince) < 0)
+                return Event_Processed;
+        return Event_Skip;
+    }
+
+private:
+    struct Watch {
+        wxWeakRef<wxWindow> pBeneath;
+        // The server's time when the window took input again.
+        std::uint32_t uSince;
+        Clock::time_point tUntil;
+    };
+    std::vector<Watch> vWatches;
+    bool bAdded = false;
+};
+
+KeyShield& Keys()
+{
+    // Never destroyed, as the shield of clicks.
+    static KeyShield* p_keys = new KeyShield;
+    return *p_keys;
+}
+
 ClickShield& Shield()
 {
     // Never destroyed: the toolkit's list of filters may go before a
@@ -187,7 +248,10 @@ void WxKeepClicksFromBeneath(wxTopLevelWindow& window)
 void WxBeneathTakesInputAgain(wxTopLevelWindow& beneath)
 {
     const int i_double_ms = std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC), 200);
-    Shield().Renew(&beneath, ServerTimeNow(beneath), i_double_ms);
+    const std::uint32_t u_now = ServerTimeNow(beneath);
+    Shield().Renew(&beneath, u_now, i_double_ms);
+    if (u_now != 0 && wxTheApp != nullptr)
+        Keys().Add(beneath, u_now);
 }
 
 // ---- WxStillWindow ----

@@ -15,6 +15,12 @@
 //   the window goes, keeps the clicks made where it was from the
 //   program's windows for the desktop's double-click time (and from the
 //   main window for that time again once it takes input again).
+// - The keys as the work ends: a key typed while the work's last window
+//   goes or its end message comes waits, on a busy machine, until the
+//   program has ended the work, and then reached the main window, enabled
+//   by then, where Enter opened the focused venue's sheet. Once the main
+//   window takes input again (WxBeneathTakesInputAgain), the keys typed
+//   before that moment go nowhere: they were meant for the work's windows.
 // - The window it holds still: a worker owns the event's data, so the main
 //   window must not paint from it. Frozen by the toolkit alone, the parts
 //   of it another window uncovers stay black; a WxStillWindow shows the
@@ -35,7 +41,8 @@ void WxKeepClicksFromBeneath(wxTopLevelWindow& window);
 // The window beneath takes input again (the main window, enabled once the
 // work that held it has ended, which may be a while after its window
 // went): the clicks made where that window was are kept from it for the
-// double-click time from now too.
+// double-click time from now too, and the keys typed before now go
+// nowhere.
 void WxBeneathTakesInputAgain(wxTopLevelWindow& beneath);
 
 class WxStillWindow {

@@ -19,6 +19,12 @@ rvx_add_test(NAME sheets_access_keys_tests
 rvx_add_test(NAME sheets_page_keys_tests
   SOURCES tests/PageKeysWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
   LIBS rotavex_app rotavex_sheets WX WM)
+# A real click on the main window beside the print preview, a venue's sheet
+# and a message box, then Escape: the window that holds the main window
+# takes it.
+rvx_add_test(NAME sheets_held_main_window_tests
+  SOURCES tests/HeldMainWindowWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
+  LIBS rotavex_app rotavex_sheets PkgConfig::GTK3 WX WM)
 # Text a sheet refuses, under a window manager with real keys, clicks and
 # clipboard: a character an event file cannot keep refused as it is typed or
 # pasted into a text, cell or combo box, anything but digits into a number

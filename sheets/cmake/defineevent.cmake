@@ -29,3 +29,8 @@ add_test(NAME sheets_texts_small_screen_tests
   COMMAND ${PROJECT_SOURCE_DIR}/testsupport/run-on-display --wm $<TARGET_FILE:sheets_texts_tests> --gtest_brief=1)
 set_tests_properties(sheets_texts_small_screen_tests PROPERTIES LABELS display TIMEOUT 300 ENVIRONMENT
   "ROTAVEX_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data;ROTAVEX_TEST_SCREEN=1024x600x24;GDK_DPI_SCALE=1.5")
+# The calendar's keys at its first and last days, and "24:00" typed as the
+# end of the day, with real keys and clicks under a window manager.
+rvx_add_test(NAME sheets_define_event_keys_tests
+  SOURCES tests/DefineEventKeysWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
+  LIBS rotavex_app rotavex_sheets WX WM)

@@ -82,6 +82,10 @@ TEST(TimeslotsPage, GeneratesSlotsFromStartEndAndLength)
         {"09:00", "17:00", "30", 16, "09:00", "17:00"},
         {"09:00", "17:00", "45", 10, "09:00", "16:30"},  // a slot past the end is not made
         {"18:00", "00:00", "60", 6, "18:00", "00:00"},   // 00:00 is the end of the day
+        {"18:00", "24:00", "60", 6, "18:00", "00:00"},   // and so is 24:00, in every form a time takes
+        {"18:00", "24.00", "60", 6, "18:00", "00:00"},
+        {"18:00", "24:00:00", "60", 6, "18:00", "00:00"},
+        {"18:00", " 2400", "60", 6, "18:00", "00:00"},
         {"8:30am", "12:30pm", "120", 2, "08:30", "12:30"},
     };
     for (const Case& c : a_cases) {
@@ -111,6 +115,9 @@ TEST(TimeslotsPage, RefusesBadSimpleSettings)
         {"09:00", "17:00", "abc", "Your timeslot length must be between 1 minute and 1440 minutes (inclusive)."},
         {"09:00", "17:00", "99999999999999", "Your timeslot length must be between 1 minute and 1440 minutes (inclusive)."},
         {"09:00", "17:00", "1440", nullptr},
+        {"24:00", "17:00", "30", "Your day start time must be before your day end time."},
+        {"24.00", "", "30", "Your day start time must be before your day end time."},
+        {"09:00", "24:00", "30", nullptr},
         {"not a time", "17:00", "30", nullptr},  // that value is unset, the day keeps its own
     };
     for (const Case& c : a_cases) {

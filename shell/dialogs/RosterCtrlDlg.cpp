@@ -360,6 +360,11 @@ void WxRosterDialogPort::Run(EventDoc& doc)
         dlg.ShowModal();
         p_failure = dlg.TakeFailure();
     }
+    // The keys typed as the dialog ended (a second Enter on its OK, one
+    // meant for its message) were the dialog's: none reaches the main
+    // window's pane.
+    if (auto* p_main = wxDynamicCast(TopWindow(), wxTopLevelWindow))
+        WxBeneathTakesInputAgain(*p_main);
     // With the dialog gone, for the roster driver to report.
     if (p_failure)
         std::rethrow_exception(p_failure);

@@ -273,7 +273,13 @@ bool CRotavexApp::OnInit()
 
 bool CRotavexApp::StartUp(const std::string& s_file)
 {
+    // Decided once, before anything can end the splash (its timer, a key,
+    // a click, a message of the start-up): a file named on the command line
+    // never brings the start-up dialog, however slowly the start goes.
+    // Cleared only later, the splash could end first on a busy machine and
+    // leave the dialog due over the opened event.
     AppSettings::SetStartupDialogFlag(TRUE);
+    AppSettings::CommandLineNamesFile(!s_file.empty());
     if (!AppSettings::CheckRequiredModules(RequiredModules(), GetModuleVersion))
         return false;
     if (!pClock)
@@ -301,8 +307,6 @@ bool CRotavexApp::StartUp(const std::string& s_file)
     pDocument = new CEventDocument;
     pDocument->SetDocumentTemplate(pTemplate);
     pDocument->SetOnSaved([this](const std::string& s_path) { AddToRecentFileList(s_path); });
-
-    AppSettings::CommandLineNamesFile(!s_file.empty());
 
     auto* p_frame = new CMainFrame(*pDocument);
     pFrame = p_frame;

@@ -11,6 +11,9 @@
 //   on it, shows the settings message and then its window.
 // - Settings that cannot be written: after the settings message the
 //   start-up goes on as usual, with the start-up dialog or the last file.
+// - Several copies started at once beside busy loops, each with a file on
+//   the command line and the splash shown: each opens its file, and none
+//   shows the start-up dialog, at whatever pace the start goes.
 //
 // What the messages say is read in-process, where the program composes
 // them (the last test).
@@ -33,6 +36,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -47,6 +51,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 #include <wx/menu.h>
 #include <wx/timer.h>
@@ -357,6 +362,86 @@ TEST_F(StartupProcessTest, AfterTheSettingsMessageTheStartGoesOnAsUsual)
         EXPECT_TRUE(Shows(b_openLast ? "other.eve - Rotavex" : "Start Rotavex"));
         EXPECT_FALSE(HasTitle("Define event wizard")) << "no new event's definition";
         Stop();
+    }
+}
+
+// Copies started at once, each on a file of its own, with the splash and
+// the settings of one user, while busy loops take every processor for a
+// while: the start goes at the machine's pace, and whatever ends the splash
+// (its time, a message) finds the start-up dialog not wanted.
+TEST_F(StartupProcessTest, CopiesStartedAtOnceOnABusyMachineShowNoStartupDialog)
+{
+    WriteSettings("", false);
+    constexpr int nCopies = 5;
+    constexpr int nRounds = 2;
+    const int n_busy = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
+    for (int i_round = 0; i_round < nRounds; ++i_round) {
+        SCOPED_TRACE("round " + std::to_string(i_round + 1));
+        // The busy loops end on their own, whatever becomes of the test.
+        std::vector<pid_t> v_busy;
+        for (int i = 0; i < n_busy; ++i) {
+            const pid_t i_pid = fork();
+            ASSERT_GE(i_pid, 0);
+            if (i_pid == 0) {
+                const auto t_end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                volatile unsigned long u = 0;
+                while (std::chrono::steady_clock::now() < t_end)
+                    for (int j = 0; j < 100000; ++j)
+                        u = u + 1;
+                _exit(0);
+            }
+            v_busy.push_back(i_pid);
+        }
+        std::vector<pid_t> v_copies;
+        std::vector<std::string> v_titles;
+        for (int i = 0; i < nCopies; ++i) {
+            const std::string s_name = "copy" + std::to_string(i) + ".eve";
+            fs::copy_file(fs::path(ROTAVEX_EVENTS_DIR) / "week-days.eve", fsFolder / s_name,
+                          fs::copy_options::overwrite_existing);
+            v_titles.push_back(s_name + " - Rotavex");
+        }
+        for (int i = 0; i < nCopies; ++i) {
+            ASSERT_NO_FATAL_FAILURE(Start({(fsFolder / ("copy" + std::to_string(i) + ".eve")).string()}));
+            v_copies.push_back(std::exchange(iPid, -1));
+        }
+        // Each copy's window shows its file, and its splash (titled with
+        // the program's name) has gone; meanwhile no copy shows the
+        // start-up dialog.
+        std::vector<std::string> v_wrong;
+        const auto all_up = [&] {
+            bool b_all = true;
+            for (int i = 0; i < nCopies; ++i) {
+                const std::vector<std::string> v_shown = Windows.TitlesOf(v_copies[static_cast<std::size_t>(i)]);
+                for (const std::string& s_title : v_shown)
+                    if (s_title == "Start Rotavex" || s_title == "Define event wizard")
+                        v_wrong.push_back(v_titles[static_cast<std::size_t>(i)] + ": " + Joined(v_shown));
+                b_all = b_all && v_shown == std::vector<std::string>{v_titles[static_cast<std::size_t>(i)]};
+            }
+            return b_all || !v_wrong.empty();
+        };
+        const bool b_up = WaitFor(all_up, 120);
+        // The splash gone, its end is handled at once; a while more for a
+        // dialog it would have made due.
+        if (b_up && v_wrong.empty())
+            WaitFor([&] { return !all_up() || !v_wrong.empty(); }, 3);
+        for (const pid_t i_pid : v_busy)
+            kill(i_pid, SIGKILL);
+        for (const pid_t i_pid : v_busy)
+            waitpid(i_pid, nullptr, 0);
+        std::string s_shown;
+        for (const pid_t i_pid : v_copies) {
+            int i_status = 0;
+            s_shown += Joined(Windows.TitlesOf(i_pid));
+            if (waitpid(i_pid, &i_status, WNOHANG) == i_pid)
+                s_shown += "(ended, status " + std::to_string(i_status) + ")";
+            s_shown += " ";
+        }
+        for (const pid_t i_pid : v_copies) {
+            iPid = i_pid;
+            Stop();
+        }
+        EXPECT_TRUE(b_up) << "each copy shows its file alone: " << s_shown;
+        EXPECT_TRUE(v_wrong.empty()) << v_wrong.front();
     }
 }
 

@@ -17,6 +17,11 @@
 // - The rest of a double click on the progress window's close box, made
 //   as the window goes, does not reach the participant list beneath; a
 //   click there after the double-click time does.
+// - Enter typed at the moment a build's or a roster's end message appears
+//   (as the toolkit shows it, and as it maps it), or as the build ends
+//   once its progress window has gone, goes to the message or nowhere:
+//   the main window takes no Enter, and the venue list that had the
+//   keyboard before the work opens no venue.
 // - The main window held still by a running roster shows its picture
 //   where another window uncovers it, and at the roster's end message it
 //   paints its data again behind a dialog that shows the run's outcome.
@@ -51,6 +56,7 @@
 #include "shell/frame/RotavexApp.h"
 #include "shell/lists/ItemListView.h"
 #include "shell/lists/ParticipantView.h"
+#include "shell/lists/VenueSheetPort.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/EventBuilder.h"
 #include "testsupport/ProgramFolder.h"
@@ -63,6 +69,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <memory>
 #include <string>
@@ -111,7 +118,9 @@ public:
         pfnKey = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(p_xtst, "XTestFakeKeyEvent"));
         pfnButton = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(p_xtst, "XTestFakeButtonEvent"));
         pfnMotion = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(dlsym(p_xtst, "XTestFakeMotionEvent"));
-        if (pfn_open && pfnSync && pfnKeycode && pfnRepeatOn && pfnRepeatRate && pfnKey && pfnButton && pfnMotion)
+        pfnFocus = reinterpret_cast<int (*)(void*, unsigned long*, int*)>(dlsym(p_x11, "XGetInputFocus"));
+        if (pfn_open && pfnSync && pfnKeycode && pfnRepeatOn && pfnRepeatRate && pfnKey && pfnButton && pfnMotion
+            && pfnFocus)
             pDisplay = pfn_open(nullptr);
     }
     bool IsAvailable() const { return pDisplay != nullptr; }
@@ -143,6 +152,16 @@ public:
         pfnSync(pDisplay, 0);
     }
 
+    // The window the X server gives the keys to now, whatever the program
+    // has handled.
+    unsigned long Focus()
+    {
+        unsigned long u_window = 0;
+        int i_revert = 0;
+        pfnFocus(pDisplay, &u_window, &i_revert);
+        return u_window;
+    }
+
 private:
     void Key(unsigned long u_keysym, bool b_down)
     {
@@ -159,6 +178,7 @@ private:
     int (*pfnKey)(void*, unsigned, int, unsigned long) = nullptr;
     int (*pfnButton)(void*, unsigned, int, unsigned long) = nullptr;
     int (*pfnMotion)(void*, int, int, int, unsigned long) = nullptr;
+    int (*pfnFocus)(void*, unsigned long*, int*) = nullptr;
 };
 
 XDevices& X()
@@ -347,11 +367,14 @@ public:
     BOOL DisableMainWindow() override { return pInner->DisableMainWindow(); }
     void EnableMainWindow(BOOL b_activate) override
     {
+        if (fBeforeEnable)
+            fBeforeEnable();
         pInner->EnableMainWindow(b_activate);
         if (fAfterEnable)
             fAfterEnable();
     }
 
+    std::function<void()> fBeforeEnable;
     std::function<void()> fAfterEnable;
 
 private:
@@ -1065,6 +1088,196 @@ TEST_F(WorkWindowTest, EscapeRightAfterStopLeavesWhatTheStoppedRosterDid)
         EXPECT_EQ(ShownRoster(), nullptr);
         EXPECT_GT(Memberships(), n_before) << "what the stopped run rostered stays";
         EXPECT_TRUE(Doc().IsModified());
+    }
+}
+
+// ---- Enter as the end message appears ----
+
+// Counts the venue sheets the venue list opens, and cancels each.
+class CountedVenueSheets : public IVenueSheetPort {
+public:
+    CountedVenueSheets() : pPrevious(SetVenueSheetPort(this)) {}
+    ~CountedVenueSheets() override { SetVenueSheetPort(pPrevious); }
+    CountedVenueSheets(const CountedVenueSheets&) = delete;
+    CountedVenueSheets& operator=(const CountedVenueSheets&) = delete;
+    int Run(VenueSheetRequest&) override
+    {
+        ++nOpened;
+        return VSR_CANCEL;
+    }
+    int nOpened = 0;
+
+private:
+    IVenueSheetPort* pPrevious;
+};
+
+// Taps Enter through the X server at the moment the toolkit shows or maps
+// a message box, before the window manager has given it the keyboard: the
+// key goes to whichever window had the keyboard then.
+class EnterAsABoxAppears {
+public:
+    // Null: no tap.
+    explicit EnterAsABoxAppears(const char* p_signal)
+    {
+        if (p_signal == nullptr)
+            return;
+        uSignal = g_signal_lookup(p_signal, GTK_TYPE_WIDGET);
+        uHook = g_signal_add_emission_hook(uSignal, 0, &EnterAsABoxAppears::OnSignal, this, nullptr);
+    }
+    ~EnterAsABoxAppears()
+    {
+        if (uHook != 0)
+            g_signal_remove_emission_hook(uSignal, uHook);
+    }
+    bool IsOff() const { return uHook == 0; }
+    EnterAsABoxAppears(const EnterAsABoxAppears&) = delete;
+    EnterAsABoxAppears& operator=(const EnterAsABoxAppears&) = delete;
+
+    int nTapped = 0;
+
+private:
+    static gboolean OnSignal(GSignalInvocationHint*, guint n_values, const GValue* p_values, gpointer p_data)
+    {
+        auto* p_this = static_cast<EnterAsABoxAppears*>(p_data);
+        if (n_values > 0 && GTK_IS_MESSAGE_DIALOG(g_value_get_object(&p_values[0])) && p_this->nTapped == 0) {
+            ++p_this->nTapped;
+            X().Tap(kReturn);
+        }
+        return TRUE;
+    }
+
+    guint uSignal = 0;
+    gulong uHook = 0;
+};
+
+// The build's end message (timeslots left empty) and the roster's (the
+// timetable invalid after the run), each with Enter typed as it shows and
+// as it maps, and the build with Enter typed as it ends, its progress
+// window gone and the main window, which has the keys from the window
+// manager, not yet taking input: a few times over, the key answers the
+// message or does nothing. The main window takes no Enter, and the venue
+// list, which had the keyboard when the work began (and has it back as the
+// main window takes input), opens no venue. Enter on that list opens its
+// venue: the key would have shown it.
+TEST_F(WorkWindowTest, EnterTypedAsAnEndMessageAppearsOpensNoVenue)
+{
+    struct Shape {
+        const char* pWork;
+        void (*pfnWrite)(const fs::path&);
+        int iCommand;
+    } a_shapes[] = {
+        {"build", [](const fs::path& fs_file) { WriteUnfilledEvent(fs_file); }, EventDoc::ID_BUILD_TIMETABLE},
+        {"roster", [](const fs::path& fs_file) { WriteRosterEvent(fs_file); }, EventDoc::ID_ROSTER_PARTICIPANTS},
+    };
+    constexpr int nRounds = 3;
+    bool b_control_done = false;
+    for (const Shape& shape : a_shapes) {
+        const bool b_build = shape.iCommand == EventDoc::ID_BUILD_TIMETABLE;
+        for (const char* p_signal : {"show", "map", "going"}) {
+            // The roster's dialog stays after its message: no work window
+            // goes then.
+            if (!b_build && std::string(p_signal) == "going")
+                continue;
+            for (int i_round = 0; i_round < nRounds; ++i_round) {
+                SCOPED_TRACE(std::string(shape.pWork) + ", Enter at the box's " + p_signal + ", round "
+                             + std::to_string(i_round + 1));
+                ASSERT_TRUE(Start(shape.pfnWrite, "enter-end"));
+                auto* p_venues = dynamic_cast<ItemListView*>(Frame().GetPaneView(0, 0));
+                ASSERT_NE(p_venues, nullptr);
+                ASSERT_GT(p_venues->GetList().GetItemCount(), 0);
+                CountedVenueSheets sheets;
+                // The venue list takes the keyboard with its first row
+                // selected, and Enter there opens the venue.
+                ZelListCtrl& list = *p_venues->GetListCtrl();
+                X().Click(list.ClientToScreen(wxPoint(list.GetClientSize().x / 2, list.GetClientSize().y - 4)));
+                ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == &list; }, 30000));
+                p_venues->Click(0, FALSE, FALSE);
+                if (!std::exchange(b_control_done, true)) {
+                    X().Tap(kReturn);
+                    ASSERT_TRUE(WaitUntil([&] { return sheets.nOpened == 1; }, 30000)) << "Enter opens the venue";
+                    sheets.nOpened = 0;
+                    ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == &list; }, 30000));
+                }
+                if (b_build)
+                    Doc().GetPreferences().SetSkipBuildOptions(TRUE);
+                // The Enters the main window takes from here on, wherever
+                // its keyboard is.
+                int n_main_enters = 0;
+                const auto f_count = [&](wxKeyEvent& event) {
+                    if (event.GetKeyCode() == WXK_RETURN)
+                        ++n_main_enters;
+                    event.Skip();
+                };
+                Frame().Bind(wxEVT_CHAR_HOOK, f_count);
+                EnterAsABoxAppears enter(std::string(p_signal) == "going" ? nullptr : p_signal);
+                // Or as the build ends, its progress window gone and the
+                // main window about to take input again (the message
+                // answered once it had the keyboard, as the steps below
+                // do).
+                WatchedProgress progress;
+                WatchedBuildWindow main_window;
+                bool b_gone = false;
+                bool b_tapped_going = false;
+                progress.fAfterEnd = [&] { b_gone = true; };
+                if (enter.IsOff())
+                    main_window.fBeforeEnable = [&] {
+                        if (!b_gone || std::exchange(b_tapped_going, true))
+                            return;
+                        // Once the window manager has given the keys to the
+                        // main window, still held by the ending build: the
+                        // key waits there for the program, which enables
+                        // the window before it handles the key.
+                        const unsigned long u_main = GDK_WINDOW_XID(gtk_widget_get_window(
+                            static_cast<GtkWidget*>(ToolkitWindowOf(Frame()))));
+                        const auto t_end = Clock::now() + std::chrono::seconds(10);
+                        while (X().Focus() != u_main && Clock::now() < t_end)
+                            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                        ++enter.nTapped;
+                        X().Tap(kReturn);
+                    };
+                // The program gives the list back its keyboard as the main
+                // window takes input again; on a busy machine that can come
+                // before the key that waited is handled, as here.
+                if (enter.IsOff())
+                    main_window.fAfterEnable = [&] {
+                        if (b_tapped_going && wxWindow::FindFocus() != &list)
+                            list.SetFocus();
+                    };
+                bool b_answered = false;
+                bool b_started = false;
+                RunWithSteps(shape.iCommand, [&] {
+                    if (void* p_box = ShownMessageBox()) {
+                        // Not answered by the Enter: answered here once it
+                        // has the keyboard.
+                        if (!b_answered && IsActiveToolkitWindow(p_box)) {
+                            b_answered = true;
+                            X().Tap(kReturn);
+                        }
+                        return;
+                    }
+                    if (RosterCtrlDlg* p_dlg = ShownRoster()) {
+                        P& presenter = p_dlg->GetPresenter();
+                        if (presenter.IsRunning() || presenter.IsEnding() || !p_dlg->IsActive())
+                            return;
+                        if (!b_started) {
+                            b_started = true;
+                            X().Click(ScreenCentre(*p_dlg->FindWindow(WxId(P::IDC_ROSTER))));
+                        } else if (enter.nTapped != 0) {
+                            // The run over and its message gone.
+                            p_dlg->EndModal(wxID_OK);
+                        }
+                    }
+                });
+                EXPECT_EQ(enter.nTapped, 1) << "no end message";
+                // Whatever the key did, it has been handled once the main
+                // window takes input and the list has the keyboard again.
+                ASSERT_TRUE(WaitUntil([&] { return Frame().IsEnabled() && FindModal<wxDialog>() == nullptr; }, 30000));
+                Pump();
+                Frame().Unbind(wxEVT_CHAR_HOOK, f_count);
+                EXPECT_EQ(sheets.nOpened, 0) << "the Enter reached the venue list";
+                EXPECT_EQ(n_main_enters, 0) << "the Enter reached the main window";
+            }
+        }
     }
 }
 

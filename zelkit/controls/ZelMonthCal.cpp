@@ -137,8 +137,18 @@ int ZelMonthCal::FindSelected(const ZelOleDateTime& dt_date) const
 
 BOOL ZelMonthCal::IsSelected(const ZelOleDateTime& dt_date) const { return FindSelected(dt_date) >= 0; }
 
+BOOL ZelMonthCal::IsWithinLimits(const ZelOleDateTime& dt_date)
+{
+    if (!dt_date.IsValid())
+        return FALSE;
+    const ZelOleDateTime dt_day = dt_date.GetDate();
+    return dt_day >= ZelOleDateTime(iMinYear, 1, 1) && dt_day <= ZelOleDateTime(iMaxYear, 12, 31) ? TRUE : FALSE;
+}
+
 int ZelMonthCal::SelectDate(const ZelOleDateTime& dt_date)
 {
+    if (!IsWithinLimits(dt_date))
+        return 0;
     if (IsSelected(dt_date))
         return 0;
     if (static_cast<UINT>(Selected.GetSize()) >= nMaxSelections) {
@@ -155,6 +165,10 @@ int ZelMonthCal::SelectDate(const ZelOleDateTime& dt_date)
 
 int ZelMonthCal::ToggleSelectDate(const ZelOleDateTime& dt_date)
 {
+    if (!IsWithinLimits(dt_date)) {
+        Beep();
+        return 0;
+    }
     const int i_found = FindSelected(dt_date);
     if (i_found >= 0) {
         Selected.RemoveAt(i_found);
@@ -385,9 +399,12 @@ ZelOleDateTime ZelMonthCal::FindDate(const CPoint& pt, CRect* p_cell) const
             const CRect rc_cell = Cell(i_row, i_col);
             if (!rc_cell.PtInRect(pt))
                 continue;
+            const ZelOleDateTime dt_date = GetFirstShown() + ZelOleDateTimeSpan(i_row * nDaysPerWeek + i_col, 0, 0, 0);
+            if (!IsWithinLimits(dt_date))
+                return dt_none;
             if (p_cell)
                 *p_cell = rc_cell;
-            return GetFirstShown() + ZelOleDateTimeSpan(i_row * nDaysPerWeek + i_col, 0, 0, 0);
+            return dt_date;
         }
     return dt_none;
 }
@@ -470,6 +487,10 @@ void ZelMonthCal::PaintDays(IZelDrawPort& dc)
     for (int i_row = 0; i_row < nDayRows; ++i_row)
         for (int i_col = 0; i_col < nDaysPerWeek; ++i_col, dt_day += g_oneDay) {
             const CRect rc_cell = Cell(i_row, i_col);
+            // The days before the first year and after the last stay blank:
+            // they cannot be chosen.
+            if (!IsWithinLimits(dt_day))
+                continue;
             COLORREF c_text = dt_day.IsSameMonth(dtMonth) ? c_month : c_other;
             if (IsSelected(dt_day)) {
                 CRect rc_ball = rc_cell;
@@ -556,7 +577,12 @@ BOOL ZelMonthCal::PreTranslateKey(UINT u_key, UINT u_modifiers)
     default: return FALSE;
     }
     const ZelOleDateTime dt_old = dtFocus;
-    dtFocus = dtFocus + ZelOleDateTimeSpan(i_days, 0, 0, 0);
+    const ZelOleDateTime dt_new = dtFocus + ZelOleDateTimeSpan(i_days, 0, 0, 0);
+    if (!IsWithinLimits(dt_new)) {
+        Beep();
+        return TRUE;
+    }
+    dtFocus = dt_new;
     if ((u_modifiers & KM_SHIFT) && SelectDate(dtFocus))
         SelectionChanged();
     if (!dtFocus.IsSameMonth(dtMonth)) {

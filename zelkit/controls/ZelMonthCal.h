@@ -106,14 +106,22 @@ public:
     const ZelOleDateTime& GetAnchor() const { return dtAnchor; }
     int IsYearEditing() const { return bYearEditing; }
 
+    // Whether a date lies within the calendar's years, 1 January of the
+    // first to 31 December of the last: no other date is shown, reached by
+    // the keys or selected, as the arrows, the page keys and the year
+    // editor stop at those years.
+    static BOOL IsWithinLimits(const ZelOleDateTime& dt_date);
+
     // Replaces the selection (no maximum applied, nothing repainted), then
     // notifies.
     void SetSelectedDates(const ZelArrayWithFind<ZelOleDateTime>& a_dates);
     BOOL IsSelected(const ZelOleDateTime& dt_date) const;
     int FindSelected(const ZelOleDateTime& dt_date) const;
-    // 1 when the date was added; does not notify.
+    // 1 when the date was added (never one beyond the limits); does not
+    // notify.
     int SelectDate(const ZelOleDateTime& dt_date);
-    // 1 when the date was added, 0 when it was removed or refused.
+    // 1 when the date was added, 0 when it was removed or refused (the
+    // maximum reached, or a date beyond the limits).
     int ToggleSelectDate(const ZelOleDateTime& dt_date);
     void SelectRange(const ZelOleDateTime& dt_date);
     void UnselectAll();
@@ -145,14 +153,16 @@ public:
     // The cell of a date; empty when it is not shown.
     CRect FindDate(const ZelOleDateTime& dt_date) const;
     // The date of the cell under the point (and the cell); an invalid date
-    // and an empty cell when no cell is there.
+    // and an empty cell when no cell is there, or its date lies beyond the
+    // limits (the cell is left blank).
     ZelOleDateTime FindDate(const CPoint& pt, CRect* p_cell = nullptr) const;
 
     void Paint(IZelDrawPort& dc);
 
     // --- Events from the window -------------------------------------------
     void OnLButtonDown(UINT u_flags, const CPoint& pt);
-    // The arrows, Shift+arrows: TRUE when the key was taken.
+    // The arrows, Shift+arrows: TRUE when the key was taken. A move past
+    // the limits is taken and refused with the beep: the focus stays.
     BOOL PreTranslateKey(UINT u_key, UINT u_modifiers);
     // Space, Page Up, Page Down.
     void OnKeyDown(UINT u_key, UINT u_modifiers);

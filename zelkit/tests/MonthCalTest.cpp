@@ -372,6 +372,64 @@ TEST_F(MonthCalTest, TheArrowsStopAtTheFirstAndLastMonths)
     EXPECT_EQ(Host.vTimers, (std::vector<std::string>{"1:300", "1:off", "2:off"}));
 }
 
+// The focus day stops at 1 January 1800 and 31 December 9999 as the
+// months do: a key past them beeps and leaves it, with Shift selecting
+// nothing beyond; the grey days shown before the first day and after the
+// last are blank, a click there chooses nothing, and a range stops at the
+// limit.
+TEST_F(MonthCalTest, TheKeysAndClicksStopAtTheFirstAndLastDays)
+{
+    Cal->SetNumSelections(100);
+    struct Step {
+        UINT uKey, uMods;
+    };
+    struct Case {
+        DT dtStart, dtLimit, dtBeyond;
+        std::vector<Step> vKeys;
+    } a_cases[] = {
+        {DT(1800, 1, 2), DT(1800, 1, 1), DT(1799, 12, 31),
+         {{VK_LEFT, 0}, {VK_LEFT, 0}, {VK_LEFT, KM_SHIFT}, {VK_UP, 0}, {VK_UP, KM_SHIFT}}},
+        {DT(9999, 12, 30), DT(9999, 12, 31), DT(10000, 1, 1),
+         {{VK_RIGHT, 0}, {VK_RIGHT, 0}, {VK_RIGHT, KM_SHIFT}, {VK_DOWN, 0}, {VK_DOWN, KM_SHIFT}}},
+    };
+    for (const Case& c : a_cases) {
+        SCOPED_TRACE(c.dtLimit.Format("%Y-%m-%d"));
+        Cal->UnselectAll();
+        Cal->GotoADate(c.dtStart);
+        Host.nBeeps = 0;
+        for (const Step& step : c.vKeys)
+            EXPECT_TRUE(Cal->PreTranslateKey(step.uKey, step.uMods)) << "the key is taken";
+        EXPECT_EQ(Cal->GetFocusDate(), c.dtLimit);
+        EXPECT_EQ(Cal->GetDisplayedMonth(), DT(c.dtLimit.GetYear(), c.dtLimit.GetMonth(), 1));
+        EXPECT_EQ(Host.nBeeps, 4) << "each key past the limit beeps";
+        EXPECT_EQ(Selected(), "") << "Shift selected nothing beyond";
+
+        // The day beyond is shown (a week's grey day) but blank.
+        const CRect rc_beyond = Cal->FindDate(c.dtBeyond);
+        ASSERT_FALSE(rc_beyond.IsRectEmpty());
+        const CPoint pt_beyond((rc_beyond.left + rc_beyond.right) / 2, (rc_beyond.top + rc_beyond.bottom) / 2);
+        EXPECT_FALSE(Cal->FindDate(pt_beyond).IsValid());
+        const CalPort painted = Paint();
+        for (const FakeDrawOp& op : painted.Ops)
+            EXPECT_FALSE(op.sKind == "text" && op.rc == rc_beyond) << "the blank day shows " << op.sText;
+        Cal->OnLButtonDown(0, pt_beyond);
+        Cal->OnLButtonDown(MK_CONTROL, pt_beyond);
+        EXPECT_EQ(Selected(), "");
+        EXPECT_EQ(Cal->GetFocusDate(), c.dtLimit);
+        EXPECT_EQ(Cal->ToggleSelectDate(c.dtBeyond), 0);
+        EXPECT_EQ(Cal->SelectDate(c.dtBeyond), 0);
+
+        // Space selects the limit, and a range from the start reaches it
+        // and no further.
+        Cal->OnKeyDown(VK_SPACE, 0);
+        EXPECT_EQ(Selected(), c.dtLimit.Format("%m-%d"));
+        Cal->OnLButtonDown(0, At(c.dtStart));
+        Cal->SelectRange(c.dtBeyond);
+        EXPECT_EQ(Cal->GetSelectedDates().GetSize(), 2);
+        EXPECT_EQ(Cal->FindSelected(c.dtBeyond), -1);
+    }
+}
+
 TEST_F(MonthCalTest, TheYearEditorTakesWhatWasTypedWithinTheYearLimits)
 {
     CalPort port = Paint();
