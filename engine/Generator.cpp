@@ -170,20 +170,6 @@ void Generator::MakeLinks(const EventDoc* p_doc) const
     }
 }
 
-const Generator::DayLinks* Generator::FindLinks(const EventDoc* p_doc, const Day& day, const Timeslot& slot) const
-{
-    if (!bLinksMade || pLinksDoc != p_doc || pLinksTimetable != p_doc->GetTimetableObject())
-        MakeLinks(p_doc);
-    const int i_day = day.GetDayIndex();
-    if (i_day < 0 || static_cast<std::size_t>(i_day) >= vDayLinks.size())
-        return nullptr;
-    const DayLinks& links = vDayLinks[static_cast<std::size_t>(i_day)];
-    if ((links.bAfter && links.EndFrom <= slot.GetEndOffset())
-        || (links.bBefore && slot.GetStartOffset() <= links.StartUpTo))
-        return &links;
-    return nullptr;
-}
-
 template <class Fn>
 void Generator::ForCrossOverlaps(const EventDoc* p_doc, const Day& day, const Timeslot& slot, Fn&& fn) const
 {
@@ -502,7 +488,6 @@ int Generator::FindTravelClashLocations(const EventDoc* p_doc, const Day& day, i
                                         TTLocArray& a_locs) const
 {
     const GroupList& groups = p_doc->GetGroups();
-    const CHighTimeSpan travel = TravelTime(p_doc);
     int n_found = 0;
     BuildTables::Row near;
     if (pTables != nullptr && pTables->FindNear(day, slot, p_doc->GetPreferences().GetTravelMinutes(), near)) {
@@ -514,6 +499,7 @@ int Generator::FindTravelClashLocations(const EventDoc* p_doc, const Day& day, i
             }
         }
     } else {
+        const CHighTimeSpan travel = TravelTime(p_doc);
         for (int v = 0; v < NumVenues(p_doc, day); ++v) {
             if (v == slot.GetVenue())
                 continue;
@@ -535,7 +521,11 @@ int Generator::FindTravelClashLocations(const EventDoc* p_doc, const Day& day, i
             }
         }
     }
-    ForCrossNear(p_doc, day, slot, travel, [&](const TTLoc& loc, const Timeslot& other, bool) {
+    // The search asks this at every placement: the travel time is worked
+    // out only for a slot that may reach another day.
+    if (FindLinks(p_doc, day, slot) == nullptr)
+        return n_found;
+    ForCrossNear(p_doc, day, slot, TravelTime(p_doc), [&](const TTLoc& loc, const Timeslot& other, bool) {
         if (other.GetGroup() >= 0 && FindSharingGroup(groups, i_group, other.GetGroup()) >= 0) {
             a_locs.Add(loc);
             ++n_found;

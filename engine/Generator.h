@@ -195,8 +195,21 @@ private:
         CHighTimeSpan Latest;
     };
     // The day's links when a timeslot of those times may meet a slot of a
-    // day next to it; null when none may.
-    const DayLinks* FindLinks(const EventDoc* p_doc, const Day& day, const Timeslot& slot) const;
+    // day next to it; null when none may. Every clash and travel test asks
+    // this first, the search's millions of times: kept in line.
+    const DayLinks* FindLinks(const EventDoc* p_doc, const Day& day, const Timeslot& slot) const
+    {
+        if (!bLinksMade || pLinksDoc != p_doc || pLinksTimetable != p_doc->GetTimetableObject())
+            MakeLinks(p_doc);
+        const std::size_t u_day = static_cast<std::size_t>(day.GetDayIndex());
+        if (u_day >= vDayLinks.size())
+            return nullptr;
+        const DayLinks& links = vDayLinks[u_day];
+        if ((links.bAfter && links.EndFrom <= slot.GetEndOffset())
+            || (links.bBefore && slot.GetStartOffset() <= links.StartUpTo))
+            return &links;
+        return nullptr;
+    }
     void MakeLinks(const EventDoc* p_doc) const;
     // Calls fn(loc, other) for each timeslot of the days next to the
     // timeslot's that overlaps it on one time line, in any venue.
