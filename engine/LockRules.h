@@ -9,10 +9,10 @@
 // start of the other is less than the travel time (a gap of exactly the
 // travel time is enough). Placements of two days that the day definition
 // calls consecutive meet by the same rule on one time line, the later
-// day's times a day on (DayLine.h). No participant may be in two placements that
-// meet. A participant's counts over the locked placements keep within its
-// day maximum, and its event maximum or, with venue limits in use, the
-// maximum of each venue it has a limit for.
+// day's times a day on (DayLine.h). No participant may be in two
+// placements that meet. A participant's counts over the locked placements
+// keep within its day maximum, and its event maximum or, with venue limits
+// in use, the maximum of each venue it has a limit for.
 #pragma once
 
 #include "framework/Types.h"
