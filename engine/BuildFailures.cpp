@@ -3,6 +3,7 @@
 // groups whose rotation failed and the groups never placed.
 #include "engine/BuildEngine.h"
 #include "engine/BuildPorts.h"
+#include "engine/DayLine.h"
 #include "engine/LockRules.h"
 #include "engine/SelCounters.h"
 #include "engine/TTMap.h"
@@ -163,10 +164,11 @@ BOOL BuildEngine::CheckLockClashes()
     // Rostering holds the memberships it gives to the same rule.
     const TravelRule travel = TravelRule::Of(prefs);
     const GroupList& groups = pDoc->GetGroups();
-    std::vector<LockedCell> v_locks;
-    for (int d = 0; d < pTimetable->GetNumDays(); ++d) {
+    const int n_days = pTimetable->GetNumDays();
+    std::vector<std::vector<LockedCell>> v_day_locks(static_cast<std::size_t>(n_days));
+    for (int d = 0; d < n_days; ++d) {
         const Day& day = pTimetable->GetDay(d);
-        v_locks.clear();
+        std::vector<LockedCell>& v_locks = v_day_locks[static_cast<std::size_t>(d)];
         for (int v = 0; v < std::min(n_venues, day.GetNumVenues()); ++v) {
             const TimeslotArray& a_slots = day.GetVenueSlots(v);
             for (int s = 0; s < a_slots.GetSize(); ++s) {
@@ -183,6 +185,45 @@ BOOL BuildEngine::CheckLockClashes()
         std::stable_sort(v_locks.begin(), v_locks.end(), [](const LockedCell& a, const LockedCell& b) {
             return a.pSlot->GetStartOffset() < b.pSlot->GetStartOffset();
         });
+    }
+    // The message of two locks that meet, the second on the day named
+    // apart when it is another day's; FALSE when they may stand together.
+    const auto refuse = [&](const Day& day, const LockedCell& first, const LockedCell& second, const Day& second_day,
+                            LockMeeting meeting) -> BOOL {
+        const Timeslot& slot_a = *first.pSlot;
+        const Timeslot& slot_b = *second.pSlot;
+        const bool b_overlap = meeting == LockMeeting::e_overlap;
+        const std::string s_venue_a = GetVenueName(first.iVenue);
+        const std::string s_venue_b = GetVenueName(second.iVenue);
+        const std::string s_times_b =
+            SlotTimes(slot_b) + (&second_day == &day ? std::string() : " in day '" + second_day.GetName() + "'");
+        // A group travels between its own placements whether or not
+        // it has members: the timetable's check counts the group
+        // itself, so the lock check must too.
+        if (first.iGroup == second.iGroup) {
+            if (b_overlap)
+                return ShowLockMessage(IDS_LOCKS_GROUP_TWICE, {GetGroupName(first.iGroup), day.GetName(), s_venue_a,
+                                                               SlotTimes(slot_a), s_venue_b, s_times_b});
+            return ShowLockMessage(IDS_LOCKS_GROUP_TOO_LITTLE_TRAVEL,
+                                   {GetGroupName(first.iGroup), day.GetName(), s_venue_a, SlotTimes(slot_a), s_venue_b,
+                                    s_times_b, IntToStr(static_cast<int>(prefs.GetTravelMinutes()))});
+        }
+        const int i_part = SharedParticipant(pDoc, first.iGroup, second.iGroup);
+        if (i_part < 0)
+            return TRUE;
+        const std::string s_part = pDoc->GetParticipants()[i_part].GetFullName();
+        if (b_overlap)
+            return ShowLockMessage(IDS_LOCKS_PARTICIPANT_TWICE,
+                                   {GetGroupName(first.iGroup), day.GetName(), s_venue_a, SlotTimes(slot_a),
+                                    GetGroupName(second.iGroup), s_venue_b, s_times_b, s_part});
+        return ShowLockMessage(IDS_LOCKS_TOO_LITTLE_TRAVEL,
+                               {GetGroupName(first.iGroup), day.GetName(), s_venue_a, SlotTimes(slot_a),
+                                GetGroupName(second.iGroup), s_venue_b, s_times_b, s_part,
+                                IntToStr(static_cast<int>(prefs.GetTravelMinutes()))});
+    };
+    for (int d = 0; d < n_days; ++d) {
+        const Day& day = pTimetable->GetDay(d);
+        const std::vector<LockedCell>& v_locks = v_day_locks[static_cast<std::size_t>(d)];
         for (std::size_t i = 0; i < v_locks.size(); ++i) {
             KeepAnswering();
             // The comparing only keeps the window answering: a Cancel it
@@ -190,45 +231,29 @@ BOOL BuildEngine::CheckLockClashes()
             if (Progress.IsCancelRequested())
                 return TRUE;
             const LockedCell& first = v_locks[i];
-            const Timeslot& slot_a = *first.pSlot;
             for (std::size_t j = i + 1; j < v_locks.size(); ++j) {
                 const LockedCell& second = v_locks[j];
-                const Timeslot& slot_b = *second.pSlot;
-                if (IsBeyondReach(slot_a, slot_b, travel))
+                if (IsBeyondReach(*first.pSlot, *second.pSlot, travel))
                     break;
-                const LockMeeting meeting = MeetLocks(slot_a, first.iVenue, slot_b, second.iVenue, travel);
-                if (meeting == LockMeeting::e_apart)
-                    continue;
-                const bool b_overlap = meeting == LockMeeting::e_overlap;
-                const std::string s_venue_a = GetVenueName(first.iVenue);
-                const std::string s_venue_b = GetVenueName(second.iVenue);
-                // A group travels between its own placements whether or not
-                // it has members: the timetable's check counts the group
-                // itself, so the lock check must too.
-                if (first.iGroup == second.iGroup) {
-                    if (b_overlap)
-                        return ShowLockMessage(IDS_LOCKS_GROUP_TWICE,
-                                               {GetGroupName(first.iGroup), day.GetName(), s_venue_a,
-                                                SlotTimes(slot_a), s_venue_b, SlotTimes(slot_b)});
-                    return ShowLockMessage(IDS_LOCKS_GROUP_TOO_LITTLE_TRAVEL,
-                                           {GetGroupName(first.iGroup), day.GetName(), s_venue_a, SlotTimes(slot_a),
-                                            s_venue_b, SlotTimes(slot_b),
-                                            IntToStr(static_cast<int>(prefs.GetTravelMinutes()))});
-                }
-                const int i_part = SharedParticipant(pDoc, first.iGroup, second.iGroup);
-                if (i_part < 0)
-                    continue;
-                const std::string s_part = pDoc->GetParticipants()[i_part].GetFullName();
-                if (b_overlap)
-                    return ShowLockMessage(IDS_LOCKS_PARTICIPANT_TWICE,
-                                           {GetGroupName(first.iGroup), day.GetName(), s_venue_a, SlotTimes(slot_a),
-                                            GetGroupName(second.iGroup), s_venue_b, SlotTimes(slot_b), s_part});
-                return ShowLockMessage(IDS_LOCKS_TOO_LITTLE_TRAVEL,
-                                       {GetGroupName(first.iGroup), day.GetName(), s_venue_a, SlotTimes(slot_a),
-                                        GetGroupName(second.iGroup), s_venue_b, SlotTimes(slot_b), s_part,
-                                        IntToStr(static_cast<int>(prefs.GetTravelMinutes()))});
+                const LockMeeting meeting = MeetLocks(*first.pSlot, first.iVenue, *second.pSlot, second.iVenue, travel);
+                if (meeting != LockMeeting::e_apart && !refuse(day, first, second, day, meeting))
+                    return FALSE;
             }
         }
+        // The locks of the day after, on one time line with the day's.
+        BOOL b_stand = TRUE;
+        ForEachLinkedDay(*pDoc, d, [&](const LinkedDay& linked) {
+            if (!b_stand || !linked.Shift.IsPositive() || linked.iDay >= n_days)
+                return;
+            const Day& next_day = pTimetable->GetDay(linked.iDay);
+            ForEachMeetingAcross(v_locks, v_day_locks[static_cast<std::size_t>(linked.iDay)], linked.Shift, travel,
+                                 [&](const LockedCell& cell, const LockedCell& next, LockMeeting meeting) {
+                                     b_stand = refuse(day, cell, next, next_day, meeting);
+                                     return b_stand != FALSE;
+                                 });
+        });
+        if (!b_stand)
+            return FALSE;
     }
     return TRUE;
 }

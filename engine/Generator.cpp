@@ -115,6 +115,125 @@ int Generator::FindGroup(const GroupList& groups, LONG l_key) const
     return pTables != nullptr && pTables->IsFor(groups) ? pTables->FindGroup(l_key) : groups.FindByKey(l_key);
 }
 
+// ---- the days next to a timeslot's ----
+
+void Generator::MakeLinks(const EventDoc* p_doc) const
+{
+    bLinksMade = true;
+    pLinksDoc = p_doc;
+    pLinksTimetable = p_doc->GetTimetableObject();
+    vDayLinks.clear();
+    vDayReach.clear();
+    const Timetable* p_timetable = p_doc->GetTimetable();
+    if (p_timetable == nullptr)
+        return;
+    const int n_days = p_timetable->GetNumDays();
+    vDayReach.resize(static_cast<std::size_t>(n_days));
+    vDayLinks.resize(static_cast<std::size_t>(n_days));
+    for (int d = 0; d < n_days; ++d) {
+        const Day& day = p_timetable->GetDay(d);
+        DayReach& reach = vDayReach[static_cast<std::size_t>(d)];
+        for (int v = 0; v < NumVenues(p_doc, day); ++v) {
+            const TimeslotArray& a_slots = day.GetVenueSlots(v);
+            for (int s = 0; s < a_slots.GetSize(); ++s) {
+                const Timeslot& slot = a_slots[s];
+                if (!reach.bSlots || slot.GetStartOffset() < reach.Earliest)
+                    reach.Earliest = slot.GetStartOffset();
+                if (!reach.bSlots || reach.Latest < slot.GetEndOffset())
+                    reach.Latest = slot.GetEndOffset();
+                reach.bSlots = true;
+            }
+        }
+    }
+    // The nearness tests ask within the travel time the preferences hold
+    // (their callers ask only while it is allowed); overlaps lie within it.
+    const CHighTimeSpan travel = TravelTime(p_doc);
+    for (int d = 0; d < n_days; ++d) {
+        DayLinks& links = vDayLinks[static_cast<std::size_t>(d)];
+        ForEachLinkedDay(*p_doc, d, [&](const LinkedDay& linked) {
+            const DayReach& reach = vDayReach[static_cast<std::size_t>(linked.iDay)];
+            if (!reach.bSlots)
+                return;
+            links.vLinked.push_back(linked);
+            if (linked.Shift.IsPositive()) {
+                const CHighTimeSpan from = reach.Earliest + linked.Shift - travel;
+                if (!links.bAfter || from < links.EndFrom)
+                    links.EndFrom = from;
+                links.bAfter = true;
+            } else {
+                const CHighTimeSpan up_to = reach.Latest + linked.Shift + travel;
+                if (!links.bBefore || links.StartUpTo < up_to)
+                    links.StartUpTo = up_to;
+                links.bBefore = true;
+            }
+        });
+    }
+}
+
+template <class Fn>
+void Generator::ForCrossOverlaps(const EventDoc* p_doc, const Day& day, const Timeslot& slot, Fn&& fn) const
+{
+    const DayLinks* p_links = FindLinks(p_doc, day, slot);
+    if (p_links == nullptr)
+        return;
+    ZelArray<int> a_found;
+    for (const LinkedDay& linked : p_links->vLinked) {
+        const DayReach& reach = vDayReach[static_cast<std::size_t>(linked.iDay)];
+        if (linked.Shift.IsPositive() ? slot.GetEndOffset() < reach.Earliest + linked.Shift
+                                      : reach.Latest + linked.Shift < slot.GetStartOffset())
+            continue;
+        // The timeslot on the other day's clock; a slot of the other day's
+        // own venue counts too, as another day's cell.
+        const Day& other_day = pLinksTimetable->GetDay(linked.iDay);
+        const CHighTimeSpan start = slot.GetStartOffset() - linked.Shift;
+        const CHighTimeSpan end = slot.GetEndOffset() - linked.Shift;
+        for (int v = 0; v < NumVenues(p_doc, other_day); ++v) {
+            const TimeslotArray& a_slots = other_day.GetVenueSlots(v);
+            a_found.RemoveAll();
+            a_slots.FindOverlappingTimes(start, end, a_found);
+            for (int i = 0; i < a_found.GetSize(); ++i)
+                fn(TTLoc(linked.iDay, v, a_found[i]), a_slots[a_found[i]]);
+        }
+    }
+}
+
+template <class Fn>
+void Generator::ForCrossNear(const EventDoc* p_doc, const Day& day, const Timeslot& slot,
+                             const CHighTimeSpan& travel, Fn&& fn) const
+{
+    const DayLinks* p_links = FindLinks(p_doc, day, slot);
+    if (p_links == nullptr)
+        return;
+    ZelArray<int> a_found;
+    for (const LinkedDay& linked : p_links->vLinked) {
+        const DayReach& reach = vDayReach[static_cast<std::size_t>(linked.iDay)];
+        if (linked.Shift.IsPositive() ? slot.GetEndOffset() + travel < reach.Earliest + linked.Shift
+                                      : reach.Latest + linked.Shift + travel < slot.GetStartOffset())
+            continue;
+        // What lies within the travel time either side, on the other day's
+        // clock, then each judged as the day's own nearness test judges.
+        const Day& other_day = pLinksTimetable->GetDay(linked.iDay);
+        const CHighTimeSpan from = slot.GetStartOffset() - travel - linked.Shift;
+        const CHighTimeSpan to = slot.GetEndOffset() + travel - linked.Shift;
+        for (int v = 0; v < NumVenues(p_doc, other_day); ++v) {
+            if (v == slot.GetVenue())
+                continue;
+            const TimeslotArray& a_slots = other_day.GetVenueSlots(v);
+            a_found.RemoveAll();
+            a_slots.FindOverlappingTimes(from, to, a_found);
+            for (int i = 0; i < a_found.GetSize(); ++i) {
+                const Timeslot& other = a_slots[a_found[i]];
+                const CHighTimeSpan other_start = other.GetStartOffset() + linked.Shift;
+                const CHighTimeSpan other_end = other.GetEndOffset() + linked.Shift;
+                const bool b_before = other_end <= slot.GetStartOffset() && slot.GetStartOffset() - other_end < travel;
+                const bool b_after = other_start >= slot.GetEndOffset() && other_start - slot.GetEndOffset() < travel;
+                if (b_before || b_after)
+                    fn(TTLoc(linked.iDay, v, a_found[i]), other, b_before);
+            }
+        }
+    }
+}
+
 // ---- quiet tests ----
 
 BOOL Generator::IsVenueSuitable(const Group& group, const Venue& venue) const
@@ -161,7 +280,13 @@ BOOL Generator::HasClashAt(const EventDoc* p_doc, const Day& day, const Timeslot
         if (FindSharingGroup(groups, i_group, other.GetGroup()) >= 0)
             return TRUE;
     }
-    return FALSE;
+    BOOL b_clash = FALSE;
+    ForCrossOverlaps(p_doc, day, slot, [&](const TTLoc&, const Timeslot& other) {
+        if (!b_clash && &other != p_ignore && other.GetGroup() >= 0
+            && FindSharingGroup(groups, i_group, other.GetGroup()) >= 0)
+            b_clash = TRUE;
+    });
+    return b_clash;
 }
 
 int Generator::FindClashLocations(const EventDoc* p_doc, const Day& day, const Timeslot& slot, int i_group,
@@ -179,6 +304,14 @@ int Generator::FindClashLocations(const EventDoc* p_doc, const Day& day, const T
             ++n_found;
         }
     }
+    ForCrossOverlaps(p_doc, day, slot, [&](const TTLoc& loc, const Timeslot& other) {
+        if (other.GetGroup() < 0 || (b_locked_only && !other.IsLocked()))
+            return;
+        if (FindSharingGroup(groups, i_group, other.GetGroup()) >= 0) {
+            a_locs.Add(loc);
+            ++n_found;
+        }
+    });
     return n_found;
 }
 
@@ -203,6 +336,14 @@ int Generator::GetOverlappingGroups(const EventDoc* p_doc, const Day& day, const
             ++n_added;
         }
     }
+    ForCrossOverlaps(p_doc, day, slot, [&](const TTLoc&, const Timeslot& other) {
+        if (other.GetGroup() < 0 || (b_locked_only && !other.IsLocked()))
+            return;
+        if (keys.Find(other.GetGroup()) < 0) {
+            keys.Add(other.GetGroup());
+            ++n_added;
+        }
+    });
     return n_added;
 }
 
@@ -357,29 +498,39 @@ int Generator::FindTravelClashLocations(const EventDoc* p_doc, const Day& day, i
                 ++n_found;
             }
         }
-        return n_found;
-    }
-    const CHighTimeSpan travel = TravelTime(p_doc);
-    for (int v = 0; v < NumVenues(p_doc, day); ++v) {
-        if (v == slot.GetVenue())
-            continue;
-        const TimeslotArray& a_slots = day.GetVenueSlots(v);
-        for (int s = 0; s < a_slots.GetSize(); ++s) {
-            const Timeslot& other = a_slots[s];
-            if (other.GetGroup() < 0)
+    } else {
+        const CHighTimeSpan travel = TravelTime(p_doc);
+        for (int v = 0; v < NumVenues(p_doc, day); ++v) {
+            if (v == slot.GetVenue())
                 continue;
-            const bool b_before =
-                other.GetEndOffset() <= slot.GetStartOffset() && slot.GetStartOffset() - other.GetEndOffset() < travel;
-            const bool b_after =
-                other.GetStartOffset() >= slot.GetEndOffset() && other.GetStartOffset() - slot.GetEndOffset() < travel;
-            if (!b_before && !b_after)
-                continue;
-            if (FindSharingGroup(groups, i_group, other.GetGroup()) >= 0) {
-                a_locs.Add(TTLoc(day.GetDayIndex(), v, s));
-                ++n_found;
+            const TimeslotArray& a_slots = day.GetVenueSlots(v);
+            for (int s = 0; s < a_slots.GetSize(); ++s) {
+                const Timeslot& other = a_slots[s];
+                if (other.GetGroup() < 0)
+                    continue;
+                const bool b_before = other.GetEndOffset() <= slot.GetStartOffset()
+                    && slot.GetStartOffset() - other.GetEndOffset() < travel;
+                const bool b_after = other.GetStartOffset() >= slot.GetEndOffset()
+                    && other.GetStartOffset() - slot.GetEndOffset() < travel;
+                if (!b_before && !b_after)
+                    continue;
+                if (FindSharingGroup(groups, i_group, other.GetGroup()) >= 0) {
+                    a_locs.Add(TTLoc(day.GetDayIndex(), v, s));
+                    ++n_found;
+                }
             }
         }
     }
+    // The search asks this at every placement: the travel time is worked
+    // out only for a slot that may reach another day.
+    if (FindLinks(p_doc, day, slot) == nullptr)
+        return n_found;
+    ForCrossNear(p_doc, day, slot, TravelTime(p_doc), [&](const TTLoc& loc, const Timeslot& other, bool) {
+        if (other.GetGroup() >= 0 && FindSharingGroup(groups, i_group, other.GetGroup()) >= 0) {
+            a_locs.Add(loc);
+            ++n_found;
+        }
+    });
     return n_found;
 }
 
@@ -404,7 +555,17 @@ BOOL Generator::CheckTravelTime(const EventDoc* p_doc, int i_group, const Timesl
                 return FALSE;
         }
     }
-    return TRUE;
+    // On the days next to it every placement too near counts, not only the
+    // nearest: one of the same venue between the two would have been too
+    // near the other itself.
+    const GroupList& groups = p_doc->GetGroups();
+    BOOL b_near = FALSE;
+    ForCrossNear(p_doc, *p_day, slot, travel, [&](const TTLoc&, const Timeslot& other, bool) {
+        if (!b_near && other.GetGroup() >= 0 && (!b_locked_only || other.IsLocked())
+            && FindSharingGroup(groups, i_group, other.GetGroup()) >= 0)
+            b_near = TRUE;
+    });
+    return !b_near;
 }
 
 BOOL Generator::CheckTravelTime(const EventDoc* p_doc, int i_group, int i_day, int i_venue, int i_slot,
@@ -546,6 +707,34 @@ BOOL Generator::CheckParticipantTimes(EventDoc* p_doc, int i_day, int i_venue, i
         else if (slot.IsEmpty())
             return b_resolved; // nothing of it is left to clash
     }
+    // The days next to it, as one time line: the cells first, since a
+    // clearing changes the slots the walk reads.
+    Timetable& timetable = *p_doc->GetTimetable();
+    const auto other_slot = [&timetable](const TTLoc& loc) -> Timeslot& {
+        return timetable.GetDay(loc.GetDay()).GetVenueSlots(loc.GetVenue())[loc.GetSlot()];
+    };
+    TTLocArray a_cross;
+    ForCrossOverlaps(p_doc, day, slot, [&a_cross](const TTLoc& loc, const Timeslot& other) {
+        if (!other.IsEmpty())
+            a_cross.Add(loc);
+    });
+    for (int i = 0; i < a_cross.GetSize(); ++i) {
+        Timeslot& other = other_slot(a_cross[i]);
+        if (other.IsEmpty())
+            continue;
+        const int i_other = FindGroup(groups, other.GetGroup());
+        if (i_other < 0) {
+            Report("Cannot find group key " + std::to_string(other.GetGroup()));
+            b_resolved = FALSE;
+            continue;
+        }
+        if (!GroupsShareParticipant(groups, i_group, i_other))
+            continue;
+        if (!ClearOneOf(slot, other))
+            b_resolved = FALSE;
+        else if (slot.IsEmpty())
+            return b_resolved;
+    }
 
     if (!p_doc->GetPreferences().GetAllowTravel())
         return b_resolved;
@@ -572,6 +761,23 @@ BOOL Generator::CheckParticipantTimes(EventDoc* p_doc, int i_day, int i_venue, i
                     return b_resolved;
             }
         }
+    }
+    a_cross.RemoveAll();
+    ForCrossNear(p_doc, day, slot, travel, [&a_cross](const TTLoc& loc, const Timeslot& other, bool) {
+        if (!other.IsEmpty())
+            a_cross.Add(loc);
+    });
+    for (int i = 0; i < a_cross.GetSize(); ++i) {
+        Timeslot& other = other_slot(a_cross[i]);
+        if (other.IsEmpty())
+            continue;
+        const int i_other = FindGroup(groups, other.GetGroup());
+        if (i_other < 0 || !GroupsShareParticipant(groups, i_group, i_other))
+            continue;
+        if (!ClearOneOf(other, slot))
+            b_resolved = FALSE;
+        else if (slot.IsEmpty())
+            return b_resolved;
     }
     return b_resolved;
 }
@@ -747,14 +953,14 @@ BOOL Generator::CheckParticipants(const EventDoc* p_doc, const Day& day, int i_g
         v_members.push_back(members[m].lParticipantKey);
     }
 
-    const Overlaps a_overlaps(pTables, p_doc, day, slot);
-    for (int i = 0; i < a_overlaps.GetSize(); ++i) {
-        const Timeslot& other = a_overlaps.GetSlot(day, i);
+    // The first participant of the group also in the placement's group
+    // reported: FALSE when there is one.
+    const auto apart = [&](const Timeslot& other) -> BOOL {
         if (other.GetGroup() < 0)
-            continue;
+            return TRUE;
         const int i_other = FindGroup(groups, other.GetGroup());
         if (i_other < 0)
-            continue;
+            return TRUE;
         // A group without members shares no participant with itself, but it
         // is in two places at once all the same, as the placement tests and
         // the lock check hold.
@@ -775,11 +981,45 @@ BOOL Generator::CheckParticipants(const EventDoc* p_doc, const Day& day, int i_g
                    + day.GetName() + "'");
             return FALSE;
         }
+        return TRUE;
+    };
+    const Overlaps a_overlaps(pTables, p_doc, day, slot);
+    for (int i = 0; i < a_overlaps.GetSize(); ++i) {
+        if (!apart(a_overlaps.GetSlot(day, i)))
+            return FALSE;
     }
+    BOOL b_apart = TRUE;
+    ForCrossOverlaps(p_doc, day, slot, [&](const TTLoc&, const Timeslot& other) {
+        if (b_apart && !apart(other))
+            b_apart = FALSE;
+    });
+    if (!b_apart)
+        return FALSE;
 
     if (!p_doc->GetPreferences().GetAllowTravel())
         return TRUE;
     const CHighTimeSpan travel = TravelTime(p_doc);
+    // The placement before the timeslot too near it, reported: FALSE when
+    // it shares a participant (or is the group itself).
+    const auto far_enough = [&](const Timeslot& other, const Day& other_day) -> BOOL {
+        const int i_other = FindGroup(groups, other.GetGroup());
+        LONG l_part_key = -1;
+        if (i_other < 0 || !GroupsShareParticipant(groups, i_group, i_other, &l_part_key))
+            return TRUE;
+        const int i_part = participants.FindByKey(l_part_key);
+        const std::string s_part = i_part >= 0 ? participants[i_part].GetFullName() : std::to_string(l_part_key);
+        // A group without members too near its own placement shares
+        // no participant with itself: the group itself travels.
+        const std::string s_who = l_part_key < 0
+            ? "Group " + Quoted(group.GetName())
+            : "Participant " + Quoted(s_part) + " in group " + Quoted(group.GetName());
+        const std::string s_other_day = &other_day == &day ? std::string() : " in day '" + other_day.GetName() + "'";
+        Report(s_who + "\n"
+               "has insufficent travel time to timeslot " + TimeText(slot, FALSE) + " in day '" + day.GetName()
+               + "' (was in group " + Quoted(groups[i_other].GetName()) + " in timeslot ending at "
+               + TimeText(other, TRUE) + s_other_day + ").");
+        return FALSE;
+    };
     for (int v = 0; v < NumVenues(p_doc, day); ++v) {
         if (v == slot.GetVenue())
             continue;
@@ -789,25 +1029,18 @@ BOOL Generator::CheckParticipants(const EventDoc* p_doc, const Day& day, int i_g
             if (other.GetGroup() < 0 || !(other.GetEndOffset() <= slot.GetStartOffset())
                 || !(slot.GetStartOffset() - other.GetEndOffset() < travel))
                 continue;
-            const int i_other = FindGroup(groups, other.GetGroup());
-            LONG l_part_key = -1;
-            if (i_other < 0 || !GroupsShareParticipant(groups, i_group, i_other, &l_part_key))
-                continue;
-            const int i_part = participants.FindByKey(l_part_key);
-            const std::string s_part = i_part >= 0 ? participants[i_part].GetFullName() : std::to_string(l_part_key);
-            // A group without members too near its own placement shares
-            // no participant with itself: the group itself travels.
-            const std::string s_who = l_part_key < 0
-                ? "Group " + Quoted(group.GetName())
-                : "Participant " + Quoted(s_part) + " in group " + Quoted(group.GetName());
-            Report(s_who + "\n"
-                   "has insufficent travel time to timeslot " + TimeText(slot, FALSE) + " in day '" + day.GetName()
-                   + "' (was in group " + Quoted(groups[i_other].GetName()) + " in timeslot ending at "
-                   + TimeText(other, TRUE) + ").");
-            return FALSE;
+            if (!far_enough(other, day))
+                return FALSE;
         }
     }
-    return TRUE;
+    // Of the days next to it, as of its own, the placements before it: the
+    // later one of each pair is the one checked.
+    ForCrossNear(p_doc, day, slot, travel, [&](const TTLoc& loc, const Timeslot& other, bool b_before) {
+        if (b_apart && b_before && other.GetGroup() >= 0
+            && !far_enough(other, pLinksTimetable->GetDay(loc.GetDay())))
+            b_apart = FALSE;
+    });
+    return b_apart;
 }
 
 void Generator::CountAndPromote(int i_group, int i_day, int i_venue, SelCounters& counters,

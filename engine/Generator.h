@@ -20,11 +20,18 @@
 // Days are the timetable's days by index (a Day where the day's name or
 // identifier is needed too), venues the document's venue list, groups the
 // document's group list. Two timeslots overlap when their intervals
-// intersect (half open); only timeslots of other venues of the same day
-// are compared, and only venues the document has.
+// intersect (half open); timeslots of other venues of the same day are
+// compared, and only venues the document has. Days the day definition calls
+// consecutive share one time line (DayLine.h): a timeslot is compared with
+// the timeslots of the day before and the day after, in any venue, their
+// times a day earlier or later, wherever they may reach it (a day's slots
+// that end, with the travel time, past midnight, or start within it after
+// midnight); the clash and travel tests below name such cells with their
+// own day.
 #pragma once
 
 #include "engine/BuildTables.h"
+#include "engine/DayLine.h"
 #include "engine/TTLoc.h"
 #include "framework/Types.h"
 
@@ -95,7 +102,8 @@ public:
     // The participant's nearest placement on the timeslot's day, in any
     // venue: with b_before the one ending latest at or before the
     // timeslot's start, else the one starting earliest at or after its
-    // end (the first venue's of equals). FALSE when there is none.
+    // end (the first venue's of equals). FALSE when there is none. The
+    // days next to it are not looked at: the travel tests ask them apart.
     BOOL FindNearestPlacement(const EventDoc* p_doc, const Timeslot& slot, LONG l_part_key, BOOL b_before,
                               TTLoc& loc) const;
     // Appends, once each, the placements of the timeslot's day whose group
@@ -112,16 +120,18 @@ public:
     // Appends the placements of other venues of the timeslot's day that
     // end less than the travel time before its start or start less than
     // the travel time after its end and whose group shares a participant
-    // with the group. Returns how many.
+    // with the group, then those of the days next to it. Returns how many.
     int FindTravelClashLocations(const EventDoc* p_doc, int i_group, const Timeslot& slot, TTLocArray& a_locs) const;
     // The same given the timeslot's day, as the document's timetable has it.
     int FindTravelClashLocations(const EventDoc* p_doc, const Day& day, int i_group, const Timeslot& slot,
                                  TTLocArray& a_locs) const;
     // Every member of the group has the travel time between the timeslot
     // and its nearest placements before and after it in other venues (a
-    // gap of exactly the travel time is enough). With b_locked_only only a
-    // locked neighbour that is too near fails the test. The caller asks
-    // only while the event allows travel time between venues.
+    // gap of exactly the travel time is enough), and no placement of a
+    // group sharing a participant on the days next to it is nearer in
+    // another venue. With b_locked_only only a locked neighbour that is
+    // too near fails the test. The caller asks only while the event allows
+    // travel time between venues.
     BOOL CheckTravelTime(const EventDoc* p_doc, int i_group, const Timeslot& slot, BOOL b_locked_only) const;
     BOOL CheckTravelTime(const EventDoc* p_doc, int i_group, int i_day, int i_venue, int i_slot,
                          BOOL b_locked_only) const;
@@ -165,6 +175,54 @@ public:
     void Report(const std::string& s_text) const;
 
 private:
+    // Of each day of the document's timetable: the days next to it and
+    // from where a timeslot of it may meet one of theirs, the travel time
+    // counted where the event allows it (a timeslot that ends at or after
+    // EndFrom may meet the day after; one that starts at or before
+    // StartUpTo, the day before). Worked out on the first question: a
+    // generator lives for one task, in which no slot time changes.
+    struct DayLinks {
+        std::vector<LinkedDay> vLinked;
+        bool bAfter = false;
+        bool bBefore = false;
+        CHighTimeSpan EndFrom;
+        CHighTimeSpan StartUpTo;
+    };
+    // A day's earliest start and latest end over its venues.
+    struct DayReach {
+        bool bSlots = false;
+        CHighTimeSpan Earliest;
+        CHighTimeSpan Latest;
+    };
+    // The day's links when a timeslot of those times may meet a slot of a
+    // day next to it; null when none may. Every clash and travel test asks
+    // this first, the search's millions of times: kept in line.
+    const DayLinks* FindLinks(const EventDoc* p_doc, const Day& day, const Timeslot& slot) const
+    {
+        if (!bLinksMade || pLinksDoc != p_doc || pLinksTimetable != p_doc->GetTimetableObject())
+            MakeLinks(p_doc);
+        const std::size_t u_day = static_cast<std::size_t>(day.GetDayIndex());
+        if (u_day >= vDayLinks.size())
+            return nullptr;
+        const DayLinks& links = vDayLinks[u_day];
+        if ((links.bAfter && links.EndFrom <= slot.GetEndOffset())
+            || (links.bBefore && slot.GetStartOffset() <= links.StartUpTo))
+            return &links;
+        return nullptr;
+    }
+    void MakeLinks(const EventDoc* p_doc) const;
+    // Calls fn(loc, other) for each timeslot of the days next to the
+    // timeslot's that overlaps it on one time line, in any venue.
+    template <class Fn>
+    void ForCrossOverlaps(const EventDoc* p_doc, const Day& day, const Timeslot& slot, Fn&& fn) const;
+    // Calls fn(loc, other, b_before) for each timeslot of another venue of
+    // the days next to the timeslot's that ends less than the travel time
+    // before its start (b_before) or starts less than the travel time
+    // after its end, on one time line.
+    template <class Fn>
+    void ForCrossNear(const EventDoc* p_doc, const Day& day, const Timeslot& slot, const CHighTimeSpan& travel,
+                      Fn&& fn) const;
+
     BOOL CheckAvailability(const EventDoc* p_doc, const Day& day, const Group& group, const Timeslot& slot) const;
     BOOL CheckGroupLimits(const EventDoc* p_doc, int i_day, const Day& day, int i_venue, int i_group,
                           SelCounters& counters) const;
@@ -199,4 +257,11 @@ private:
     mutable std::vector<BYTE> BlockMarks;
     mutable std::vector<int> BlockMarked;
     mutable std::vector<BYTE> BlockVenues;
+    // The days' links and reach, made once (MakeLinks), for the document
+    // and the timetable they were made for.
+    mutable bool bLinksMade = false;
+    mutable const EventDoc* pLinksDoc = nullptr;
+    mutable const Timetable* pLinksTimetable = nullptr;
+    mutable std::vector<DayLinks> vDayLinks;
+    mutable std::vector<DayReach> vDayReach;
 };

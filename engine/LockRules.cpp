@@ -17,21 +17,26 @@ TravelRule TravelRule::Of(const Preferences& prefs)
 LockMeeting MeetLocks(const Timeslot& first, int i_venue_first, const Timeslot& second, int i_venue_second,
                       const TravelRule& rule)
 {
+    return MeetLockTimes({first.GetStartOffset(), first.GetEndOffset()}, i_venue_first,
+                         {second.GetStartOffset(), second.GetEndOffset()}, i_venue_second, rule);
+}
+
+LockMeeting MeetLockTimes(const LockTimes& first, int i_venue_first, const LockTimes& second, int i_venue_second,
+                          const TravelRule& rule)
+{
     // Two timeslots overlap as the timetable's own overlap search and its
     // check have them (half-open intervals, the second starting no earlier
     // than the first): a slot of no length meets the slot it starts inside
     // of, or one that starts with it and lasts, and two slots of no length
     // never meet.
-    const bool b_overlap = second.GetStartOffset() < first.GetEndOffset()
-        || (first.GetStartOffset() == second.GetStartOffset() && first.GetStartOffset() < second.GetEndOffset());
+    const bool b_overlap = second.Start < first.End || (first.Start == second.Start && first.Start < second.End);
     if (b_overlap)
         return LockMeeting::e_overlap;
     // The travel time counts between venues only, and from the end of one
     // to the start of the next: a gap of exactly the travel time is enough.
     const bool b_too_near = rule.bTravel && i_venue_first != i_venue_second
-        && (first.GetEndOffset() <= second.GetStartOffset()
-                ? second.GetStartOffset() - first.GetEndOffset() < rule.Travel
-                : first.GetStartOffset() - second.GetEndOffset() < rule.Travel);
+        && (first.End <= second.Start ? second.Start - first.End < rule.Travel
+                                      : first.Start - second.End < rule.Travel);
     return b_too_near ? LockMeeting::e_too_near : LockMeeting::e_apart;
 }
 

@@ -473,9 +473,11 @@ int Shuffler::PlaceInChunk(int i_group, const Chunk& chunk, ReplaceArray& a_repl
                     return BuildEngine::failed;
                 const int i_clash = FindGroup(CellKey(clash_loc));
                 SHUFFLER_CHECK(i_clash >= 0, "p_conflict_slot != NULL");
+                // A clash on the day before or after counts against that
+                // day's minimum.
                 if (iMode == BuildEngine::e_complete_1
                     && (pCounters->GetTotal(i_clash) <= EventMin(i_clash)
-                        || pCounters->GetDayTotal(i_clash, i_day) <= DayMin(i_clash))) {
+                        || pCounters->GetDayTotal(i_clash, clash_loc.GetDay()) <= DayMin(i_clash))) {
                     ++uComplete1Turns;
                     return BuildEngine::failed;
                 }
@@ -594,9 +596,12 @@ int Shuffler::PlaceInChunkWithConflicts(int i_group, const Chunk& chunk)
                 ++uComplete1Turns;
             if (n_conflicts == 0 || (n_conflicts > 1 && iMode != BuildEngine::e_complete_2))
                 return BuildEngine::failed;
+            // The occupant swaps into a conflict cell of the same day only:
+            // a clash on the day before or after is not one to swap with.
             for (int k = 0; k < a_clash.GetSize(); ++k) {
                 const TTLoc& clash_loc = a_clash[k];
-                if (Exclude.Get(clash_loc) != 0 || IsLocked(clash_loc) || FindGroup(CellKey(clash_loc)) < 0)
+                if (clash_loc.GetDay() != i_day || Exclude.Get(clash_loc) != 0 || IsLocked(clash_loc)
+                    || FindGroup(CellKey(clash_loc)) < 0)
                     return BuildEngine::failed;
             }
             pCounters->IncGroupCount(i_group, i_day, i_venue);

@@ -1,5 +1,6 @@
 #include "generators/TimetableChecker.h"
 
+#include "model/EventDefinition.h"
 #include "model/EventDoc.h"
 
 #include <algorithm>
@@ -113,21 +114,87 @@ bool KeyListHas(const KeyList& keys, LONG l_key)
     return false;
 }
 
+// A cell's start and end on the clock it is judged on: its own day's, or,
+// beside the day before it, one day on.
+struct Times {
+    CHighTimeSpan Start;
+    CHighTimeSpan End;
+};
+
+Times TimesOf(const Timeslot& slot, const CHighTimeSpan& shift = CHighTimeSpan(0))
+{
+    return {slot.GetStartOffset() + shift, slot.GetEndOffset() + shift};
+}
+
 // Two slots share a moment: a slot of no length (a file can hold one)
 // stands at its start, and meets a slot that starts at or before it and
 // ends after it; two of no length never meet.
-bool Within(const Timeslot& moment, const Timeslot& slot)
+bool Within(const Times& moment, const Times& slot)
 {
-    return !moment.GetSpan().IsPositive() && slot.GetSpan().IsPositive()
-        && !(moment.GetStartOffset() < slot.GetStartOffset()) && moment.GetStartOffset() < slot.GetEndOffset();
+    return !(moment.Start < moment.End) && slot.Start < slot.End && !(moment.Start < slot.Start)
+        && moment.Start < slot.End;
 }
 
-bool Overlap(const Timeslot& a, const Timeslot& b)
+bool Overlap(const Times& a, const Times& b)
 {
-    return (a.GetStartOffset() < b.GetEndOffset() && b.GetStartOffset() < a.GetEndOffset()) || Within(a, b)
-        || Within(b, a);
+    return (a.Start < b.End && b.Start < a.End) || Within(a, b) || Within(b, a);
 }
 
+bool Overlap(const Timeslot& a, const Timeslot& b) { return Overlap(TimesOf(a), TimesOf(b)); }
+
+// The pairs of cells of two days the day definition has follow each other
+// directly (the earlier day's cell first) that may share a moment or lie
+// within the travel time across midnight, with the later cell's times a
+// day on: a person's day runs on past midnight into the next.
+struct Across {
+    const Cell* pOne;
+    const Cell* pTwo;
+    Times One;
+    Times Two;
+};
+
+std::vector<Across> PairsAcrossMidnight(const EventDoc& doc, const std::vector<Cell>& v_cells,
+                                        const CHighTimeSpan& travel)
+{
+    std::vector<Across> v_pairs;
+    const DayDefBase& days = doc.GetEventDef().GetDayDef();
+    std::map<int, std::vector<const Cell*>> by_day;
+    for (const Cell& cell : v_cells)
+        by_day[cell.iDay].push_back(&cell);
+    const CHighTimeSpan o_day(1, 0);
+    for (const auto& [i_day, v_day] : by_day) {
+        for (const auto& [i_next, v_next] : by_day) {
+            if (i_next == i_day || i_day >= days.GetNumDays() || i_next >= days.GetNumDays()
+                || !days.IsConsecutive(i_day, i_next))
+                continue;
+            // Only the cells that reach the other day are paired: the
+            // rest of each day lies far from midnight.
+            CHighTimeSpan day_last = v_day.front()->pSlot->GetEndOffset();
+            for (const Cell* p_one : v_day)
+                day_last = std::max(day_last, p_one->pSlot->GetEndOffset());
+            CHighTimeSpan next_first = v_next.front()->pSlot->GetStartOffset() + o_day;
+            for (const Cell* p_two : v_next)
+                next_first = std::min(next_first, p_two->pSlot->GetStartOffset() + o_day);
+            std::vector<const Cell*> v_late;
+            for (const Cell* p_one : v_day) {
+                if (!(p_one->pSlot->GetEndOffset() + travel < next_first))
+                    v_late.push_back(p_one);
+            }
+            for (const Cell* p_two : v_next) {
+                const Times two = TimesOf(*p_two->pSlot, o_day);
+                if (v_late.empty() || day_last + travel < two.Start)
+                    continue;
+                for (const Cell* p_one : v_late) {
+                    const Times one = TimesOf(*p_one->pSlot);
+                    if (one.End + travel < two.Start || two.End + travel < one.Start)
+                        continue;
+                    v_pairs.push_back({p_one, p_two, one, two});
+                }
+            }
+        }
+    }
+    return v_pairs;
+}
 
 // The maximum of an entity's limit kind, and its count, as one problem.
 void CheckMax(std::vector<std::string>& v_problems, const std::string& s_who, const std::string& s_scope, UINT u_count,
@@ -246,6 +313,21 @@ std::vector<std::string> TimetableChecker::CheckClashes() const
             }
         }
     }
+    for (const Across& pair : PairsAcrossMidnight(Doc, v_cells, CHighTimeSpan(0))) {
+        const Cell& one = *pair.pOne;
+        const Cell& two = *pair.pTwo;
+        if (!Overlap(pair.One, pair.Two))
+            continue;
+        if (one.pSlot->GetGroup() == two.pSlot->GetGroup()) {
+            v_problems.push_back("group " + GroupName(Doc, one) + " is in " + Where(Doc, one) + " and in "
+                                 + Where(Doc, two));
+            continue;
+        }
+        for (LONG l_part : SharedMembers(v_members, one, two)) {
+            v_problems.push_back("participant " + PartName(Doc, l_part) + " is in " + Where(Doc, one) + " and in "
+                                 + Where(Doc, two));
+        }
+    }
     return v_problems;
 }
 
@@ -277,6 +359,21 @@ std::vector<std::string> TimetableChecker::CheckTravel() const
                 v_problems.push_back("participant " + PartName(Doc, l_part) + " has " + std::to_string(gap.GetTotalMinutes())
                                      + " minutes from " + Where(Doc, one) + " to " + Where(Doc, two));
             }
+        }
+    }
+    for (const Across& pair : PairsAcrossMidnight(Doc, v_cells, travel)) {
+        const Cell& one = *pair.pOne;
+        const Cell& two = *pair.pTwo;
+        if (one.iVenue == two.iVenue || Overlap(pair.One, pair.Two))
+            continue;
+        const bool b_one_first = !(pair.Two.Start < pair.One.End);
+        const CHighTimeSpan gap = b_one_first ? pair.Two.Start - pair.One.End : pair.One.Start - pair.Two.End;
+        if (!(gap < travel))
+            continue;
+        for (LONG l_part : SharedMembers(v_members, one, two)) {
+            v_problems.push_back("participant " + PartName(Doc, l_part) + " has " + std::to_string(gap.GetTotalMinutes())
+                                 + " minutes from " + Where(Doc, b_one_first ? one : two) + " to "
+                                 + Where(Doc, b_one_first ? two : one));
         }
     }
     return v_problems;

@@ -47,10 +47,13 @@ public:
     // needs) at a time it is available.
     std::vector<std::string> CheckPlacements() const;
     // No participant, and no group, is in two time-overlapping timeslots of
-    // different venues on one day.
+    // different venues on one day, or of any venues on two days the day
+    // definition has follow each other directly, the later day's times a
+    // day on.
     std::vector<std::string> CheckClashes() const;
     // Where the preferences allow travel time between venues, a participant
-    // placed in two venues on one day has at least the travel minutes
+    // placed in two venues on one day, or on two days that follow each
+    // other directly (on one time line), has at least the travel minutes
     // between the end of one and the start of the next.
     std::vector<std::string> CheckTravel() const;
     // Groups and participants keep their day maximums, and their event

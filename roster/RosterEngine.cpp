@@ -1,5 +1,6 @@
 #include "roster/RosterEngine.h"
 
+#include "engine/DayLine.h"
 #include "engine/Generator.h"
 #include "engine/LockRules.h"
 #include "model/EventDoc.h"
@@ -446,6 +447,22 @@ void RosterEngine::AddLockMeetings(std::vector<std::vector<MeetingCell>>& v_day_
                 v_meetings[static_cast<std::size_t>(second.iGroup)].push_back(first.iGroup);
             }
         }
+    }
+    // And those of the day after, on one time line with the day's, as the
+    // lock check pairs them.
+    for (std::size_t d = 0; d < v_day_cells.size(); ++d) {
+        ForEachLinkedDay(*pDoc, static_cast<int>(d), [&](const LinkedDay& linked) {
+            if (!linked.Shift.IsPositive() || static_cast<std::size_t>(linked.iDay) >= v_day_cells.size())
+                return;
+            ForEachMeetingAcross(v_day_cells[d], v_day_cells[static_cast<std::size_t>(linked.iDay)], linked.Shift, rule,
+                                 [&](const MeetingCell& cell, const MeetingCell& next, LockMeeting) {
+                                     if (cell.iGroup != next.iGroup) {
+                                         v_meetings[static_cast<std::size_t>(cell.iGroup)].push_back(next.iGroup);
+                                         v_meetings[static_cast<std::size_t>(next.iGroup)].push_back(cell.iGroup);
+                                     }
+                                     return true;
+                                 });
+        });
     }
     std::unordered_set<LONG> s_keys;
     for (std::size_t g = 0; g < v_meetings.size(); ++g) {

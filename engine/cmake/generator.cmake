@@ -5,5 +5,6 @@
 list(APPEND ENGINE_SOURCES Generator.cpp BuildTables.cpp TimetableAdjust.cpp LockRules.cpp)
 
 rvx_add_model_test(NAME engine_generator_tests
-  SOURCES tests/GeneratorTest.cpp tests/VerifySlotTest.cpp tests/BuildTablesTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
+  SOURCES tests/GeneratorTest.cpp tests/VerifySlotTest.cpp tests/BuildTablesTest.cpp tests/AcrossMidnightGeneratorTest.cpp
+          ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
   LIBS engine)
