@@ -11,7 +11,9 @@
 // the day maximum of the day it can only go on, as its one day or by its
 // day minimum; and the room the Troupe's own rostered member holds. The
 // event builds before the roster; rostered headless and in the dialog, it
-// builds again after it, every minimum met.
+// builds again after it, every minimum met. And a group that the member's
+// locks and day maximum, and its own, leave one day keeps it: the roster
+// gives the member no group locked on that day.
 #include "roster/tests/MaximumJudge.h"
 #include "roster/tests/PresenterHarness.h"
 #include "roster/tests/RosterBed.h"
@@ -168,14 +170,14 @@ benchbuild::BuildFigures Rebuild(EventDoc& doc)
     return benchbuild::RunBuild(doc, script);
 }
 
-// Abe's rostered memberships, by group name.
-std::vector<std::string> AbesGroups(const EventDoc& doc)
+// The participant's rostered memberships, by group name.
+std::vector<std::string> RosteredGroups(const EventDoc& doc, const std::string& s_name)
 {
     std::vector<std::string> v_groups;
-    const LONG l_abe = doc.GetParticipants()[doc.GetParticipants().FindByName("Abe Orr")].GetKey();
+    const LONG l_part = doc.GetParticipants()[doc.GetParticipants().FindByName(s_name)].GetKey();
     for (int g = 0; g < doc.GetGroups().GetNumGroups(); ++g) {
         const GroupMembers& members = doc.GetGroups()[g].GetMembers();
-        const int i_member = members.Find(l_abe);
+        const int i_member = members.Find(l_part);
         if (i_member >= 0 && members[i_member].bRostered)
             v_groups.push_back(doc.GetGroups()[g].GetName());
     }
@@ -203,7 +205,103 @@ TEST(RosterRoom, TheBuildAfterARosterMeetsTheMinimumsTheBuildBeforeMet)
         const benchroster::RosterResult result = benchroster::RunRosterCommand(headless);
         ASSERT_TRUE(result.bModified);
         // Abe still gets a group: the room is held, not the roster refused.
-        EXPECT_EQ(AbesGroups(headless).size(), 1u);
+        EXPECT_EQ(RosteredGroups(headless, "Abe Orr").size(), 1u);
+
+        EventDoc window;
+        window.ReadEventFile(v_event);
+        RosterInTheDialog(window);
+        EXPECT_EQ(benchroster::MembershipHash(window), result.sHash) << "the dialog rosters as the tool does";
+
+        for (EventDoc* p_rostered : {&headless, &window}) {
+            SCOPED_TRACE(p_rostered == &headless ? "headless" : "in the dialog");
+            const std::vector<testcheck::LockedCell> v_locks = testcheck::TimetableChecker::TakeLocks(*p_rostered);
+            const benchbuild::BuildFigures rebuilt = Rebuild(*p_rostered);
+            EXPECT_EQ(rebuilt.sResult, "built") << rebuilt.sFirstMessage;
+            EXPECT_EQ(ShortForAMaximum(*p_rostered), std::vector<std::string>{});
+            EXPECT_EQ(testcheck::TimetableChecker(*p_rostered).CheckAll(v_locks), std::vector<std::string>{});
+        }
+    }
+}
+
+namespace {
+
+// The music camp's shape, cut down: Amy Hart is the only member of Theory
+// 1, which needs two placements and has one, locked on the first day; her
+// one roster style is the Orchestra's, locked on the second day. Her locks
+// fill the first day where her day maximum is one, so Theory 1 can still
+// be placed with her on the second day only, whatever its own day maximum:
+// the Orchestra would take that day from it.
+struct LastDayCase {
+    const char* pName;
+    // Theory 1's day maximum (its day minimum is none).
+    UINT uGroupDayMax;
+    UINT uAmyDayMax;
+    UINT uAmyEventMax;
+    // What the roster gives Amy.
+    std::vector<std::string> vAmys;
+};
+
+const LastDayCase kLastDayCases[] = {
+    {"group free, Amy at day maximum 1", 4, 1, 9, {}},
+    {"group at day maximum 1, Amy at day maximum 1", 1, 1, 9, {}},
+    {"group free, Amy free", 4, 4, 9, {"Orchestra"}},
+    {"group at day maximum 1, Amy free", 1, 4, 9, {"Orchestra"}},
+    // Her event maximum holds room for Theory 1's second placement alone.
+    {"group free, Amy at event maximum 2", 4, 4, 2, {}},
+    {"group at day maximum 1, Amy at event maximum 2", 1, 4, 2, {}},
+};
+
+std::vector<std::uint8_t> MakeCamp(const LastDayCase& c)
+{
+    testevent::EventBuilder event;
+    event.Days({"Sat", "Sun"})
+        .Slots(-1, {"09:00-10:15", "10:30-11:45", "12:00-13:15"})
+        .Style("Orchestra")
+        .Style("Theory")
+        .Venue("Hall")
+        .Venue("Studio");
+    event.Group("Orchestra", [](Group& g) {
+             g.SetEventLimits(Limits(1, 2));
+             g.SetDayLimits(Limits(0, 1));
+         })
+        .Group("Theory 1", [&c](Group& g) {
+            g.SetEventLimits(Limits(2, 4));
+            g.SetDayLimits(Limits(0, c.uGroupDayMax));
+        })
+        .GroupStyles("Orchestra", {"Orchestra"})
+        .GroupStyles("Theory 1", {"Theory"});
+    event.Participant("Amy Hart", Styles(event, {{"Orchestra", 1}}, false));
+    Participant& amy = event.GetParticipant("Amy Hart");
+    amy.SetEventLimits(Limits(0, c.uAmyEventMax));
+    amy.SetDayLimits(Limits(0, c.uAmyDayMax));
+    event.Member("Theory 1", "Amy Hart");
+    event.Timetable().Place(0, "Hall", "12:00", "Theory 1", true).Place(1, "Hall", "09:00", "Orchestra", true);
+    return event.Doc().WriteEventFile();
+}
+
+} // namespace
+
+// A roster never takes the last day a group of the participant can still
+// be placed on with it: each shape builds before the roster, and after it,
+// headless and in the dialog, builds again.
+TEST(RosterRoom, ARosterLeavesAGroupTheLastDayItCanBePlacedOn)
+{
+    const ScriptedMessageBox boxes;
+    const ScriptedViews views;
+    for (const LastDayCase& c : kLastDayCases) {
+        SCOPED_TRACE(c.pName);
+        const std::vector<std::uint8_t> v_event = MakeCamp(c);
+        {
+            EventDoc before;
+            before.ReadEventFile(v_event);
+            const benchbuild::BuildFigures built = Rebuild(before);
+            ASSERT_EQ(built.sResult, "built") << "before the roster: " << built.sFirstMessage;
+        }
+
+        EventDoc headless;
+        headless.ReadEventFile(v_event);
+        const benchroster::RosterResult result = benchroster::RunRosterCommand(headless);
+        EXPECT_EQ(RosteredGroups(headless, "Amy Hart"), c.vAmys);
 
         EventDoc window;
         window.ReadEventFile(v_event);
