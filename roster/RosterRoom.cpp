@@ -187,20 +187,24 @@ RosterRoom::Shares RosterRoom::GroupNeeds(const EventDoc& doc, const Timetable& 
         needs.vDays.clear();
         needs.vDays.emplace_back(i_only_day, needs.nTotal);
     }
-    if (!group.GetUseVenueLimits()) {
-        // The venues that suit the group: with only one, every placement
-        // it needs goes there.
-        int i_only_venue = -1;
-        int n_suitable = 0;
-        for (int v = 0; v < n_venues && n_suitable < 2; ++v) {
-            if (IsVenueSuitable(group, venues.GetVenue(v))) {
-                ++n_suitable;
-                i_only_venue = v;
-            }
+    // The venues that suit the group, as many as it needs in each, or with
+    // venue limits, those whose maximum its locks leave room in.
+    for (int v = 0; v < n_venues; ++v) {
+        if (!IsVenueSuitable(group, venues.GetVenue(v)))
+            continue;
+        if (!group.GetUseVenueLimits()) {
+            needs.vOpenVenues.emplace_back(v, needs.nTotal);
+            continue;
         }
-        if (n_suitable == 1)
-            needs.vVenues.emplace_back(i_only_venue, needs.nTotal);
+        const VenueLimit* p_lim = group.GetVenueLimit(venues.GetVenue(v).GetKey());
+        const std::uint64_t n_locks = v_venue_locks[static_cast<std::size_t>(v)];
+        if (p_lim != nullptr && n_locks < p_lim->Limit.GetMax())
+            needs.vOpenVenues.emplace_back(v, p_lim->Limit.GetMax() - n_locks);
     }
+    // Without venue limits, a group only one venue suits takes every
+    // placement it needs there.
+    if (!group.GetUseVenueLimits() && needs.vOpenVenues.size() == 1)
+        needs.vVenues.emplace_back(needs.vOpenVenues.front().first, needs.nTotal);
     return needs;
 }
 
@@ -245,12 +249,13 @@ void RosterRoom::Note(int i_part, int i_group, BOOL b_joined)
         v_open.erase(it);
 }
 
-template <class FreeOnDay>
-std::uint64_t RosterRoom::CountUnplaced(int i_part, int i_skip, FreeOnDay f_free) const
+template <class FreeAt>
+std::uint64_t RosterRoom::CountUnplaced(int i_part, int i_skip, bool b_venues, FreeAt f_free) const
 {
-    // Placements bound to a day are held as room on it; the rest of each
-    // group's needs may go on any of its open days, as far as the group's
-    // own day maximum and the member's room there allow.
+    // Placements bound to a day (venue) are held as room there; the rest of
+    // each group's needs may go on any of its open days (into any of its
+    // open venues), as far as the group's own limits and the member's room
+    // there allow.
     std::vector<std::uint64_t> v_need;
     std::vector<std::vector<std::pair<int, std::uint64_t>>> v_edges;
     std::vector<int> v_day_of;
@@ -260,15 +265,16 @@ std::uint64_t RosterRoom::CountUnplaced(int i_part, int i_skip, FreeOnDay f_free
         if (open.iGroup == i_skip)
             continue;
         const Shares& needs = vNeeds[static_cast<std::size_t>(open.iGroup)];
+        const std::vector<std::pair<int, std::uint64_t>>& v_bound = b_venues ? needs.vVenues : needs.vDays;
         std::uint64_t n_bound = 0;
-        for (const std::pair<int, std::uint64_t>& day : needs.vDays)
-            n_bound += day.second;
+        for (const std::pair<int, std::uint64_t>& share : v_bound)
+            n_bound += share.second;
         const std::uint64_t n_free = Less(needs.nTotal, n_bound);
         if (n_free == 0)
             continue;
         std::vector<std::pair<int, std::uint64_t>> v_days;
-        for (const std::pair<int, std::uint64_t>& day : open.vDays) {
-            const std::uint64_t n_most = Less(day.second, Find(needs.vDays, day.first));
+        for (const std::pair<int, std::uint64_t>& day : b_venues ? needs.vOpenVenues : open.vDays) {
+            const std::uint64_t n_most = Less(day.second, Find(v_bound, day.first));
             if (n_most == 0)
                 continue;
             auto it = std::find(v_day_of.begin(), v_day_of.end(), day.first);
@@ -286,28 +292,40 @@ std::uint64_t RosterRoom::CountUnplaced(int i_part, int i_skip, FreeOnDay f_free
     return n_needed == 0 ? 0 : n_needed - MostPlaced(v_need, v_edges, v_room);
 }
 
-bool RosterRoom::KeepsDaysOpen(const Participant& part, const PartCount& counts, int i_part, int i_group,
-                               const TTLocArray& a_locs) const
+bool RosterRoom::KeepsRoomOpen(const EventDoc& doc, const Participant& part, const PartCount& counts, int i_part,
+                               int i_group, const TTLocArray& a_locs, bool b_venues) const
 {
     if (vOpen[static_cast<std::size_t>(i_part)].empty())
         return true;
     const Shares& room = vRoom[static_cast<std::size_t>(i_part)];
-    const std::uint64_t u_day_max = part.GetDayLimits().GetMax();
-    const std::uint64_t n_after = CountUnplaced(i_part, -1, [&](int i_day) {
-        return Less(u_day_max, counts.GetDayCount(i_day) + Find(room.vDays, i_day));
+    const Shares& needs = vNeeds[static_cast<std::size_t>(i_group)];
+    const std::vector<std::pair<int, std::uint64_t>>& v_held = b_venues ? room.vVenues : room.vDays;
+    const std::vector<std::pair<int, std::uint64_t>>& v_joined = b_venues ? needs.vVenues : needs.vDays;
+    // The participant's maximum on the day or in the venue: a venue it has
+    // no limit for takes as many as any group can need.
+    const VenueList& venues = doc.GetVenues();
+    const auto most = [&](int i_at) -> std::uint64_t {
+        if (!b_venues)
+            return part.GetDayLimits().GetMax();
+        const VenueLimit* p_lim = part.GetVenueLimit(venues.GetVenue(i_at).GetKey());
+        return p_lim == nullptr ? std::numeric_limits<std::uint32_t>::max() : p_lim->Limit.GetMax();
+    };
+    const auto count = [&](int i_at) -> std::uint64_t {
+        return b_venues ? counts.GetVenueCount(i_at) : counts.GetDayCount(i_at);
+    };
+    const std::uint64_t n_after = CountUnplaced(i_part, -1, b_venues, [&](int i_at) {
+        return Less(most(i_at), count(i_at) + Find(v_held, i_at));
     });
     if (n_after == 0)
         return true;
-    // The participant's groups fall short of days with the membership: it
+    // The participant's groups fall short of room with the membership: it
     // may stand only where they fell as short without it (its locks and
     // the room it holds given back).
-    const Shares& needs = vNeeds[static_cast<std::size_t>(i_group)];
-    const std::uint64_t n_before = CountUnplaced(i_part, i_group, [&](int i_day) {
+    const std::uint64_t n_before = CountUnplaced(i_part, i_group, b_venues, [&](int i_at) {
         std::uint64_t n_locks = 0;
         for (int i = 0; i < a_locs.GetSize(); ++i)
-            n_locks += a_locs[i].GetDay() == i_day ? 1 : 0;
-        return Less(u_day_max, Less(counts.GetDayCount(i_day), n_locks)
-                                   + Less(Find(room.vDays, i_day), Find(needs.vDays, i_day)));
+            n_locks += (b_venues ? a_locs[i].GetVenue() : a_locs[i].GetDay()) == i_at ? 1 : 0;
+        return Less(most(i_at), Less(count(i_at), n_locks) + Less(Find(v_held, i_at), Find(v_joined, i_at)));
     });
     return n_after <= n_before;
 }
@@ -329,7 +347,7 @@ BOOL RosterRoom::Fits(const EventDoc& doc, const Participant& part, const PartCo
         if (!day_fits(i_day))
             return FALSE;
     }
-    if (!KeepsDaysOpen(part, counts, i_part, i_group, a_locs))
+    if (!KeepsRoomOpen(doc, part, counts, i_part, i_group, a_locs, false))
         return FALSE;
     if (!part.GetUseVenueLimits())
         return counts.GetTotal() + room.nTotal <= part.GetEventLimits().GetMax() ? TRUE : FALSE;
@@ -346,5 +364,5 @@ BOOL RosterRoom::Fits(const EventDoc& doc, const Participant& part, const PartCo
         if (!venue_fits(i_venue))
             return FALSE;
     }
-    return TRUE;
+    return KeepsRoomOpen(doc, part, counts, i_part, i_group, a_locs, true) ? TRUE : FALSE;
 }

@@ -35,7 +35,11 @@
 // build may choose the venue, no room is held there: it can place the
 // group where the member still has room. Nor is the participant's time
 // asked beyond its availability: whether the slots a needed placement can
-// go to are free of its other placements is the build's to find.
+// go to are free of its other placements is the build's to find. The
+// venues are held alike where the participant has venue limits: a
+// membership whose locks would take from a group of the participant the
+// room left in the venues that suit it (within the group's own venue
+// maximums) is not given.
 //
 // Rostering changes memberships only: the locks, the limits and the
 // groups' needs stay as they are for the whole pass, and only the room a
@@ -77,13 +81,15 @@ public:
 private:
     // Placements in all, and those that must go on a day or into a venue
     // (index, count): few groups have any, and a participant's lists are
-    // short. A group's needs also list the days it can take a placement on
-    // and how many at most by its own day maximum (vOpenDays).
+    // short. A group's needs also list the days and the venues it can take
+    // a placement in and how many at most by its own limits (vOpenDays,
+    // vOpenVenues).
     struct Shares {
         std::uint64_t nTotal = 0;
         std::vector<std::pair<int, std::uint64_t>> vDays;
         std::vector<std::pair<int, std::uint64_t>> vVenues;
         std::vector<std::pair<int, std::uint64_t>> vOpenDays;
+        std::vector<std::pair<int, std::uint64_t>> vOpenVenues;
     };
     // A group with needs that the participant is a member of, and the days
     // the group can take a placement on with it (day, most the group takes
@@ -102,17 +108,17 @@ private:
     // b_time: the group's days are held to the participant's availability
     // too (a member the needs were worked out with already is).
     void AddMember(int i_part, int i_group, bool b_time);
-    // Whether the participant's days, with the counts given and the
-    // membership of the group just joined, still take every placement its
-    // groups need (as far as they did before it).
-    bool KeepsDaysOpen(const Participant& part, const PartCount& counts, int i_part, int i_group,
-                       const TTLocArray& a_locs) const;
+    // Whether the participant's days (b_venues: venues), with the counts
+    // given and the membership of the group just joined, still take every
+    // placement its groups need (as far as they did before it).
+    bool KeepsRoomOpen(const EventDoc& doc, const Participant& part, const PartCount& counts, int i_part,
+                       int i_group, const TTLocArray& a_locs, bool b_venues) const;
     // How many of the placements the participant's groups (but i_skip)
-    // need find no day, where f_free gives the room left in its day
-    // maximum on a day once the room held for placements bound to a day is
+    // need find no day (venue), where f_free gives the room left in its
+    // maximum there once the room held for placements bound to one is
     // taken.
-    template <class FreeOnDay>
-    std::uint64_t CountUnplaced(int i_part, int i_skip, FreeOnDay f_free) const;
+    template <class FreeAt>
+    std::uint64_t CountUnplaced(int i_part, int i_skip, bool b_venues, FreeAt f_free) const;
 
     const EventDoc* pDoc = nullptr;
     const Timetable* pTimetable = nullptr;

@@ -12,8 +12,8 @@
 // day minimum; and the room the Troupe's own rostered member holds. The
 // event builds before the roster; rostered headless and in the dialog, it
 // builds again after it, every minimum met. And a group that the member's
-// locks and day maximum, and its own, leave one day keeps it: the roster
-// gives the member no group locked on that day.
+// locks and maximums, and its own, leave one day or one venue keeps it:
+// the roster gives the member no group locked there.
 #include "roster/tests/MaximumJudge.h"
 #include "roster/tests/PresenterHarness.h"
 #include "roster/tests/RosterBed.h"
@@ -226,29 +226,35 @@ TEST(RosterRoom, TheBuildAfterARosterMeetsTheMinimumsTheBuildBeforeMet)
 namespace {
 
 // The music camp's shape, cut down: Amy Hart is the only member of Theory
-// 1, which needs two placements and has one, locked on the first day; her
-// one roster style is the Orchestra's, locked on the second day. Her locks
-// fill the first day where her day maximum is one, so Theory 1 can still
-// be placed with her on the second day only, whatever its own day maximum:
-// the Orchestra would take that day from it.
+// 1, which needs two placements and has one, locked on the first day in
+// the Hall; her one roster style is the Orchestra's, locked on the second
+// day in the Studio. Her locks fill the first day where her day maximum is
+// one, so Theory 1 can still be placed with her on the second day only,
+// whatever its own day maximum: the Orchestra would take that day from
+// it. With venue limits of one in each venue, the Hall is full for her,
+// and the Orchestra would take the Studio, the last venue left.
 struct LastDayCase {
     const char* pName;
     // Theory 1's day maximum (its day minimum is none).
     UINT uGroupDayMax;
     UINT uAmyDayMax;
     UINT uAmyEventMax;
+    // Amy's maximum in each venue, with venue limits in use (0: none).
+    UINT uAmyVenueMax;
     // What the roster gives Amy.
     std::vector<std::string> vAmys;
 };
 
 const LastDayCase kLastDayCases[] = {
-    {"group free, Amy at day maximum 1", 4, 1, 9, {}},
-    {"group at day maximum 1, Amy at day maximum 1", 1, 1, 9, {}},
-    {"group free, Amy free", 4, 4, 9, {"Orchestra"}},
-    {"group at day maximum 1, Amy free", 1, 4, 9, {"Orchestra"}},
+    {"group free, Amy at day maximum 1", 4, 1, 9, 0, {}},
+    {"group at day maximum 1, Amy at day maximum 1", 1, 1, 9, 0, {}},
+    {"group free, Amy free", 4, 4, 9, 0, {"Orchestra"}},
+    {"group at day maximum 1, Amy free", 1, 4, 9, 0, {"Orchestra"}},
     // Her event maximum holds room for Theory 1's second placement alone.
-    {"group free, Amy at event maximum 2", 4, 4, 2, {}},
-    {"group at day maximum 1, Amy at event maximum 2", 1, 4, 2, {}},
+    {"group free, Amy at event maximum 2", 4, 4, 2, 0, {}},
+    {"group at day maximum 1, Amy at event maximum 2", 1, 4, 2, 0, {}},
+    {"group free, Amy at venue maximums 1", 4, 4, 9, 1, {}},
+    {"group free, Amy at venue maximums 2", 4, 4, 9, 2, {"Orchestra"}},
 };
 
 std::vector<std::uint8_t> MakeCamp(const LastDayCase& c)
@@ -274,17 +280,24 @@ std::vector<std::uint8_t> MakeCamp(const LastDayCase& c)
     Participant& amy = event.GetParticipant("Amy Hart");
     amy.SetEventLimits(Limits(0, c.uAmyEventMax));
     amy.SetDayLimits(Limits(0, c.uAmyDayMax));
+    if (c.uAmyVenueMax > 0) {
+        // Venue limits stand in place of the event limits.
+        amy.SetEventLimits(SchedLim());
+        amy.GetVenueLimits().InsertSorted(VenueMax(event, "Hall", 0, c.uAmyVenueMax));
+        amy.GetVenueLimits().InsertSorted(VenueMax(event, "Studio", 0, c.uAmyVenueMax));
+        amy.SetUseVenueLimits(TRUE);
+    }
     event.Member("Theory 1", "Amy Hart");
-    event.Timetable().Place(0, "Hall", "12:00", "Theory 1", true).Place(1, "Hall", "09:00", "Orchestra", true);
+    event.Timetable().Place(0, "Hall", "12:00", "Theory 1", true).Place(1, "Studio", "09:00", "Orchestra", true);
     return event.Doc().WriteEventFile();
 }
 
 } // namespace
 
-// A roster never takes the last day a group of the participant can still
-// be placed on with it: each shape builds before the roster, and after it,
-// headless and in the dialog, builds again.
-TEST(RosterRoom, ARosterLeavesAGroupTheLastDayItCanBePlacedOn)
+// A roster never takes the last day (or venue) a group of the participant
+// can still be placed in with it: each shape builds before the roster, and
+// after it, headless and in the dialog, builds again.
+TEST(RosterRoom, ARosterLeavesAGroupTheLastDayOrVenueLeftToIt)
 {
     const ScriptedMessageBox boxes;
     const ScriptedViews views;
