@@ -171,22 +171,24 @@ TEST(ZeroLengthSlot, ALockInAMomentStaysThroughARosterARebuildAndTheFile)
 // fill off, saved, opened and rostered. The moment ends where it starts,
 // and the roster keeps the travel time around it as around any placement:
 // the independent judge finds no pair closer than the travel time nor any
-// clash, and the build after the roster keeps its locks. Choir 4's
-// allocation is cleared: a lock in one slot of a run of two leaves the
-// build to complete the run, which the roster does not see.
+// clash, and the build after the roster keeps its locks. With seeds 7 and
+// 34 Choir 4 asks for runs of two slots and is locked alone in the moment:
+// the build completes the run beside it, and the roster leaves its
+// members the time and the room for that.
 TEST(ZeroLengthSlot, TheRosterKeepsTheTravelTimeAroundAMoment)
 {
     const AlwaysContinue always_continue;
     const CountingBoxes boxes;
+    for (const std::uint32_t u_seed : {2u, 7u, 34u})
     for (const int n_minutes : {0, -15, -60, -24 * 60}) {
-        SCOPED_TRACE(std::to_string(n_minutes) + " minutes");
+        SCOPED_TRACE("seed " + std::to_string(u_seed) + ", " + std::to_string(n_minutes) + " minutes");
         sampleevents::ResetKeyCounters();
         benchevent::RosterOptions options;
         options.Event.nGroups = 30;
         options.Event.nParticipants = 120;
         options.Event.nDays = 5;
         options.Event.nVenues = 6;
-        options.Event.uSeed = 2;
+        options.Event.uSeed = u_seed;
         std::unique_ptr<EventDoc> p_made = benchevent::GenerateRosterEvent(options);
         EventDoc& made = *p_made;
         made.GetPreferences().SetAllowTravel(TRUE);
@@ -194,7 +196,6 @@ TEST(ZeroLengthSlot, TheRosterKeepsTheTravelTimeAroundAMoment)
         AddMoment(made, 1, 12, 0, n_minutes);
         const int i_choir = made.GetGroups().FindByName("Choir 4");
         ASSERT_GE(i_choir, 0);
-        made.GetGroups()[i_choir].GetVenueAllocs().RemoveAll();
         bool b_locked = false;
         Day& day = made.GetTimetableObject()->GetDay(1);
         for (int v = 0; v < day.GetNumVenues() && !b_locked; ++v) {
