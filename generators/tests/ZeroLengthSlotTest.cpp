@@ -47,6 +47,26 @@ void AddMoment(EventDoc& doc, int i_day, int i_hour, int i_minute, int n_minutes
         day.GetVenueSlots(v).Add(Timeslot(At(i_hour, i_minute), CHighTimeSpan(0, 0, n_minutes), i_day, v, -1));
 }
 
+// The day's slot at the time, in the layout for all venues and in every
+// venue's array of the stored timetable, given the length (a negative one
+// opens as none), as a file can hold it.
+void SetSlotLength(EventDoc& doc, int i_day, int i_hour, int i_minute, int n_minutes)
+{
+    ZelRelTimeslotArray& a_layout = doc.GetEventDef().GetDayDef().GetDaySlots(i_day).GetSlots();
+    for (int i = 0; i < a_layout.GetSize(); ++i) {
+        if (a_layout[i].GetStart() == ZelOleDateTimeSpan(0, i_hour, i_minute, 0))
+            a_layout.ElementAt(i).SetLength(ZelOleDateTimeSpan(0, 0, n_minutes, 0));
+    }
+    Day& day = doc.GetTimetableObject()->GetDay(i_day);
+    for (int v = 0; v < day.GetNumVenues(); ++v) {
+        TimeslotArray& a_slots = day.GetVenueSlots(v);
+        for (int i = 0; i < a_slots.GetSize(); ++i) {
+            if (a_slots[i].GetStartOffset() == At(i_hour, i_minute))
+                a_slots.ElementAt(i).SetSpan(CHighTimeSpan(0, 0, n_minutes));
+        }
+    }
+}
+
 // The road of a file of the shape (shapewalk::WalkTheShape): the locks
 // stand where the file had them at every step, and no step mends the file.
 // With travel time too the builds after the roster accept its locks: the
@@ -166,8 +186,9 @@ TEST(ZeroLengthSlot, ALockInAMomentStaysThroughARosterARebuildAndTheFile)
 }
 
 // A generated event of 30 groups with five minutes' travel, Choir 4 locked
-// into a moment at 12:00 on the second day beside the hour-long slots, of
-// no length or of a negative length that opens as none: built with the
+// into a moment at 12:00 on the second day, added beside the hour-long
+// slots or the day's 12:00 slot itself given the length, of no length or
+// of a negative length that opens as none: built with the
 // fill off, saved, opened and rostered. The moment ends where it starts,
 // and the roster keeps the travel time around it as around any placement:
 // the independent judge finds no pair closer than the travel time nor any
@@ -179,21 +200,29 @@ TEST(ZeroLengthSlot, TheRosterKeepsTheTravelTimeAroundAMoment)
 {
     const AlwaysContinue always_continue;
     const CountingBoxes boxes;
-    for (const std::uint32_t u_seed : {2u, 7u, 34u})
+    struct Case {
+        std::uint32_t uSeed;
+        bool bEdit;
+    } const a_cases[] = {{2, false}, {7, false}, {34, false}, {2, true}, {7, true}, {34, true}};
+    for (const Case& c : a_cases)
     for (const int n_minutes : {0, -15, -60, -24 * 60}) {
-        SCOPED_TRACE("seed " + std::to_string(u_seed) + ", " + std::to_string(n_minutes) + " minutes");
+        SCOPED_TRACE("seed " + std::to_string(c.uSeed) + (c.bEdit ? ", the 12:00 slot of " : ", a moment of ")
+                     + std::to_string(n_minutes) + " minutes");
         sampleevents::ResetKeyCounters();
         benchevent::RosterOptions options;
         options.Event.nGroups = 30;
         options.Event.nParticipants = 120;
         options.Event.nDays = 5;
         options.Event.nVenues = 6;
-        options.Event.uSeed = u_seed;
+        options.Event.uSeed = c.uSeed;
         std::unique_ptr<EventDoc> p_made = benchevent::GenerateRosterEvent(options);
         EventDoc& made = *p_made;
         made.GetPreferences().SetAllowTravel(TRUE);
         made.GetPreferences().SetTravelMinutes(5);
-        AddMoment(made, 1, 12, 0, n_minutes);
+        if (c.bEdit)
+            SetSlotLength(made, 1, 12, 0, n_minutes);
+        else
+            AddMoment(made, 1, 12, 0, n_minutes);
         const int i_choir = made.GetGroups().FindByName("Choir 4");
         ASSERT_GE(i_choir, 0);
         bool b_locked = false;
