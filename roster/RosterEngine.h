@@ -37,7 +37,10 @@
 // Those maximums also keep room for the placements the participant's
 // groups still need from the next build beyond their locks
 // (RosterRoom.h), so that the build after a roster can meet every group's
-// minimum the participant's maximums allowed before it.
+// minimum the participant's maximums allowed before it. And a locked run
+// shorter than its group's allocation in the venue, which the lock check
+// completes beside it, keeps a completion free for its members: a
+// membership that would take the last one is not given.
 //
 // For its search the engine keeps, built once per pass, what a try would
 // otherwise look up again and again: the locked cells in timetable order

@@ -331,3 +331,83 @@ TEST(RosterRoom, ARosterLeavesAGroupTheLastDayOrVenueLeftToIt)
         }
     }
 }
+
+namespace {
+
+// Abe Orr is the one member of the Duet, which asks for runs of two slots
+// in every venue and is locked alone on Monday at 10:00 in the Hall; the
+// Band holds the Hall at 09:00, so the build completes the Duet's run at
+// 11:00. His one roster style, Jazz, is carried by the Quartet, locked at
+// 11:00 in the Barn, and the Combo, at 12:00 in the Barn, travel time not
+// allowed (case 1: five minutes' travel allowed, the Quartet at 12:00 in
+// the Barn, too near the run's completion, and the Combo at 13:00 in the
+// Barn).
+std::vector<std::uint8_t> MakeDuet(int i_case)
+{
+    testevent::EventBuilder event;
+    event.Days({"Mon"})
+        .Slots(-1, {"09:00-10:00", "10:00-11:00", "11:00-12:00", "12:00-13:00", "13:00-14:00"})
+        .Style("Jazz")
+        .Venue("Hall")
+        .Venue("Barn");
+    const auto one_placement = [](Group& g) {
+        g.SetEventLimits(Limits(1, 4));
+        g.SetDayLimits(Limits(0, 4));
+    };
+    event.Group("Duet", one_placement)
+        .Group("Band", one_placement)
+        .Group("Quartet", one_placement)
+        .Group("Combo", one_placement)
+        .GroupStyles("Quartet", {"Jazz"})
+        .GroupStyles("Combo", {"Jazz"});
+    for (const char* p_venue : {"Hall", "Barn"}) {
+        VenueAlloc alloc(event.VenueKey(p_venue));
+        alloc.Alloc = SchedAlloc(SchedLim::e_range, 0, 2, 2);
+        event.GetGroup("Duet").GetVenueAllocs().InsertSorted(alloc);
+    }
+    event.Participant("Abe Orr", Styles(event, {{"Jazz", 1}}, false)).Member("Duet", "Abe Orr");
+    event.GetParticipant("Abe Orr").SetEventLimits(Limits(0, 9));
+    event.GetParticipant("Abe Orr").SetDayLimits(Limits(0, 9));
+    event.Timetable();
+    event.Place(0, "Hall", "09:00", "Band", true).Place(0, "Hall", "10:00", "Duet", true);
+    if (i_case == 0) {
+        event.Doc().GetPreferences().SetAllowTravel(FALSE);
+        event.Place(0, "Barn", "11:00", "Quartet", true).Place(0, "Barn", "12:00", "Combo", true);
+    } else {
+        event.Doc().GetPreferences().SetAllowTravel(TRUE);
+        event.Doc().GetPreferences().SetTravelMinutes(5);
+        event.Place(0, "Barn", "12:00", "Quartet", true).Place(0, "Barn", "13:00", "Combo", true);
+    }
+    return event.Doc().WriteEventFile();
+}
+
+} // namespace
+
+// A locked run shorter than its allocation is completed by the build beside
+// it: the roster leaves Abe the time for it, and gives him the Jazz group
+// that does not take it (the Quartet overlaps the one completion left, or
+// with travel time is too near it), so that the build after the roster
+// lets the Duet's lock stand.
+TEST(RosterRoom, TheRosterLeavesALockedRunTheTimeToBeCompleted)
+{
+    const ScriptedMessageBox boxes;
+    const ScriptedViews views;
+    for (const int i_case : {0, 1}) {
+        SCOPED_TRACE(i_case == 0 ? "overlap" : "travel time");
+        const std::vector<std::uint8_t> v_event = MakeDuet(i_case);
+        {
+            EventDoc before;
+            before.ReadEventFile(v_event);
+            const benchbuild::BuildFigures built = Rebuild(before);
+            ASSERT_EQ(built.sResult, "built") << "before the roster: " << built.sFirstMessage;
+        }
+        EventDoc headless;
+        headless.ReadEventFile(v_event);
+        benchroster::RunRosterCommand(headless);
+        EXPECT_EQ(RosteredGroups(headless, "Abe Orr"), std::vector<std::string>{"Combo"});
+        const std::vector<testcheck::LockedCell> v_locks = testcheck::TimetableChecker::TakeLocks(headless);
+        const benchbuild::BuildFigures rebuilt = Rebuild(headless);
+        EXPECT_EQ(rebuilt.sResult, "built") << rebuilt.sFirstMessage;
+        EXPECT_EQ(testcheck::TimetableChecker(headless).CheckAll(v_locks), std::vector<std::string>{});
+    }
+}
