@@ -5,6 +5,8 @@
 #include "engine/LockRules.h"
 #include "model/EventDoc.h"
 #include "model/General.h"
+#include "model/Group.h"
+#include "model/Participant.h"
 #include "roster/RosterRoom.h"
 #include "zelkit/base/ZelAssert.h"
 #include "zelkit/windows/ZelWindowServices.h"
@@ -388,6 +390,7 @@ void RosterEngine::RebuildGroupData()
         }
     }
     AddLockMeetings(v_day_cells);
+    FindOpenRuns();
     const int n_groups = ClashLists.GetSize();
     nClashWords = n_groups <= kMaxClashBitGroups ? (static_cast<std::size_t>(n_groups) + 63) / 64 : 0;
     vClashBits.assign(nClashWords * static_cast<std::size_t>(n_groups), 0);
@@ -478,6 +481,148 @@ void RosterEngine::AddLockMeetings(std::vector<std::vector<MeetingCell>>& v_day_
                 clashes.Add(l_key);
         }
     }
+}
+
+void RosterEngine::FindOpenRuns()
+{
+    vOpenRuns.clear();
+    vGroupRuns.assign(static_cast<std::size_t>(GroupPlacements.GetSize()), {});
+    const GroupList& groups = pDoc->GetGroups();
+    for (int g = 0; g < GroupPlacements.GetSize(); ++g) {
+        const TTLocArray& a_locs = GroupPlacements[g];
+        const Group& group = groups[g];
+        for (int i = 0; i < a_locs.GetSize(); ++i) {
+            const TTLoc& loc = a_locs[i];
+            if (loc.GetVenue() >= pDoc->GetNumVenues())
+                continue;
+            const UINT u_min = group.GetVenueAlloc(pDoc->GetVenues()[loc.GetVenue()].GetKey()).Alloc.GetMin();
+            if (u_min < 2 || u_min > 64)
+                continue;
+            const int n_min = static_cast<int>(u_min);
+            const Day& day = pTimetable->GetDay(loc.GetDay());
+            const TimeslotArray& a_slots = day.GetVenueSlots(loc.GetVenue());
+            const auto holds = [&](int s) {
+                return 0 <= s && s < a_slots.GetSize() && a_slots[s].IsLocked() && a_slots[s].GetGroup() == group.GetKey();
+            };
+            // Each run once, from its first slot.
+            if (holds(loc.GetSlot() - 1))
+                continue;
+            int i_last = loc.GetSlot();
+            while (holds(i_last + 1))
+                ++i_last;
+            if (i_last - loc.GetSlot() + 1 >= n_min)
+                continue;
+            OpenRun run;
+            run.iGroup = g;
+            run.iDay = loc.GetDay();
+            run.iVenue = loc.GetVenue();
+            for (int w = i_last - n_min + 1; w <= loc.GetSlot(); ++w) {
+                if (w < 0 || w + n_min > a_slots.GetSize())
+                    continue;
+                std::vector<int> v_added;
+                bool b_usable = true;
+                for (int s = w; s < w + n_min && b_usable; ++s) {
+                    if (s < loc.GetSlot() || s > i_last) {
+                        if (a_slots[s].IsLocked())
+                            b_usable = false;
+                        else
+                            v_added.push_back(s);
+                    }
+                }
+                if (b_usable)
+                    run.vWindows.push_back(std::move(v_added));
+            }
+            vGroupRuns[static_cast<std::size_t>(g)].push_back(static_cast<int>(vOpenRuns.size()));
+            vOpenRuns.push_back(std::move(run));
+        }
+    }
+}
+
+bool RosterEngine::RunHasRoom(const OpenRun& run, int i_part, int i_group) const
+{
+    const Group& group = pDoc->GetGroups()[run.iGroup];
+    const Day& day = pTimetable->GetDay(run.iDay);
+    const TimeslotArray& a_slots = day.GetVenueSlots(run.iVenue);
+    const LONG l_day_id = vDayIds[static_cast<std::size_t>(run.iDay)];
+    const TravelRule rule = TravelRule::Of(pDoc->GetPreferences());
+    const GroupMembers& members = group.GetMembers();
+    // A member's locked placements in other groups on the run's day meet
+    // the slot, as the lock check compares two placements.
+    const auto meets = [&](int i_member, const Timeslot& slot) {
+        for (const int g : vPartGroups[static_cast<std::size_t>(i_member)]) {
+            if (g == run.iGroup || (i_member == i_part && g == i_group))
+                continue;
+            const TTLocArray& a_locs = GroupPlacements[g];
+            for (int i = 0; i < a_locs.GetSize(); ++i) {
+                if (a_locs[i].GetDay() != run.iDay)
+                    continue;
+                const Timeslot& other = day.GetVenueSlots(a_locs[i].GetVenue())[a_locs[i].GetSlot()];
+                const bool b_first = slot.GetStartOffset() <= other.GetStartOffset();
+                const LockMeeting e_meet = b_first ? MeetLocks(slot, run.iVenue, other, a_locs[i].GetVenue(), rule)
+                                                   : MeetLocks(other, a_locs[i].GetVenue(), slot, run.iVenue, rule);
+                if (e_meet != LockMeeting::e_apart)
+                    return true;
+            }
+        }
+        return false;
+    };
+    for (const std::vector<int>& v_added : run.vWindows) {
+        bool b_free = true;
+        for (const int s : v_added) {
+            const Timeslot& slot = a_slots[s];
+            if (group.GetUnavailable().GetNumDays() > 0
+                && pDoc->OverlapsTimeList(group.GetUnavailable(), l_day_id, slot.GetStartOffset(), slot.GetSpan()))
+                b_free = false;
+            for (int m = 0; m < members.GetSize() && b_free; ++m) {
+                const int i_member = FindParticipant(members[m].lParticipantKey);
+                if (i_member < 0 || (i_member == i_part && run.iGroup == i_group))
+                    continue;
+                const Participant& part = pDoc->GetParticipants()[i_member];
+                if (!part.IsAvailable(pDoc, l_day_id, slot) || meets(i_member, slot))
+                    b_free = false;
+            }
+        }
+        // Every member takes the completion's placements within its day
+        // maximum, and its event maximum, over its locked placements.
+        const std::uint64_t n_added = v_added.size();
+        for (int m = 0; m < members.GetSize() && b_free; ++m) {
+            const int i_member = FindParticipant(members[m].lParticipantKey);
+            if (i_member < 0 || (i_member == i_part && run.iGroup == i_group))
+                continue;
+            const Participant& part = pDoc->GetParticipants()[i_member];
+            const PartCount& counts = pCounters->GetPartCount(i_member);
+            std::uint64_t n_day = counts.GetDayCount(run.iDay);
+            std::uint64_t n_total = counts.GetTotal();
+            if (i_member == i_part && i_group >= 0) {
+                const TTLocArray& a_left = GroupPlacements[i_group];
+                for (int i = 0; i < a_left.GetSize(); ++i) {
+                    n_day -= a_left[i].GetDay() == run.iDay && n_day > 0 ? 1 : 0;
+                    n_total -= n_total > 0 ? 1 : 0;
+                }
+            }
+            if (n_day + n_added > part.GetDayLimits().GetMax()
+                || (!part.GetUseVenueLimits() && n_total + n_added > part.GetEventLimits().GetMax()))
+                b_free = false;
+        }
+        if (b_free)
+            return true;
+    }
+    return false;
+}
+
+BOOL RosterEngine::KeepsRunsOpen(int i_part, int i_group) const
+{
+    // Only runs that had a free completion before the membership count:
+    // one that had none is the locks' own matter, and the lock check tells
+    // of it whatever the roster does.
+    for (const int g : vPartGroups[static_cast<std::size_t>(i_part)]) {
+        for (const int r : vGroupRuns[static_cast<std::size_t>(g)]) {
+            const OpenRun& run = vOpenRuns[static_cast<std::size_t>(r)];
+            if (!RunHasRoom(run, -1, -1) && RunHasRoom(run, i_part, i_group))
+                return FALSE;
+        }
+    }
+    return TRUE;
 }
 
 // ---- the minimum pass ----

@@ -37,7 +37,10 @@
 // Those maximums also keep room for the placements the participant's
 // groups still need from the next build beyond their locks
 // (RosterRoom.h), so that the build after a roster can meet every group's
-// minimum the participant's maximums allowed before it.
+// minimum the participant's maximums allowed before it. And a locked run
+// shorter than its group's allocation in the venue, which the lock check
+// completes beside it, keeps a completion free for its members: a
+// membership that would take the last one is not given.
 //
 // For its search the engine keeps, built once per pass, what a try would
 // otherwise look up again and again: the locked cells in timetable order
@@ -309,6 +312,32 @@ private:
     // the rule of the build's lock check (overlap, or too little travel
     // time between venues); the cells of each day come in walk order.
     void AddLockMeetings(std::vector<std::vector<MeetingCell>>& v_day_cells);
+    // A group's locked run in a venue that is shorter than the group's
+    // allocation there asks: the build's lock check completes it over the
+    // cells beside it, and fails the lock when no way of completing it is
+    // free for every member. Each window lists the slots (indexes in the
+    // venue's array) one completion adds: slots next to the run in the
+    // venue's array, as the build's map joins them, not locked to another
+    // group.
+    struct OpenRun {
+        int iGroup = -1;
+        int iDay = -1;
+        int iVenue = -1;
+        std::vector<std::vector<int>> vWindows;
+    };
+    void FindOpenRuns();
+    // Some completion of the run is free for every member: available at
+    // its slots, in no locked placement of another group that meets one
+    // of them by the rule of the lock check, and with room for them in its
+    // day and event maximums over its locked placements. With i_part >= 0 the
+    // participant's membership of i_group is left out.
+    bool RunHasRoom(const OpenRun& run, int i_part, int i_group) const;
+    // The participant, now in i_group, leaves every open run of its groups
+    // a completion it had without that membership.
+    BOOL KeepsRunsOpen(int i_part, int i_group) const;
+    std::vector<OpenRun> vOpenRuns;
+    // By group index, its open runs (indexes into vOpenRuns).
+    std::vector<std::vector<int>> vGroupRuns;
     // The participants' counts over the locked placements of the groups
     // they are members of now.
     void CountLockedMemberships();

@@ -22,11 +22,24 @@
 //   group's day minimums, or every placement of a group that can be placed
 //   on one day only.
 //
-// Where the build may choose the venue or the day of a needed placement,
-// no room is held there: it can place the group where the member still
-// has room. Nor is the participant's time asked: whether the slots a
-// needed placement can go to are free of its other placements and within
-// its availability is the build's to find.
+// Where the build may choose the day of a needed placement, no room is
+// held on one day, but the member's days must still take what its groups
+// need: a group can be placed with the member only on a day where the
+// group can be placed at all and is available with the member, where its
+// own locks leave room in its day maximum, and where the member's locks
+// and the room it holds leave room in the member's day maximum. A
+// membership whose locks would take the last such day (or the last room
+// on the days a group needs) from a group of the participant is not given;
+// where the participant's groups could not be placed in full before the
+// membership either, it is refused only if it leaves them less. Where the
+// build may choose the venue, no room is held there: it can place the
+// group where the member still has room. Nor is the participant's time
+// asked beyond its availability: whether the slots a needed placement can
+// go to are free of its other placements is the build's to find. The
+// venues are held alike where the participant has venue limits: a
+// membership whose locks would take from a group of the participant the
+// room left in the venues that suit it (within the group's own venue
+// maximums) is not given.
 //
 // Rostering changes memberships only: the locks, the limits and the
 // groups' needs stay as they are for the whole pass, and only the room a
@@ -68,11 +81,22 @@ public:
 private:
     // Placements in all, and those that must go on a day or into a venue
     // (index, count): few groups have any, and a participant's lists are
-    // short.
+    // short. A group's needs also list the days and the venues it can take
+    // a placement in and how many at most by its own limits (vOpenDays,
+    // vOpenVenues).
     struct Shares {
         std::uint64_t nTotal = 0;
         std::vector<std::pair<int, std::uint64_t>> vDays;
         std::vector<std::pair<int, std::uint64_t>> vVenues;
+        std::vector<std::pair<int, std::uint64_t>> vOpenDays;
+        std::vector<std::pair<int, std::uint64_t>> vOpenVenues;
+    };
+    // A group with needs that the participant is a member of, and the days
+    // the group can take a placement on with it (day, most the group takes
+    // there).
+    struct OpenDays {
+        int iGroup = -1;
+        std::vector<std::pair<int, std::uint64_t>> vDays;
     };
     static void AddTo(std::vector<std::pair<int, std::uint64_t>>& v_to,
                       const std::vector<std::pair<int, std::uint64_t>>& v_what, bool b_add);
@@ -81,12 +105,28 @@ private:
     // participant indexes.
     static Shares GroupNeeds(const EventDoc& doc, const Timetable& timetable, int i_group, const TTLocArray& a_locs,
                              const std::vector<int>& v_members);
-    void AddMember(int i_part, int i_group);
+    // b_time: the group's days are held to the participant's availability
+    // too (a member the needs were worked out with already is).
+    void AddMember(int i_part, int i_group, bool b_time);
+    // Whether the participant's days (b_venues: venues), with the counts
+    // given and the membership of the group just joined, still take every
+    // placement its groups need (as far as they did before it).
+    bool KeepsRoomOpen(const EventDoc& doc, const Participant& part, const PartCount& counts, int i_part,
+                       int i_group, const TTLocArray& a_locs, bool b_venues) const;
+    // How many of the placements the participant's groups (but i_skip)
+    // need find no day (venue), where f_free gives the room left in its
+    // maximum there once the room held for placements bound to one is
+    // taken.
+    template <class FreeAt>
+    std::uint64_t CountUnplaced(int i_part, int i_skip, bool b_venues, FreeAt f_free) const;
 
+    const EventDoc* pDoc = nullptr;
+    const Timetable* pTimetable = nullptr;
     // By group index: what each group needs (empty for none).
     std::vector<Shares> vNeeds;
-    // By participant index: the room each holds.
+    // By participant index: the room each holds, and its groups with needs.
     std::vector<Shares> vRoom;
+    std::vector<std::vector<OpenDays>> vOpen;
 };
 
 // ---- in line ----
@@ -97,9 +137,12 @@ template <class FindPart>
 void RosterRoom::Build(const EventDoc& doc, const Timetable& timetable, const ZelArray<TTLocArray>& a_placements,
                        FindPart f_find)
 {
+    pDoc = &doc;
+    pTimetable = &timetable;
     const GroupList& groups = doc.GetGroups();
     vNeeds.assign(static_cast<std::size_t>(groups.GetNumGroups()), Shares());
     vRoom.assign(static_cast<std::size_t>(doc.GetParticipants().GetNumParticipants()), Shares());
+    vOpen.assign(vRoom.size(), {});
     static const TTLocArray a_none;
     std::vector<int> v_members;
     for (int g = 0; g < groups.GetNumGroups(); ++g) {
@@ -115,6 +158,6 @@ void RosterRoom::Build(const EventDoc& doc, const Timetable& timetable, const Ze
         if (vNeeds[static_cast<std::size_t>(g)].nTotal == 0)
             continue;
         for (const int i_part : v_members)
-            AddMember(i_part, g);
+            AddMember(i_part, g, false);
     }
 }

@@ -455,6 +455,14 @@ BOOL RosterEngine::AddToGroup(int i_part, int i_group, std::string& s_message)
         trans.Rollback();
         return FALSE;
     }
+    // The next build completes a locked run shorter than its allocation
+    // beside it, with every member: a membership that takes the last free
+    // completion of such a run would make the lock check refuse it.
+    if (!KeepsRunsOpen(i_part, i_group)) {
+        s_message = Text(IDS_ROSTER_CHECK_AVAILABILITY);
+        trans.Rollback();
+        return FALSE;
+    }
     if (!CheckRules(s_message)) {
         trans.Rollback();
         return FALSE;

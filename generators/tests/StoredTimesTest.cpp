@@ -150,8 +150,6 @@ TEST(StoredTimes, ASlotOfANegativeLengthIsTheMomentAtItsStart)
             expect.bFill = b_fill;
             expect.vLocks = v_locks;
             expect.bMendedAtOpen = true;
-            // How the roster keeps the travel time is not the slot's matter.
-            expect.AfterRoster.bLocksMayFail = b_travel;
             shapewalk::WalkTheShape(doc.WriteEventFile(), expect);
         }
     }
@@ -288,14 +286,11 @@ TEST(StoredTimes, ALockCarriedByItsStartGoesIntoOneSlot)
             EXPECT_EQ(Locks(*p_doc), v_carried) << "carried";
             p_doc->DocChanged(UpdateViewHint::e_general);
             EXPECT_EQ(Locks(*p_doc), v_carried) << "rebuilt again";
-            shapewalk::ExpectBuilds(*p_doc, b_fill, "the build after the locks were carried",
-                                    shapewalk::BuildEnd{nullptr, b_travel && b_roster});
+            shapewalk::ExpectBuilds(*p_doc, b_fill, "the build after the locks were carried");
 
             shapewalk::Expect expect;
             expect.bFill = b_fill;
             expect.vLocks = v_carried;
-            expect.First.bLocksMayFail = b_travel && b_roster;
-            expect.AfterRoster.bLocksMayFail = b_travel;
             shapewalk::WalkTheShape(p_doc->WriteEventFile(), expect);
         }
     }

@@ -12,6 +12,7 @@
 // file keeps it.
 #include "generators/AlwaysContinue.h"
 #include "generators/CountingBoxes.h"
+#include "generators/RosterGenerator.h"
 #include "generators/SampleEvents.h"
 #include "generators/tests/ShapeWalk.h"
 #include "model/EventDefinition.h"
@@ -33,28 +34,48 @@ namespace {
 
 // A slot of no length at the time, in the day's layout for all venues and
 // in every venue's array of the stored timetable, as a file can hold it.
-void AddMoment(EventDoc& doc, int i_day, int i_hour, int i_minute)
+// A slot of a negative length (n_minutes below 0) opens as the moment at
+// its start.
+void AddMoment(EventDoc& doc, int i_day, int i_hour, int i_minute, int n_minutes = 0)
 {
     ZelRelTimeslotArray& a_layout = doc.GetEventDef().GetDayDef().GetDaySlots(i_day).GetSlots();
-    a_layout.Add(ZelRelTimeslot(ZelOleDateTimeSpan(0, i_hour, i_minute, 0), ZelOleDateTimeSpan(0, 0, 0, 0), -1));
+    a_layout.Add(
+        ZelRelTimeslot(ZelOleDateTimeSpan(0, i_hour, i_minute, 0), ZelOleDateTimeSpan(0, 0, n_minutes, 0), -1));
     a_layout.Sort();
     Day& day = doc.GetTimetableObject()->GetDay(i_day);
     for (int v = 0; v < day.GetNumVenues(); ++v)
-        day.GetVenueSlots(v).Add(Timeslot(At(i_hour, i_minute), CHighTimeSpan(0), i_day, v, -1));
+        day.GetVenueSlots(v).Add(Timeslot(At(i_hour, i_minute), CHighTimeSpan(0, 0, n_minutes), i_day, v, -1));
+}
+
+// The day's slot at the time, in the layout for all venues and in every
+// venue's array of the stored timetable, given the length (a negative one
+// opens as none), as a file can hold it.
+void SetSlotLength(EventDoc& doc, int i_day, int i_hour, int i_minute, int n_minutes)
+{
+    ZelRelTimeslotArray& a_layout = doc.GetEventDef().GetDayDef().GetDaySlots(i_day).GetSlots();
+    for (int i = 0; i < a_layout.GetSize(); ++i) {
+        if (a_layout[i].GetStart() == ZelOleDateTimeSpan(0, i_hour, i_minute, 0))
+            a_layout.ElementAt(i).SetLength(ZelOleDateTimeSpan(0, 0, n_minutes, 0));
+    }
+    Day& day = doc.GetTimetableObject()->GetDay(i_day);
+    for (int v = 0; v < day.GetNumVenues(); ++v) {
+        TimeslotArray& a_slots = day.GetVenueSlots(v);
+        for (int i = 0; i < a_slots.GetSize(); ++i) {
+            if (a_slots[i].GetStartOffset() == At(i_hour, i_minute))
+                a_slots.ElementAt(i).SetSpan(CHighTimeSpan(0, 0, n_minutes));
+        }
+    }
 }
 
 // The road of a file of the shape (shapewalk::WalkTheShape): the locks
 // stand where the file had them at every step, and no step mends the file.
-// With b_travel the roster may put a participant into two locked
-// placements too close for the travel time, which the builds after it then
-// refuse: how the roster keeps the travel time is not the moment's matter.
-void WalkTheShape(const shapewalk::Bytes& v_file, bool b_fill, const std::vector<std::string>& v_locks,
-                  bool b_travel = false)
+// With travel time too the builds after the roster accept its locks: the
+// roster keeps the travel time around a moment as the lock check does.
+void WalkTheShape(const shapewalk::Bytes& v_file, bool b_fill, const std::vector<std::string>& v_locks)
 {
     shapewalk::Expect expect;
     expect.bFill = b_fill;
     expect.vLocks = v_locks;
-    expect.AfterRoster.bLocksMayFail = b_travel;
     shapewalk::WalkTheShape(v_file, expect);
 }
 
@@ -159,7 +180,98 @@ TEST(ZeroLengthSlot, ALockInAMomentStaysThroughARosterARebuildAndTheFile)
             const std::string s_moved
                 = std::string("07/06/24 Studio ") + (c.iHour == 9 ? "09:00" : "10:15") + "+0 Choir B";
             ASSERT_NE(std::find(v_locks.begin(), v_locks.end(), s_moved), v_locks.end());
-            WalkTheShape(doc.WriteEventFile(), b_fill, v_locks, c.bTravel);
+            WalkTheShape(doc.WriteEventFile(), b_fill, v_locks);
         }
+    }
+}
+
+// A generated event of 30 groups with five minutes' travel, Choir 4 locked
+// into a moment at 12:00 on the second day, added beside the hour-long
+// slots or the day's 12:00 slot itself given the length, of no length or
+// of a negative length that opens as none: built with the
+// fill off, saved, opened and rostered. The moment ends where it starts,
+// and the roster keeps the travel time around it as around any placement:
+// the independent judge finds no pair closer than the travel time nor any
+// clash, and the build after the roster keeps its locks. With seeds 7 and
+// 34 Choir 4 asks for runs of two slots and is locked alone in the moment:
+// the build completes the run beside it, and the roster leaves its
+// members the time and the room for that.
+TEST(ZeroLengthSlot, TheRosterKeepsTheTravelTimeAroundAMoment)
+{
+    const AlwaysContinue always_continue;
+    const CountingBoxes boxes;
+    struct Case {
+        std::uint32_t uSeed;
+        bool bEdit;
+    } const a_cases[] = {{2, false}, {7, false}, {34, false}, {2, true}, {7, true}, {34, true}};
+    for (const Case& c : a_cases)
+    for (const int n_minutes : {0, -15, -60, -24 * 60}) {
+        SCOPED_TRACE("seed " + std::to_string(c.uSeed) + (c.bEdit ? ", the 12:00 slot of " : ", a moment of ")
+                     + std::to_string(n_minutes) + " minutes");
+        sampleevents::ResetKeyCounters();
+        benchevent::RosterOptions options;
+        options.Event.nGroups = 30;
+        options.Event.nParticipants = 120;
+        options.Event.nDays = 5;
+        options.Event.nVenues = 6;
+        options.Event.uSeed = c.uSeed;
+        std::unique_ptr<EventDoc> p_made = benchevent::GenerateRosterEvent(options);
+        EventDoc& made = *p_made;
+        made.GetPreferences().SetAllowTravel(TRUE);
+        made.GetPreferences().SetTravelMinutes(5);
+        if (c.bEdit)
+            SetSlotLength(made, 1, 12, 0, n_minutes);
+        else
+            AddMoment(made, 1, 12, 0, n_minutes);
+        const int i_choir = made.GetGroups().FindByName("Choir 4");
+        ASSERT_GE(i_choir, 0);
+        bool b_locked = false;
+        Day& day = made.GetTimetableObject()->GetDay(1);
+        for (int v = 0; v < day.GetNumVenues() && !b_locked; ++v) {
+            if (!IsVenueSuitable(made.GetGroups()[i_choir], made.GetVenues().GetVenue(v)))
+                continue;
+            TimeslotArray& a_slots = day.GetVenueSlots(v);
+            for (int i = 0; i < a_slots.GetSize() && !b_locked; ++i) {
+                Timeslot& slot = a_slots.ElementAt(i);
+                if (slot.GetStartOffset() == At(12, 0) && slot.GetSpan() == CHighTimeSpan(0, 0, n_minutes)) {
+                    slot.SetGroup(made.GetGroups()[i_choir].GetKey());
+                    slot.SetLocked(TRUE);
+                    b_locked = true;
+                }
+            }
+        }
+        ASSERT_TRUE(b_locked);
+
+        std::unique_ptr<EventDoc> p_opened = shapewalk::Open(made.WriteEventFile(), "travel");
+        ASSERT_TRUE(p_opened != nullptr);
+        benchbuild::BuildScript script;
+        script.bFill = false;
+        const benchbuild::BuildFigures built = benchbuild::RunBuild(*p_opened, script);
+        ASSERT_EQ(built.sResult, "built") << built.sFirstMessage;
+        std::unique_ptr<EventDoc> p_doc = shapewalk::Open(p_opened->WriteEventFile(), "built");
+        ASSERT_TRUE(p_doc != nullptr);
+        EventDoc& doc = *p_doc;
+        ASSERT_EQ(testcheck::TimetableChecker(doc).CheckTravel(), std::vector<std::string>{});
+        const std::vector<std::string> v_built = Locks(doc);
+        ASSERT_EQ(std::count_if(v_built.begin(), v_built.end(),
+                                [](const std::string& s) { return s.find("12:00+0 Choir 4") != std::string::npos; }),
+                  1);
+
+        const benchroster::RosterResult result = benchroster::RunRosterCommand(doc);
+        ASSERT_TRUE(result.bModified);
+        const GroupMembers& members = doc.GetGroups()[i_choir].GetMembers();
+        int n_rostered = 0;
+        for (int m = 0; m < members.GetSize(); ++m)
+            n_rostered += members[m].bRostered ? 1 : 0;
+        EXPECT_GT(n_rostered, 0) << "the roster gives the moment's group members";
+        const testcheck::TimetableChecker judge(doc);
+        const std::vector<std::string> v_near = judge.CheckTravel();
+        EXPECT_EQ(v_near.size(), 0u) << v_near.front();
+        EXPECT_EQ(judge.CheckClashes(), std::vector<std::string>{});
+        const std::vector<testcheck::LockedCell> v_locks = testcheck::TimetableChecker::TakeLocks(doc);
+        const benchbuild::BuildFigures rebuilt = benchbuild::RunBuild(doc, script);
+        EXPECT_TRUE(rebuilt.sResult == "built" || rebuilt.sResult == "minimums failed")
+            << rebuilt.sResult << ": " << rebuilt.sFirstMessage;
+        EXPECT_EQ(testcheck::TimetableChecker(doc).CheckLocks(v_locks), std::vector<std::string>{});
     }
 }

@@ -11,7 +11,9 @@
 // the day maximum of the day it can only go on, as its one day or by its
 // day minimum; and the room the Troupe's own rostered member holds. The
 // event builds before the roster; rostered headless and in the dialog, it
-// builds again after it, every minimum met.
+// builds again after it, every minimum met. And a group that the member's
+// locks and maximums, and its own, leave one day or one venue keeps it:
+// the roster gives the member no group locked there.
 #include "roster/tests/MaximumJudge.h"
 #include "roster/tests/PresenterHarness.h"
 #include "roster/tests/RosterBed.h"
@@ -168,14 +170,14 @@ benchbuild::BuildFigures Rebuild(EventDoc& doc)
     return benchbuild::RunBuild(doc, script);
 }
 
-// Abe's rostered memberships, by group name.
-std::vector<std::string> AbesGroups(const EventDoc& doc)
+// The participant's rostered memberships, by group name.
+std::vector<std::string> RosteredGroups(const EventDoc& doc, const std::string& s_name)
 {
     std::vector<std::string> v_groups;
-    const LONG l_abe = doc.GetParticipants()[doc.GetParticipants().FindByName("Abe Orr")].GetKey();
+    const LONG l_part = doc.GetParticipants()[doc.GetParticipants().FindByName(s_name)].GetKey();
     for (int g = 0; g < doc.GetGroups().GetNumGroups(); ++g) {
         const GroupMembers& members = doc.GetGroups()[g].GetMembers();
-        const int i_member = members.Find(l_abe);
+        const int i_member = members.Find(l_part);
         if (i_member >= 0 && members[i_member].bRostered)
             v_groups.push_back(doc.GetGroups()[g].GetName());
     }
@@ -203,7 +205,7 @@ TEST(RosterRoom, TheBuildAfterARosterMeetsTheMinimumsTheBuildBeforeMet)
         const benchroster::RosterResult result = benchroster::RunRosterCommand(headless);
         ASSERT_TRUE(result.bModified);
         // Abe still gets a group: the room is held, not the roster refused.
-        EXPECT_EQ(AbesGroups(headless).size(), 1u);
+        EXPECT_EQ(RosteredGroups(headless, "Abe Orr").size(), 1u);
 
         EventDoc window;
         window.ReadEventFile(v_event);
@@ -218,5 +220,194 @@ TEST(RosterRoom, TheBuildAfterARosterMeetsTheMinimumsTheBuildBeforeMet)
             EXPECT_EQ(ShortForAMaximum(*p_rostered), std::vector<std::string>{});
             EXPECT_EQ(testcheck::TimetableChecker(*p_rostered).CheckAll(v_locks), std::vector<std::string>{});
         }
+    }
+}
+
+namespace {
+
+// The music camp's shape, cut down: Amy Hart is the only member of Theory
+// 1, which needs two placements and has one, locked on the first day in
+// the Hall; her one roster style is the Orchestra's, locked on the second
+// day in the Studio. Her locks fill the first day where her day maximum is
+// one, so Theory 1 can still be placed with her on the second day only,
+// whatever its own day maximum: the Orchestra would take that day from
+// it. With venue limits of one in each venue, the Hall is full for her,
+// and the Orchestra would take the Studio, the last venue left.
+struct LastDayCase {
+    const char* pName;
+    // Theory 1's day maximum (its day minimum is none).
+    UINT uGroupDayMax;
+    UINT uAmyDayMax;
+    UINT uAmyEventMax;
+    // Amy's maximum in each venue, with venue limits in use (0: none).
+    UINT uAmyVenueMax;
+    // What the roster gives Amy.
+    std::vector<std::string> vAmys;
+};
+
+const LastDayCase kLastDayCases[] = {
+    {"group free, Amy at day maximum 1", 4, 1, 9, 0, {}},
+    {"group at day maximum 1, Amy at day maximum 1", 1, 1, 9, 0, {}},
+    {"group free, Amy free", 4, 4, 9, 0, {"Orchestra"}},
+    {"group at day maximum 1, Amy free", 1, 4, 9, 0, {"Orchestra"}},
+    // Her event maximum holds room for Theory 1's second placement alone.
+    {"group free, Amy at event maximum 2", 4, 4, 2, 0, {}},
+    {"group at day maximum 1, Amy at event maximum 2", 1, 4, 2, 0, {}},
+    {"group free, Amy at venue maximums 1", 4, 4, 9, 1, {}},
+    {"group free, Amy at venue maximums 2", 4, 4, 9, 2, {"Orchestra"}},
+};
+
+std::vector<std::uint8_t> MakeCamp(const LastDayCase& c)
+{
+    testevent::EventBuilder event;
+    event.Days({"Sat", "Sun"})
+        .Slots(-1, {"09:00-10:15", "10:30-11:45", "12:00-13:15"})
+        .Style("Orchestra")
+        .Style("Theory")
+        .Venue("Hall")
+        .Venue("Studio");
+    event.Group("Orchestra", [](Group& g) {
+             g.SetEventLimits(Limits(1, 2));
+             g.SetDayLimits(Limits(0, 1));
+         })
+        .Group("Theory 1", [&c](Group& g) {
+            g.SetEventLimits(Limits(2, 4));
+            g.SetDayLimits(Limits(0, c.uGroupDayMax));
+        })
+        .GroupStyles("Orchestra", {"Orchestra"})
+        .GroupStyles("Theory 1", {"Theory"});
+    event.Participant("Amy Hart", Styles(event, {{"Orchestra", 1}}, false));
+    Participant& amy = event.GetParticipant("Amy Hart");
+    amy.SetEventLimits(Limits(0, c.uAmyEventMax));
+    amy.SetDayLimits(Limits(0, c.uAmyDayMax));
+    if (c.uAmyVenueMax > 0) {
+        // Venue limits stand in place of the event limits.
+        amy.SetEventLimits(SchedLim());
+        amy.GetVenueLimits().InsertSorted(VenueMax(event, "Hall", 0, c.uAmyVenueMax));
+        amy.GetVenueLimits().InsertSorted(VenueMax(event, "Studio", 0, c.uAmyVenueMax));
+        amy.SetUseVenueLimits(TRUE);
+    }
+    event.Member("Theory 1", "Amy Hart");
+    event.Timetable().Place(0, "Hall", "12:00", "Theory 1", true).Place(1, "Studio", "09:00", "Orchestra", true);
+    return event.Doc().WriteEventFile();
+}
+
+} // namespace
+
+// A roster never takes the last day (or venue) a group of the participant
+// can still be placed in with it: each shape builds before the roster, and
+// after it, headless and in the dialog, builds again.
+TEST(RosterRoom, ARosterLeavesAGroupTheLastDayOrVenueLeftToIt)
+{
+    const ScriptedMessageBox boxes;
+    const ScriptedViews views;
+    for (const LastDayCase& c : kLastDayCases) {
+        SCOPED_TRACE(c.pName);
+        const std::vector<std::uint8_t> v_event = MakeCamp(c);
+        {
+            EventDoc before;
+            before.ReadEventFile(v_event);
+            const benchbuild::BuildFigures built = Rebuild(before);
+            ASSERT_EQ(built.sResult, "built") << "before the roster: " << built.sFirstMessage;
+        }
+
+        EventDoc headless;
+        headless.ReadEventFile(v_event);
+        const benchroster::RosterResult result = benchroster::RunRosterCommand(headless);
+        EXPECT_EQ(RosteredGroups(headless, "Amy Hart"), c.vAmys);
+
+        EventDoc window;
+        window.ReadEventFile(v_event);
+        RosterInTheDialog(window);
+        EXPECT_EQ(benchroster::MembershipHash(window), result.sHash) << "the dialog rosters as the tool does";
+
+        for (EventDoc* p_rostered : {&headless, &window}) {
+            SCOPED_TRACE(p_rostered == &headless ? "headless" : "in the dialog");
+            const std::vector<testcheck::LockedCell> v_locks = testcheck::TimetableChecker::TakeLocks(*p_rostered);
+            const benchbuild::BuildFigures rebuilt = Rebuild(*p_rostered);
+            EXPECT_EQ(rebuilt.sResult, "built") << rebuilt.sFirstMessage;
+            EXPECT_EQ(ShortForAMaximum(*p_rostered), std::vector<std::string>{});
+            EXPECT_EQ(testcheck::TimetableChecker(*p_rostered).CheckAll(v_locks), std::vector<std::string>{});
+        }
+    }
+}
+
+namespace {
+
+// Abe Orr is the one member of the Duet, which asks for runs of two slots
+// in every venue and is locked alone on Monday at 10:00 in the Hall; the
+// Band holds the Hall at 09:00, so the build completes the Duet's run at
+// 11:00. His one roster style, Jazz, is carried by the Quartet, locked at
+// 11:00 in the Barn, and the Combo, at 12:00 in the Barn, travel time not
+// allowed (case 1: five minutes' travel allowed, the Quartet at 12:00 in
+// the Barn, too near the run's completion, and the Combo at 13:00 in the
+// Barn).
+std::vector<std::uint8_t> MakeDuet(int i_case)
+{
+    testevent::EventBuilder event;
+    event.Days({"Mon"})
+        .Slots(-1, {"09:00-10:00", "10:00-11:00", "11:00-12:00", "12:00-13:00", "13:00-14:00"})
+        .Style("Jazz")
+        .Venue("Hall")
+        .Venue("Barn");
+    const auto one_placement = [](Group& g) {
+        g.SetEventLimits(Limits(1, 4));
+        g.SetDayLimits(Limits(0, 4));
+    };
+    event.Group("Duet", one_placement)
+        .Group("Band", one_placement)
+        .Group("Quartet", one_placement)
+        .Group("Combo", one_placement)
+        .GroupStyles("Quartet", {"Jazz"})
+        .GroupStyles("Combo", {"Jazz"});
+    for (const char* p_venue : {"Hall", "Barn"}) {
+        VenueAlloc alloc(event.VenueKey(p_venue));
+        alloc.Alloc = SchedAlloc(SchedLim::e_range, 0, 2, 2);
+        event.GetGroup("Duet").GetVenueAllocs().InsertSorted(alloc);
+    }
+    event.Participant("Abe Orr", Styles(event, {{"Jazz", 1}}, false)).Member("Duet", "Abe Orr");
+    event.GetParticipant("Abe Orr").SetEventLimits(Limits(0, 9));
+    event.GetParticipant("Abe Orr").SetDayLimits(Limits(0, 9));
+    event.Timetable();
+    event.Place(0, "Hall", "09:00", "Band", true).Place(0, "Hall", "10:00", "Duet", true);
+    if (i_case == 0) {
+        event.Doc().GetPreferences().SetAllowTravel(FALSE);
+        event.Place(0, "Barn", "11:00", "Quartet", true).Place(0, "Barn", "12:00", "Combo", true);
+    } else {
+        event.Doc().GetPreferences().SetAllowTravel(TRUE);
+        event.Doc().GetPreferences().SetTravelMinutes(5);
+        event.Place(0, "Barn", "12:00", "Quartet", true).Place(0, "Barn", "13:00", "Combo", true);
+    }
+    return event.Doc().WriteEventFile();
+}
+
+} // namespace
+
+// A locked run shorter than its allocation is completed by the build beside
+// it: the roster leaves Abe the time for it, and gives him the Jazz group
+// that does not take it (the Quartet overlaps the one completion left, or
+// with travel time is too near it), so that the build after the roster
+// lets the Duet's lock stand.
+TEST(RosterRoom, TheRosterLeavesALockedRunTheTimeToBeCompleted)
+{
+    const ScriptedMessageBox boxes;
+    const ScriptedViews views;
+    for (const int i_case : {0, 1}) {
+        SCOPED_TRACE(i_case == 0 ? "overlap" : "travel time");
+        const std::vector<std::uint8_t> v_event = MakeDuet(i_case);
+        {
+            EventDoc before;
+            before.ReadEventFile(v_event);
+            const benchbuild::BuildFigures built = Rebuild(before);
+            ASSERT_EQ(built.sResult, "built") << "before the roster: " << built.sFirstMessage;
+        }
+        EventDoc headless;
+        headless.ReadEventFile(v_event);
+        benchroster::RunRosterCommand(headless);
+        EXPECT_EQ(RosteredGroups(headless, "Abe Orr"), std::vector<std::string>{"Combo"});
+        const std::vector<testcheck::LockedCell> v_locks = testcheck::TimetableChecker::TakeLocks(headless);
+        const benchbuild::BuildFigures rebuilt = Rebuild(headless);
+        EXPECT_EQ(rebuilt.sResult, "built") << rebuilt.sFirstMessage;
+        EXPECT_EQ(testcheck::TimetableChecker(headless).CheckAll(v_locks), std::vector<std::string>{});
     }
 }
