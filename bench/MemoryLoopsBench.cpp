@@ -1,7 +1,8 @@
 // A long day's use in one process, loop by loop: each loop of
 // bench/ProgramLoops.h (open and close, a group's sheet, open with the
 // sheet, the print preview, the HTML export and Save As, a build with
-// Check and Roster) repeated in the program running in-process, and after
+// Check and Roster, the desktop's own chooser and message boxes, and every
+// road chained) repeated in the program running in-process, and after
 // each turn the allocator's live bytes and the turn's wall and processor
 // time. A program that gives back what each step took keeps the live bytes
 // level after the first few turns (the toolkit's caches fill then), and
@@ -12,8 +13,11 @@
 // turns, and the mean processor time of the first five turns against the
 // last five.
 //
-// Needs a display: run it under one of its own, with a window manager:
-//   testsupport/run-on-display --wm build/bin/memory_loops_bench
+// Needs a display: run it under one of its own, with a window manager,
+// and the toolkit's small blocks given straight back to the allocator
+// (else they wait in the toolkit's caches for a quarter of a minute after
+// they are freed, and a turn's figure hangs on the machine's pace):
+//   G_SLICE=always-malloc testsupport/run-on-display --wm build/bin/memory_loops_bench
 //       [--loops=N] [--only=NAME,NAME] [--event=FILE] [--roster-size=0|1|2]
 //       [--build-seconds=S] [--all] [--quick-exit]
 // --loops: turns of each loop (30); --only: the loops by name (all);
@@ -155,6 +159,7 @@ int main(int argc, char** argv)
     Settle();
 
     DialogPlayer player;
+    DesktopHand hand;
     int i_exit = 0;
     std::printf("%-14s %5s %12s %10s %8s %8s\n", "loop", "turn", "live KiB", "+KiB", "wall s", "cpu s");
     for (const Loop& loop : Loops()) {
@@ -166,6 +171,7 @@ int main(int argc, char** argv)
         place.fsOut = fs_folder / "out";
         place.pPlayer = &player;
         place.pAnswers = &answers;
+        place.pHand = &hand;
         place.iBuildSeconds = options.iBuildSeconds;
         // Where the loop starts: the event closed.
         Close(place);
