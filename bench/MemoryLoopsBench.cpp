@@ -116,6 +116,11 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
         return 2;
+    // The desktop's data of the run's own, before the toolkit starts: the
+    // list of recently used files every file chooser adds to lives there,
+    // and the toolkit reads it again whenever another program writes it.
+    const fs::path fs_folder = MakeTestFolder("rvx-memory-loops");
+    setenv("XDG_DATA_HOME", (fs_folder / "desktop").c_str(), 1);
     wxApp::SetInstance(new CRotavexApp);
     static char a_name[] = "memory-loops-bench";
     static char* a_argv[] = {a_name, nullptr};
@@ -128,7 +133,6 @@ int main(int argc, char** argv)
     InstallDialogPorts();
     InstallSheets();
 
-    const fs::path fs_folder = MakeTestFolder("rvx-memory-loops");
     fs::create_directories(fs_folder / "out");
     const fs::path fs_event = fs_folder / options.fsEvent.filename();
     const fs::path fs_generated = fs_folder / "generated.eve";
