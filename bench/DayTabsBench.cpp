@@ -31,6 +31,7 @@
 #include "shell/timetable/DayGrid.h"
 #include "shell/timetable/TimetableView.h"
 #include "testsupport/ProgramFolder.h"
+#include "testsupport/ui/XTestDevice.h"
 
 #include <atomic>
 #include <chrono>
@@ -54,53 +55,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-
-// The keyboard of the X server's test extension, on a connection of its
-// own, for the thread that holds the keys.
-class XKeys {
-public:
-    XKeys()
-    {
-        void* p_x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
-        void* p_xtst = dlopen("libXtst.so.6", RTLD_NOW | RTLD_GLOBAL);
-        if (p_x11 == nullptr || p_xtst == nullptr)
-            return;
-        auto pfn_open = reinterpret_cast<void* (*)(const char*)>(dlsym(p_x11, "XOpenDisplay"));
-        pfnFlush = reinterpret_cast<int (*)(void*)>(dlsym(p_x11, "XFlush"));
-        pfnKeycode = reinterpret_cast<unsigned char (*)(void*, unsigned long)>(dlsym(p_x11, "XKeysymToKeycode"));
-        pfnKey = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(p_xtst, "XTestFakeKeyEvent"));
-        pfnMotion = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(dlsym(p_xtst, "XTestFakeMotionEvent"));
-        pfnRate = reinterpret_cast<int (*)(void*, unsigned, unsigned, unsigned)>(dlsym(p_x11, "XkbSetAutoRepeatRate"));
-        if (pfn_open && pfnFlush && pfnKeycode && pfnKey && pfnMotion)
-            pDisplay = pfn_open(nullptr);
-    }
-    bool IsAvailable() const { return pDisplay != nullptr; }
-    void Key(unsigned long u_keysym, bool b_down)
-    {
-        pfnKey(pDisplay, pfnKeycode(pDisplay, u_keysym), b_down ? 1 : 0, 0);
-        pfnFlush(pDisplay);
-    }
-    // The server's key repeat: its delay and interval in ms.
-    void Rate(unsigned u_delay, unsigned u_interval)
-    {
-        if (pfnRate != nullptr)
-            pfnRate(pDisplay, 0x100 /* XkbUseCoreKbd */, u_delay, u_interval);
-        pfnFlush(pDisplay);
-    }
-    void MoveTo(int x, int y)
-    {
-        pfnMotion(pDisplay, -1, x, y, 0);
-        pfnFlush(pDisplay);
-    }
-
-private:
-    void* pDisplay = nullptr;
-    int (*pfnFlush)(void*) = nullptr;
-    unsigned char (*pfnKeycode)(void*, unsigned long) = nullptr;
-    int (*pfnKey)(void*, unsigned, int, unsigned long) = nullptr;
-    int (*pfnMotion)(void*, int, int, int, unsigned long) = nullptr;
-    int (*pfnRate)(void*, unsigned, unsigned, unsigned) = nullptr;
-};
 
 constexpr unsigned long XK_Left = 0xff51;
 // The server's repeat delay the bench sets, in ms.
@@ -170,7 +124,9 @@ int main(int argc, char** argv)
     }
     CRotavexApp::InitServices(false);
     InstallDialogPorts();
-    XKeys keys;
+    // The keyboard of the X server's test extension, on a connection of its
+    // own, for the thread that holds the keys.
+    xtest::XTestDevice keys;
     if (!keys.IsAvailable()) {
         std::fprintf(stderr, "no X test extension\n");
         return 2;
@@ -207,7 +163,7 @@ int main(int argc, char** argv)
     // The keys go to the window under the pointer (no window manager) or
     // the active one: the pointer over the tabs, which take the keyboard.
     const wxRect rc_tabs = tabs.GetScreenRect();
-    keys.MoveTo(rc_tabs.x + 20, rc_tabs.y + 10);
+    keys.MoveToPixel(rc_tabs.x + 20, rc_tabs.y + 10);
     tabs.SetFocus();
     if (!RunUntil([&] { return wxWindow::FindFocus() == &tabs && tabs.GetSelection() == 0 && p_view->GetDayGrid(); },
                   30)) {
@@ -234,7 +190,7 @@ int main(int argc, char** argv)
         // Held as a hand holds it: the server repeats the key at its rate
         // after its delay, as many times as turn the tabs to the end.
         const int i_interval = 1000 / i_rate;
-        keys.Rate(iRepeatDelay, static_cast<unsigned>(i_interval));
+        keys.SetRepeat(iRepeatDelay, static_cast<unsigned>(i_interval));
         for (const unsigned long u_key : {XK_Right, XK_Left}) {
             keys.Key(u_key, true);
             std::this_thread::sleep_for(std::chrono::milliseconds(iRepeatDelay + (n_days - 2) * i_interval + i_interval / 2));

@@ -1,7 +1,8 @@
 // A long day's use in one process, loop by loop: each loop of
 // bench/ProgramLoops.h (open and close, a group's sheet, open with the
 // sheet, the print preview, the HTML export and Save As, a build with
-// Check and Roster) repeated in the program running in-process, and after
+// Check and Roster, the desktop's own chooser and message boxes, and every
+// road chained) repeated in the program running in-process, and after
 // each turn the allocator's live bytes and the turn's wall and processor
 // time. A program that gives back what each step took keeps the live bytes
 // level after the first few turns (the toolkit's caches fill then), and
@@ -12,8 +13,11 @@
 // turns, and the mean processor time of the first five turns against the
 // last five.
 //
-// Needs a display: run it under one of its own, with a window manager:
-//   testsupport/run-on-display --wm build/bin/memory_loops_bench
+// Needs a display: run it under one of its own, with a window manager,
+// and the toolkit's small blocks given straight back to the allocator
+// (else they wait in the toolkit's caches for a quarter of a minute after
+// they are freed, and a turn's figure hangs on the machine's pace):
+//   G_SLICE=always-malloc testsupport/run-on-display --wm build/bin/memory_loops_bench
 //       [--loops=N] [--only=NAME,NAME] [--event=FILE] [--roster-size=0|1|2]
 //       [--build-seconds=S] [--all] [--quick-exit]
 // --loops: turns of each loop (30); --only: the loops by name (all);
@@ -112,6 +116,11 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
         return 2;
+    // The desktop's data of the run's own, before the toolkit starts: the
+    // list of recently used files every file chooser adds to lives there,
+    // and the toolkit reads it again whenever another program writes it.
+    const fs::path fs_folder = MakeTestFolder("rvx-memory-loops");
+    setenv("XDG_DATA_HOME", (fs_folder / "desktop").c_str(), 1);
     wxApp::SetInstance(new CRotavexApp);
     static char a_name[] = "memory-loops-bench";
     static char* a_argv[] = {a_name, nullptr};
@@ -124,7 +133,6 @@ int main(int argc, char** argv)
     InstallDialogPorts();
     InstallSheets();
 
-    const fs::path fs_folder = MakeTestFolder("rvx-memory-loops");
     fs::create_directories(fs_folder / "out");
     const fs::path fs_event = fs_folder / options.fsEvent.filename();
     const fs::path fs_generated = fs_folder / "generated.eve";
@@ -155,6 +163,7 @@ int main(int argc, char** argv)
     Settle();
 
     DialogPlayer player;
+    DesktopHand hand;
     int i_exit = 0;
     std::printf("%-14s %5s %12s %10s %8s %8s\n", "loop", "turn", "live KiB", "+KiB", "wall s", "cpu s");
     for (const Loop& loop : Loops()) {
@@ -166,6 +175,7 @@ int main(int argc, char** argv)
         place.fsOut = fs_folder / "out";
         place.pPlayer = &player;
         place.pAnswers = &answers;
+        place.pHand = &hand;
         place.iBuildSeconds = options.iBuildSeconds;
         // Where the loop starts: the event closed.
         Close(place);

@@ -13,13 +13,21 @@
 //   open-preview   open, the timetable's print preview (its options OK, its
 //                  pages turned), the preview closed, close;
 //   open-export    open, the HTML export, Save As, close;
-//   open-build     open, Build (options OK), Check, Roster, close.
+//   open-build     open, Build (options OK), Check, Roster, close;
+//   desktop-dialogs  File > Open through the desktop's file chooser, Check
+//                  and its message box, the HTML export and Save As
+//                  through the desktop's save chooser, close;
+//   whole-day      every road in turn, the chooser and the boxes the
+//                  desktop's: open, Build, Check, the six sheets, the
+//                  preview, the HTML export, Roster, Check, Save As, close.
 // The sheets are walked with real keys and clicks through the X server (a
 // row clicked and Enter, a click on each page's tab, a wizard's Next
 // clicked, Escape), so the loops need a window manager; the other dialogs
 // are answered from the loop as they come up: the message boxes and the
 // file chooser through the program's ports, every other dialog by its
-// buttons.
+// buttons. The last two loops show the desktop's own chooser and message
+// boxes, as the program does, and a hand answers them with real keys (the
+// path typed, Enter).
 //
 // After each loop: the allocator's live bytes (free memory handed back to
 // the system first, so that only what is held counts) and the loop's wall
@@ -28,6 +36,8 @@
 
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
+#include "framework/ui/WxFileDialog.h"
+#include "framework/ui/WxMessageBox.h"
 #include "model/EventDoc.h"
 #include "roster/RosterCtrlPresenter.h"
 #include "engine/BuildReports.h"
@@ -44,6 +54,7 @@
 #include "shell/lists/ItemListView.h"
 #include "zelkit/lists/ui/ZelListCtrl.h"
 #include "output/ui/PrintTTOptionsDlg.h"
+#include "testsupport/ui/XTestDevice.h"
 #include "zelkit/dialogs/ui/ZelSizing.h"
 
 #include <chrono>
@@ -51,9 +62,11 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <gtk/gtk.h>
 #include <malloc.h>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 #include <wx/app.h>
 #include <wx/bookctrl.h>
@@ -233,16 +246,25 @@ public:
     LoopAnswers(const LoopAnswers&) = delete;
     LoopAnswers& operator=(const LoopAnswers&) = delete;
 
-    int Show(const std::string& s_text, const std::string&, std::uint32_t u_style) override
+    int Show(const std::string& s_text, const std::string& s_caption, std::uint32_t u_style) override
     {
         ++nBoxes;
         sLastBox = s_text;
+        if (bDesktop)
+            return WxMessageBoxPort().Show(s_text, s_caption, u_style);
         return DefaultAnswer(u_style);
     }
     BOOL Ask(FileDialogRequest& request) override
     {
         FileAnswer f_answer = std::move(fNextFile);
         fNextFile = nullptr;
+        ++nChoosers;
+        if (bDesktop) {
+            pAsking = &request;
+            const BOOL b_chosen = WxFileDialogPort().Ask(request);
+            pAsking = nullptr;
+            return b_chosen;
+        }
         return f_answer ? f_answer(request) : FALSE;
     }
 
@@ -257,12 +279,255 @@ public:
     }
 
     int nBoxes = 0;
+    int nChoosers = 0;
     std::string sLastBox;
+    // The desktop's own boxes and chooser shown, for a hand to answer
+    // (DesktopHand), in place of the answers above.
+    bool bDesktop = false;
+    // The desktop chooser's request while it is up, its options as the
+    // chooser shows them.
+    FileDialogRequest* pAsking = nullptr;
 
 private:
     IMessageBoxPort* pBoxes;
     IFileDialogPort* pFiles;
     FileAnswer fNextFile;
+};
+
+// A hand at the keyboard for the desktop's own dialogs, which the toolkit
+// runs in loops of their own: a file chooser gets the path typed on the
+// keyboard's keys as a user types it (into its name field, or the location
+// field Ctrl+L opens) and Enter once the field shows it whole, an option
+// of its own set by its access key first when asked; a message box gets
+// Enter, its default button. It looks every 20 ms from a timer of its own,
+// which those loops run, at a dialog the window manager has made the
+// active window, and sends its keys through the X server's test
+// extension, which runs no loop. A dialog it cannot answer is cancelled
+// after a minute, and what went wrong kept for the step to tell.
+class DesktopHand : public wxEvtHandler {
+public:
+    struct ChooserAnswer {
+        std::string sPath;
+        // An option's access key, pressed with Alt first while fOptionSet
+        // says the option is not yet as wanted (0: none).
+        char cOptionKey = 0;
+        std::function<bool()> fOptionSet;
+    };
+
+    DesktopHand() : Timer(this)
+    {
+        Bind(wxEVT_TIMER, &DesktopHand::OnTimer, this);
+        Timer.Start(20);
+    }
+    ~DesktopHand() override
+    {
+        Timer.Stop();
+        Follow(nullptr);
+    }
+    DesktopHand(const DesktopHand&) = delete;
+    DesktopHand& operator=(const DesktopHand&) = delete;
+
+    // The next chooser's answer; a chooser with none is cancelled by Escape.
+    void AnswerChooser(ChooserAnswer answer) { qChoosers.push_back(std::move(answer)); }
+    void AnswerPath(const std::string& s_path)
+    {
+        ChooserAnswer answer;
+        answer.sPath = s_path;
+        AnswerChooser(std::move(answer));
+    }
+    // What went wrong since the last call ("" for nothing), and forgotten.
+    std::string TakeFailure()
+    {
+        qChoosers.clear();
+        return std::exchange(sFailure, std::string());
+    }
+    int nBoxes = 0;
+
+private:
+    enum Stage { e_new, e_option, e_toName, e_typed, e_entered };
+
+    // The chooser or message box the window manager made active.
+    static GtkWidget* ActiveDialog()
+    {
+        GtkWidget* p_found = nullptr;
+        GList* p_windows = gtk_window_list_toplevels();
+        for (GList* p = p_windows; p != nullptr; p = p->next) {
+            auto* p_window = static_cast<GtkWidget*>(p->data);
+            if ((GTK_IS_FILE_CHOOSER_DIALOG(p_window) || GTK_IS_MESSAGE_DIALOG(p_window))
+                && gtk_widget_get_mapped(p_window) && gtk_window_is_active(GTK_WINDOW(p_window)))
+                p_found = p_window;
+        }
+        g_list_free(p_windows);
+        return p_found;
+    }
+
+    // The dialog followed; the pointer goes null when the toolkit destroys
+    // it, so that another one made at the same address is new.
+    void Follow(GtkWidget* p_dialog)
+    {
+        if (pDialog != nullptr)
+            g_object_remove_weak_pointer(G_OBJECT(pDialog), reinterpret_cast<gpointer*>(&pDialog));
+        pDialog = p_dialog;
+        if (pDialog != nullptr)
+            g_object_add_weak_pointer(G_OBJECT(pDialog), reinterpret_cast<gpointer*>(&pDialog));
+        bNameKey = false;
+        To(e_new);
+    }
+    void To(Stage e_stage)
+    {
+        eStage = e_stage;
+        tStage = Clock::now();
+    }
+    bool Waited(int i_seconds) const { return Clock::now() - tStage > std::chrono::seconds(i_seconds); }
+    void GiveUp(GtkWidget* p_dialog, const std::string& s_why)
+    {
+        if (sFailure.empty())
+            sFailure = s_why;
+        gtk_dialog_response(GTK_DIALOG(p_dialog), GTK_RESPONSE_CANCEL);
+        To(e_entered);
+    }
+    // The text of the field that has the keyboard in the chooser; null
+    // when the keyboard is not in a field.
+    static const char* FieldText(GtkWidget* p_dialog)
+    {
+        GtkWidget* p_focus = gtk_window_get_focus(GTK_WINDOW(p_dialog));
+        return p_focus != nullptr && GTK_IS_ENTRY(p_focus) ? gtk_entry_get_text(GTK_ENTRY(p_focus)) : nullptr;
+    }
+
+    static std::string FocusName(GtkWidget* p_dialog)
+    {
+        GtkWidget* p_focus = gtk_window_get_focus(GTK_WINDOW(p_dialog));
+        return p_focus != nullptr ? G_OBJECT_TYPE_NAME(p_focus) : "nothing";
+    }
+
+    void OnTimer(wxTimerEvent&)
+    {
+        GtkWidget* p_dialog = ActiveDialog();
+        if (p_dialog == nullptr)
+            return;
+        if (p_dialog != pDialog)
+            Follow(p_dialog);
+        if (GTK_IS_MESSAGE_DIALOG(p_dialog)) {
+            if (eStage == e_new) {
+                ++nBoxes;
+                xtest::Device().Tap(xtest::kReturn);
+                To(e_entered);
+            } else if (Waited(60)) {
+                GiveUp(p_dialog, "a message box did not close on Enter");
+            }
+            return;
+        }
+        Chooser(p_dialog);
+    }
+
+    void Chooser(GtkWidget* p_dialog)
+    {
+        xtest::XTestDevice& device = xtest::Device();
+        const bool b_save = gtk_file_chooser_get_action(GTK_FILE_CHOOSER(p_dialog)) == GTK_FILE_CHOOSER_ACTION_SAVE;
+        switch (eStage) {
+        case e_new:
+            if (qChoosers.empty()) {
+                device.Tap(xtest::kEscape);
+                To(e_entered);
+                return;
+            }
+            Answer = std::move(qChoosers.front());
+            qChoosers.pop_front();
+            if (Answer.cOptionKey != 0 && Answer.fOptionSet && !Answer.fOptionSet()) {
+                device.Tap(static_cast<unsigned long>(Answer.cOptionKey), xtest::kAlt);
+                To(e_option);
+                return;
+            }
+            To(e_toName);
+            [[fallthrough]];
+        case e_toName:
+            if (FieldText(p_dialog) == nullptr) {
+                // The keyboard goes to the field for the name: an open
+                // chooser's location field opens on Ctrl+L; a save chooser
+                // has its name field, which its access key brings the
+                // keyboard back to from an option.
+                if (Waited(20))
+                    GiveUp(p_dialog, "the keyboard did not come to the chooser's name field (it is in "
+                                         + FocusName(p_dialog) + ")");
+                else if (!bNameKey)
+                    device.Tap(b_save ? 'n' : 'l', b_save ? xtest::kAlt : xtest::kControl);
+                bNameKey = true;
+                return;
+            }
+            bNameKey = false;
+            // What the field offers goes for the path.
+            device.Tap('a', xtest::kControl);
+            if (!device.TypeOnKeys(Answer.sPath)) {
+                // A character the keyboard has no key for: on a spare key.
+                std::u32string s_keys;
+                for (const wxUniChar c : wxString::FromUTF8(Answer.sPath))
+                    s_keys += static_cast<char32_t>(c.GetValue());
+                device.Type(s_keys);
+            }
+            sSeen.clear();
+            To(e_typed);
+            return;
+        case e_option:
+            if (Answer.fOptionSet())
+                To(e_toName);
+            else if (Waited(20))
+                GiveUp(p_dialog, std::string("Alt+") + Answer.cOptionKey + " did not set the chooser's option");
+            return;
+        case e_typed: {
+            const char* p_text = FieldText(p_dialog);
+            const std::string s_text = p_text != nullptr ? p_text : "";
+            if (s_text == Answer.sPath) {
+                device.Tap(xtest::kReturn);
+                tEnter = Clock::now();
+                To(e_entered);
+            } else if (s_text != sSeen && s_text.size() > Answer.sPath.size()
+                       && s_text.compare(0, Answer.sPath.size(), Answer.sPath) == 0) {
+                // The field completed the name with more of a file's
+                // name, selected: Delete takes that off.
+                device.Tap(xtest::kDelete);
+            } else if (Waited(20)) {
+                GiveUp(p_dialog, "the chooser's field shows \"" + s_text + "\", not the path typed"
+                                     + " (the keyboard in " + FocusName(p_dialog) + ")");
+            }
+            sSeen = s_text;
+            return;
+        }
+        case e_entered:
+            // The chooser takes Enter in its location field once it has
+            // looked the typed file up; an Enter that came before that is
+            // dropped, so Enter goes again while the field still shows
+            // the path (each second: the chooser says nothing of the look).
+            if (const char* p_text = FieldText(p_dialog); p_text != nullptr && Answer.sPath == p_text
+                && Clock::now() - tEnter > std::chrono::seconds(1) && !Waited(60)) {
+                device.Tap(xtest::kReturn);
+                tEnter = Clock::now();
+            }
+            if (Waited(60)) {
+                std::string s_up;
+                GList* p_windows = gtk_window_list_toplevels();
+                for (GList* p = p_windows; p != nullptr; p = p->next)
+                    if (gtk_widget_get_mapped(static_cast<GtkWidget*>(p->data)))
+                        s_up += std::string(" ") + G_OBJECT_TYPE_NAME(p->data);
+                g_list_free(p_windows);
+                const char* p_text = FieldText(p_dialog);
+                GiveUp(p_dialog, "the chooser did not close on Enter (the field shows \""
+                                     + std::string(p_text != nullptr ? p_text : "") + "\", the keyboard in "
+                                     + FocusName(p_dialog) + "; up:" + s_up + ")");
+            }
+            return;
+        }
+    }
+
+    wxTimer Timer;
+    std::deque<ChooserAnswer> qChoosers;
+    ChooserAnswer Answer;
+    GtkWidget* pDialog = nullptr;
+    Stage eStage = e_new;
+    Clock::time_point tStage;
+    Clock::time_point tEnter;
+    bool bNameKey = false;
+    std::string sSeen;
+    std::string sFailure;
 };
 
 // What a loop needs: the files it opens and writes, and what answers the
@@ -272,6 +537,10 @@ struct LoopPlace {
     std::filesystem::path fsOut;       // the folder for exports and copies
     DialogPlayer* pPlayer = nullptr;
     LoopAnswers* pAnswers = nullptr;
+    // Answers the desktop's own chooser and boxes, in the loops that show
+    // them (their opens through File > Open); null for none.
+    DesktopHand* pHand = nullptr;
+    bool bDesktop = false;
     // The build's time before Stop (0: the build runs to its end).
     int iBuildSeconds = 0;
 };
@@ -282,8 +551,32 @@ inline EventDoc& Doc() { return TheApp()->GetDocument()->GetEvent(); }
 // Each step gives "" or what went wrong.
 using StepResult = std::string;
 
+// What the desktop's dialogs did that they should not have, for the step's
+// message; "" when they went as asked.
+inline StepResult DesktopFailure(LoopPlace& place, const std::string& s_what)
+{
+    if (!place.bDesktop || place.pHand == nullptr)
+        return "";
+    const std::string s_failure = place.pHand->TakeFailure();
+    return s_failure.empty() ? "" : s_what + ": " + s_failure;
+}
+
 inline StepResult Open(LoopPlace& place)
 {
+    if (place.bDesktop) {
+        // File > Open, the path typed into the desktop's chooser.
+        place.pHand->AnswerPath(place.fsEvent.string());
+        const int n_choosers = place.pAnswers->nChoosers;
+        TheApp()->OnFileOpen();
+        Settle();
+        if (StepResult s = DesktopFailure(place, "the Open chooser"); !s.empty())
+            return s;
+        if (place.pAnswers->nChoosers == n_choosers)
+            return "File > Open showed no chooser";
+        if (Doc().GetPathName() != place.fsEvent.string())
+            return "the event did not open through the chooser: " + place.fsEvent.string();
+        return "";
+    }
     if (TheApp()->OpenDocumentFile(place.fsEvent.string()) != CRotavexApp::e_opened)
         return "the event did not open: " + place.fsEvent.string();
     Settle();
@@ -329,19 +622,6 @@ inline wxPoint CentreOf(const wxWindow& window)
 {
     const wxRect rc = window.GetScreenRect();
     return rc.GetPosition() + wxPoint(rc.width / 2, rc.height / 2);
-}
-
-// The window is the one the keys go to: the window manager activates it
-// when it is raised with the pointer over it.
-inline bool MakeActive(wxTopLevelWindow& window)
-{
-    Settle();
-    if (window.IsActive())
-        return true;
-    wxUIActionSimulator sim;
-    sim.MouseMove(window.GetScreenRect().GetTopLeft() + wxPoint(window.GetSize().x / 2, 4));
-    window.Raise();
-    return SettleUntil([&] { return window.IsActive(); }, 20000);
 }
 
 // ---------------------------------------------------------------- sheets
@@ -458,13 +738,22 @@ inline StepResult ItemSheet(LoopPlace& place, int i_row, int i_col, const std::s
     ZelListCtrl& list = *p_view->GetListCtrl();
     if (list.GetItemCount() == 0)
         return "no item for " + s_what;
-    if (!MakeActive(Frame()))
-        return "the program's window did not take the keyboard";
+    // The click on the row is what makes the program's window the one the
+    // keys go to, as it is for a hand: the window manager activates a
+    // window clicked. A raise asked for by the program itself is a request
+    // the window manager may refuse (a window just mapped, a focus it
+    // keeps from being taken), and waiting for it failed on a busy
+    // machine before the first turn. The click waits for the list to be
+    // on screen where the toolkit has placed it.
+    if (!SettleUntil([&] { return Frame().IsShownOnScreen() && list.IsShownOnScreen(); }, 60000))
+        return "the list for " + s_what + " is not on screen";
     const wxRect rc_row = list.GetRowRect(0);
     if (!ClickAt(list.ClientToScreen(wxPoint(20, rc_row.y + rc_row.height / 2))))
         return "the pointer did not reach the row for " + s_what;
-    if (!SettleUntil([&] { return list.HasFocus() && list.GetItemState(0, LVIS_SELECTED) != 0; }, 20000))
-        return "the click did not select the row for " + s_what;
+    if (!SettleUntil(
+            [&] { return Frame().IsActive() && list.HasFocus() && list.GetItemState(0, LVIS_SELECTED) != 0; }, 60000))
+        return std::string(Frame().IsActive() ? "" : "the program's window did not take the keyboard: ")
+               + "the click did not select the row for " + s_what;
     return WalkSheet(
         place,
         [] {
@@ -549,6 +838,17 @@ inline StepResult HtmlExport(LoopPlace& place)
     std::filesystem::remove(fs_html);
     // With the group listing, whose information is chosen in a dialog of
     // its own: all of it.
+    if (place.bDesktop) {
+        // The listing's box ticked by its access key while it is not.
+        LoopAnswers* p_answers = place.pAnswers;
+        place.pHand->AnswerChooser({fs_html.string(), 'g', [p_answers] {
+                                        FileDialogOption* p_listing =
+                                            p_answers->pAsking != nullptr
+                                                ? p_answers->pAsking->FindOption(ExportCommands::IDC_HTML_GROUP_LISTING)
+                                                : nullptr;
+                                        return p_listing == nullptr || p_listing->bValue != FALSE;
+                                    }});
+    }
     place.pAnswers->AnswerFile([fs_html](FileDialogRequest& request) {
         if (FileDialogOption* p_listing = request.FindOption(ExportCommands::IDC_HTML_GROUP_LISTING);
             p_listing != nullptr && !p_listing->bValue)
@@ -574,6 +874,10 @@ inline StepResult HtmlExport(LoopPlace& place)
         place.pPlayer->Drop();
         return "the HTML export is not offered";
     }
+    if (StepResult s = DesktopFailure(place, "the export's chooser"); !s.empty()) {
+        place.pPlayer->Drop();
+        return s;
+    }
     if (!SettleUntil([&] { return place.pPlayer->Done(); }, 60000)) {
         place.pPlayer->Drop();
         return "the group information was not asked for";
@@ -587,10 +891,15 @@ inline StepResult HtmlExport(LoopPlace& place)
 inline StepResult SaveAs(LoopPlace& place)
 {
     const std::filesystem::path fs_copy = place.fsOut / "copy.eve";
+    std::filesystem::remove(fs_copy);
     place.pAnswers->AnswerPath(fs_copy.string());
+    if (place.bDesktop)
+        place.pHand->AnswerPath(fs_copy.string());
     if (!Frame().RunCommand(ID_FILE_SAVE_AS))
         return "Save As is not offered";
     Settle();
+    if (StepResult s = DesktopFailure(place, "the Save As chooser"); !s.empty())
+        return s;
     if (!std::filesystem::exists(fs_copy))
         return "nothing saved";
     return "";
@@ -694,6 +1003,10 @@ struct Loop {
     StepResult (*pBefore)(LoopPlace&);
     std::vector<StepResult (*)(LoopPlace&)> vSteps;
     StepResult (*pAfter)(LoopPlace&);
+    // The desktop's own chooser and message boxes shown, and answered by
+    // a hand at the keyboard, rather than answered through the program's
+    // ports.
+    bool bDesktop = false;
 };
 
 inline const std::vector<Loop>& Loops()
@@ -706,6 +1019,12 @@ inline const std::vector<Loop>& Loops()
         {"open-preview", nullptr, {&Open, &Preview, &Close}, nullptr},
         {"open-export", nullptr, {&Open, &HtmlExport, &SaveAs, &Close}, nullptr},
         {"open-build", nullptr, {&Open, &Build, &Check, &Roster, &Check, &Close}, nullptr},
+        {"desktop-dialogs", nullptr, {&Open, &Check, &HtmlExport, &SaveAs, &Close}, nullptr, true},
+        {"whole-day",
+         nullptr,
+         {&Open, &Build, &Check, &SixSheets, &Preview, &HtmlExport, &Roster, &Check, &SaveAs, &Close},
+         nullptr,
+         true},
     };
     return v_loops;
 }
@@ -731,6 +1050,22 @@ struct Turn {
 inline StepResult RunLoop(const Loop& loop, LoopPlace& place, int n_turns,
                           const std::function<void(int, const Turn&)>& f_turn)
 {
+    if (loop.bDesktop && place.pHand == nullptr)
+        return "no hand for the desktop's dialogs";
+    // The program's ports answer again once the loop is over.
+    struct DesktopScope {
+        LoopPlace& Place;
+        DesktopScope(LoopPlace& place, bool b_desktop) : Place(place)
+        {
+            Place.bDesktop = b_desktop;
+            Place.pAnswers->bDesktop = b_desktop;
+        }
+        ~DesktopScope()
+        {
+            Place.bDesktop = false;
+            Place.pAnswers->bDesktop = false;
+        }
+    } desktop(place, loop.bDesktop);
     if (loop.pBefore != nullptr)
         if (StepResult s = loop.pBefore(place); !s.empty())
             return s;

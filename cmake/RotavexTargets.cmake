@@ -80,13 +80,33 @@ endfunction()
 # rest, which `name` keeps: a long program then takes part of the time
 # each. A window test's part gets a display of its own (WM: with a window
 # manager, as `name` was given). Both get TIMEOUT seconds (300 unless
-# given).
+# given; `name` keeps the longest it was given). A test may be split more
+# than once: `name` keeps what no part takes.
 function(rvx_split_test name part)
   cmake_parse_arguments(T "WM" "FILTER;TIMEOUT" "" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  get_test_property(${name} ENVIRONMENT environment)
+  # The environment `name` had before any split, and the parts taken.
+  get_property(split_before GLOBAL PROPERTY RVX_SPLIT_${name}_ENVIRONMENT SET)
+  if(NOT split_before)
+    get_test_property(${name} ENVIRONMENT original)
+    set_property(GLOBAL PROPERTY RVX_SPLIT_${name}_ENVIRONMENT "${original}")
+    set_property(GLOBAL PROPERTY RVX_SPLIT_${name}_TIMEOUT 0)
+  endif()
+  get_property(environment GLOBAL PROPERTY RVX_SPLIT_${name}_ENVIRONMENT)
+  get_property(taken GLOBAL PROPERTY RVX_SPLIT_${name}_TAKEN)
+  get_property(longest GLOBAL PROPERTY RVX_SPLIT_${name}_TIMEOUT)
+  if(taken)
+    set(taken "${taken}:${T_FILTER}")
+  else()
+    set(taken "${T_FILTER}")
+  endif()
+  if(T_TIMEOUT GREATER longest)
+    set(longest ${T_TIMEOUT})
+  endif()
+  set_property(GLOBAL PROPERTY RVX_SPLIT_${name}_TAKEN "${taken}")
+  set_property(GLOBAL PROPERTY RVX_SPLIT_${name}_TIMEOUT ${longest})
   get_test_property(${name} LABELS labels)
   set(launcher)
   if(labels STREQUAL "display")
@@ -101,6 +121,6 @@ function(rvx_split_test name part)
   if(NOT labels STREQUAL "NOTFOUND")
     set_tests_properties(${name}_${part} PROPERTIES LABELS "${labels}")
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "${environment};GTEST_FILTER=-${T_FILTER}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${longest}
+    ENVIRONMENT "${environment};GTEST_FILTER=-${taken}")
 endfunction()

@@ -1,14 +1,15 @@
 // A day's use in one process: the loops of bench/ProgramLoops.h that once
 // kept memory for every turn (a group's sheet, open with the sheet and
-// close, the six sheets, the print preview, the HTML export with Save As),
-// each turned twenty times in the program's window under a window manager,
-// the sheets walked by real clicks and keys. The first turns fill the
-// toolkit's caches: its drawing keeps a little from each turn for a dozen
-// turns or so, less each time, and it trims some of its caches once, six
-// to eight turns in, which would hide what a turn keeps. So the last five
-// turns are the ones judged: the most they hold must be no more than a
-// small slack over the most the five before them held. Not timed: only what the allocator holds after each turn
-// counts, whatever the machine's pace.
+// close, the six sheets, the print preview, the HTML export with Save As,
+// the desktop's own chooser and message boxes, every road chained), each
+// turned twenty times in the program's window under a window manager, the
+// sheets walked and the desktop's dialogs answered by real clicks and
+// keys. The first turns fill the toolkit's caches: its drawing keeps a
+// little from each turn for a few turns, less each time, and it trims
+// some of its caches once, six to eight turns in. So the turns after the
+// first five are the ones judged, by the growth per turn that runs through
+// them (JudgedGrowth). Not timed: only what the allocator holds after each
+// turn counts, whatever the machine's pace.
 #include "bench/ProgramLoops.h"
 
 #include "app/InstallSheets.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,10 +32,22 @@ using namespace programloops;
 
 namespace {
 
+// The desktop's data of the test's own, set before the toolkit starts: the
+// list of recently used files that every file chooser adds to lives there,
+// and the toolkit reads the list again whenever it changes. Shared with
+// every other program on the machine, it grew with their files and this
+// process held more after each time another test wrote it.
+const std::filesystem::path fsDesktopData = [] {
+    const std::filesystem::path fs_data = MakeTestFolder("rvx-day-desktop-data");
+    setenv("XDG_DATA_HOME", fs_data.c_str(), 1);
+    return fs_data;
+}();
+
 const auto* pEnvironment = ::testing::AddGlobalTestEnvironment(new RotavexAppEnvironment(&InstallSheets));
 
 constexpr int kTurns = 20;
-constexpr int kSettled = 15;
+// The turns judged: those after the first five.
+constexpr int kJudgedFrom = 5;
 
 class DayInOneProcessTest : public ::testing::Test {
 protected:
@@ -51,10 +66,13 @@ protected:
             Settle();
         }
         pPlayer = new DialogPlayer;
+        pHand = new DesktopHand;
     }
 
     static void TearDownTestSuite()
     {
+        delete pHand;
+        pHand = nullptr;
         delete pPlayer;
         pPlayer = nullptr;
         if (bStarted) {
@@ -66,6 +84,7 @@ protected:
         delete pAnswers;
         pAnswers = nullptr;
         fs::remove_all(fsFolder);
+        fs::remove_all(fsDesktopData);
     }
 
     // The live bytes after each turn of the loop, from the event closed;
@@ -82,6 +101,7 @@ protected:
         place.fsOut = fsFolder / "out";
         place.pPlayer = pPlayer;
         place.pAnswers = pAnswers;
+        place.pHand = pHand;
         Close(place);
         std::vector<std::size_t> v_live;
         const StepResult s_result =
@@ -92,62 +112,75 @@ protected:
         return v_live;
     }
 
-    // What the turns after the settled ones kept, with every turn's figures
-    // for the message.
-    static std::string Kept(const std::vector<std::size_t>& v_live, long long& n_kept)
+    // The growth per turn, in bytes, that runs through the judged turns:
+    // the middle of the slopes between every two of them (the Theil-Sen
+    // line). Memory kept for good with every turn raises each later turn
+    // by as much, so every slope shows it. The toolkit holds a block of
+    // its own (some four hundred kilobytes by the print preview) after
+    // some turns and not after others: a slope between a turn with it and
+    // one without is steep either way, but the slopes between turns that
+    // both held it, or both did not, show only the growth, and these are
+    // at least half of all the slopes whichever turns held the block, so
+    // the middle one stays among them. A figure taken from a few turns (the
+    // least, the middle or the most of five) went either way with where
+    // the block happened to fall.
+    static double JudgedGrowth(const std::vector<std::size_t>& v_live)
     {
-        // The middle figure of each five turns: memory kept for good stays
-        // in every turn after the one that took it, so the middle rises
-        // with it, while a block of the toolkit's of a few hundred kilobytes
-        // held after one turn and given back after another, or a turn that
-        // happened to hold less, moves only the highest or the lowest.
-        const auto f_middle = [&](int i_from) {
-            std::vector<std::size_t> v_five(v_live.begin() + i_from, v_live.begin() + i_from + 5);
-            std::nth_element(v_five.begin(), v_five.begin() + 2, v_five.end());
-            return static_cast<long long>(v_five[2]);
-        };
-        n_kept = f_middle(kSettled) - f_middle(kSettled - 5);
-        std::string s = "live bytes after each turn:";
-        for (std::size_t n : v_live)
-            s += " " + std::to_string(n);
-        return s;
+        std::vector<double> v_slopes;
+        for (std::size_t i = kJudgedFrom; i < v_live.size(); ++i)
+            for (std::size_t j = i + 1; j < v_live.size(); ++j)
+                v_slopes.push_back((static_cast<double>(v_live[j]) - static_cast<double>(v_live[i]))
+                                   / static_cast<double>(j - i));
+        if (v_slopes.empty())
+            return 0;
+        const std::size_t i_middle = v_slopes.size() / 2;
+        std::nth_element(v_slopes.begin(), v_slopes.begin() + static_cast<std::ptrdiff_t>(i_middle), v_slopes.end());
+        return v_slopes[i_middle];
     }
 
-    // The last turns keep no more than i_slack bytes in all: the kilobyte
-    // or two a turn that the toolkit's drawing may still take, where a
-    // picture, a page or a handler kept for good with each sheet is ten
-    // kilobytes a turn and more.
+    // The judged turns keep no more than i_slack bytes a turn: the few
+    // hundred bytes a turn that the toolkit's drawing may still take,
+    // where a picture, a page or a handler kept for good with each sheet
+    // is ten kilobytes a turn and more.
     static void ExpectLevel(const char* p_name, long long i_slack)
     {
         const std::vector<std::size_t> v_live = Turns(p_name);
         if (v_live.size() != static_cast<std::size_t>(kTurns))
             return;
-        long long n_kept = 0;
-        const std::string s_turns = Kept(v_live, n_kept);
-        EXPECT_LE(n_kept, i_slack) << p_name << ": turns " << kSettled + 1 << ".." << kTurns << " kept " << n_kept
-                                   << " bytes; " << s_turns;
+        const double d_growth = JudgedGrowth(v_live);
+        std::string s_turns;
+        for (std::size_t n : v_live)
+            s_turns += " " + std::to_string(n);
+        // The figures, for the record of a run.
+        std::printf("%s: live bytes %zu after turn 1, %zu after turn %d; %.0f bytes a turn over turns %d..%d\n", p_name,
+                    v_live.front(), v_live.back(), kTurns, d_growth, kJudgedFrom + 1, kTurns);
+        std::fflush(stdout);
+        EXPECT_LE(d_growth, static_cast<double>(i_slack))
+            << p_name << ": turns " << kJudgedFrom + 1 << ".." << kTurns << " kept " << static_cast<long long>(d_growth)
+            << " bytes a turn; live bytes after each turn:" << s_turns;
     }
 
     static inline fs::path fsFolder;
     static inline LoopAnswers* pAnswers = nullptr;
     static inline DialogPlayer* pPlayer = nullptr;
+    static inline DesktopHand* pHand = nullptr;
     static inline bool bStarted = false;
 };
 
 TEST_F(DayInOneProcessTest, AGroupSheetOpenedItsPagesTurnedAndCancelledKeepsNothing)
 {
-    ExpectLevel("group-sheet", 16 * 1024);
+    ExpectLevel("group-sheet", 3 * 1024);
 }
 
 TEST_F(DayInOneProcessTest, OpenWithTheGroupSheetAndCloseKeepsNothing)
 {
-    ExpectLevel("open-sheet", 16 * 1024);
+    ExpectLevel("open-sheet", 3 * 1024);
 }
 
 TEST_F(DayInOneProcessTest, ThePrintPreviewAndTheHtmlExportKeepNothing)
 {
-    ExpectLevel("open-preview", 12 * 1024);
-    ExpectLevel("open-export", 12 * 1024);
+    ExpectLevel("open-preview", 2 * 1024);
+    ExpectLevel("open-export", 2 * 1024);
 }
 
 // The six sheets draw far more (calendars, grids, trees), and the toolkit's
@@ -155,7 +188,27 @@ TEST_F(DayInOneProcessTest, ThePrintPreviewAndTheHtmlExportKeepNothing)
 // pictures these sheets once made afresh kept thirty a round.
 TEST_F(DayInOneProcessTest, TheSixSheetsWalkedAndCancelledKeepNothing)
 {
-    ExpectLevel("six-sheets", 48 * 1024);
+    ExpectLevel("six-sheets", 10 * 1024);
+}
+
+// The desktop's own file chooser (open and save) and message box, shown
+// as the program shows them and answered by typed paths and Enter. The
+// toolkit itself keeps some ten to fifteen kilobytes with each chooser
+// shown, three a turn (the idle calls its name field's completion leaves
+// behind, pictures drawn for its icons; a chooser of the toolkit's alone
+// keeps them too), which the slack takes; the options panel of ours that
+// the export's chooser carries, kept with each showing, would be more.
+TEST_F(DayInOneProcessTest, TheDesktopsChooserAndMessageBoxesKeepNothing)
+{
+    ExpectLevel("desktop-dialogs", 64 * 1024);
+}
+
+// Every road in one turn: open through the chooser, Build, Check, the six
+// sheets, the preview, the HTML export, Roster, Check, Save As, close; as
+// much for the three choosers as above.
+TEST_F(DayInOneProcessTest, EveryRoadInTurnKeepsNothing)
+{
+    ExpectLevel("whole-day", 72 * 1024);
 }
 
 } // namespace

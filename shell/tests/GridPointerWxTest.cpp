@@ -53,6 +53,7 @@
 #include "testsupport/ui/WindowStacking.h"
 #include "testsupport/ui/WxLoopDriving.h"
 #include "testsupport/ui/XInput.h"
+#include "testsupport/ui/XTestDevice.h"
 #include "zelkit/controls/ui/ZelTimeslotCtrl.h"
 
 #include <algorithm>
@@ -106,82 +107,7 @@ enum : unsigned long {
 // the toolkit's points (the screen's pixels are as many times larger as
 // the desktop's scale says). Nothing here runs the event loop, so a step
 // may be sent from inside a loop the toolkit runs (a drag, a menu).
-class XDevice {
-public:
-    XDevice()
-    {
-        void* p_x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
-        void* p_xtst = dlopen("libXtst.so.6", RTLD_NOW | RTLD_GLOBAL);
-        if (p_x11 == nullptr || p_xtst == nullptr)
-            return;
-        auto pfn_open = reinterpret_cast<void* (*)(const char*)>(dlsym(p_x11, "XOpenDisplay"));
-        pfnSync = reinterpret_cast<int (*)(void*, int)>(dlsym(p_x11, "XSync"));
-        pfnKeycode = reinterpret_cast<unsigned char (*)(void*, unsigned long)>(dlsym(p_x11, "XKeysymToKeycode"));
-        pfnMotion = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(dlsym(p_xtst, "XTestFakeMotionEvent"));
-        pfnButton = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(p_xtst, "XTestFakeButtonEvent"));
-        pfnKey = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(p_xtst, "XTestFakeKeyEvent"));
-        if (pfn_open && pfnSync && pfnKeycode && pfnMotion && pfnButton && pfnKey)
-            pDisplay = pfn_open(nullptr);
-    }
-    bool IsAvailable() const { return pDisplay != nullptr; }
-
-    void MoveTo(const wxPoint& pt_screen)
-    {
-        const double d_scale = Scale();
-        pfnMotion(pDisplay, -1, static_cast<int>(pt_screen.x * d_scale), static_cast<int>(pt_screen.y * d_scale), 0);
-        pfnSync(pDisplay, 0);
-    }
-    // Button 1 left, 3 right.
-    void Button(unsigned u_button, bool b_down)
-    {
-        pfnButton(pDisplay, u_button, b_down ? 1 : 0, 0);
-        pfnSync(pDisplay, 0);
-    }
-    void Click(unsigned u_button, bool b_ctrl = false)
-    {
-        if (b_ctrl)
-            Key(XK_Control, true);
-        Button(u_button, true);
-        Button(u_button, false);
-        if (b_ctrl)
-            Key(XK_Control, false);
-    }
-    void Key(unsigned long u_keysym, bool b_down)
-    {
-        pfnKey(pDisplay, pfnKeycode(pDisplay, u_keysym), b_down ? 1 : 0, 0);
-        pfnSync(pDisplay, 0);
-    }
-    // A key pressed and let go, with Ctrl or Shift held when asked.
-    void Tap(unsigned long u_keysym, unsigned long u_modifier = 0)
-    {
-        if (u_modifier != 0)
-            Key(u_modifier, true);
-        Key(u_keysym, true);
-        Key(u_keysym, false);
-        if (u_modifier != 0)
-            Key(u_modifier, false);
-    }
-
-private:
-    static double Scale()
-    {
-        wxWindow* p_top = wxTheApp->GetTopWindow();
-        return p_top != nullptr ? p_top->GetContentScaleFactor() : 1.0;
-    }
-
-    void* pDisplay = nullptr;
-    int (*pfnSync)(void*, int) = nullptr;
-    unsigned char (*pfnKeycode)(void*, unsigned long) = nullptr;
-    int (*pfnMotion)(void*, int, int, int, unsigned long) = nullptr;
-    int (*pfnButton)(void*, unsigned, int, unsigned long) = nullptr;
-    int (*pfnKey)(void*, unsigned, int, unsigned long) = nullptr;
-};
-
-XDevice& Device()
-{
-    static XDevice s_device;
-    return s_device;
-}
+xtest::XTestDevice& Device() { return xtest::Device(); }
 
 wxPoint Middle(const wxWindow& window)
 {
@@ -537,7 +463,7 @@ TEST_F(GridPointerWxTest, ARightClickInTheDayGridActsOnTheSlotClicked)
             const int i_slot = SlotOf(core, 0, c.vClicked[u]);
             ASSERT_GE(i_slot, 0);
             Device().MoveTo(SlotMiddle(grid, 0, 0, i_slot));
-            Device().Click(1, u > 0);
+            Device().Click(1, u > 0 ? static_cast<unsigned long>(XK_Control) : 0ul);
             ASSERT_TRUE(WaitUntil([&] { return core.GetTimeslotList(0, 0)[i_slot].IsSelected(); }, kWaitMs))
                 << c.vClicked[u] << " is selected by the click";
         }
@@ -803,7 +729,7 @@ TEST_F(GridPointerWxTest, ADragOutOfDefineEventsGridAndBackLandsWhereItIsLetGo)
             const int i_set = core.GetNumSets(0) - 1;
             const wxRect rc_slot = SlotScreenRect(grid, 0, i_set, 0);
             Device().MoveTo(rc_slot.GetPosition() + wxPoint(rc_slot.width / 4, rc_slot.height / 4));
-            Device().Click(1, true);
+            Device().Click(1, XK_Control);
             ASSERT_TRUE(WaitUntil([&] { return core.CountSelected() == 0; }, kWaitMs)) << "Ctrl+click unselects";
 
             moved = DragTheFirstSlot(page, grid, true, s_stuck);

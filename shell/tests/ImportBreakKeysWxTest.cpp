@@ -20,7 +20,7 @@
 #include "shell/frame/FrameImports.h"
 #include "shell/frame/FramePorts.h"
 #include "shell/lists/ParticipantViewCore.h"
-#include "shell/tests/ImportRows.h"
+#include "shell/tests/ImportOpening.h"
 #include "testsupport/EventBuilder.h"
 #include "testsupport/EveryField.h"
 #include "testsupport/ui/KeyboardWalk.h"
@@ -46,58 +46,11 @@ const auto* g_env = ::testing::AddGlobalTestEnvironment(new WxTestEnvironment);
 
 constexpr int kWaitMs = keywalk::kWaitMs;
 
-// The participant pane as the program's list view is one for the frame's
-// import commands.
-class ParticipantPane : public IFramePane {
-public:
-    explicit ParticipantPane(EventDoc& doc) : Rows(doc, "Participant") { Rows.InitialUpdate(); }
-    BOOL AcceptsImports() override { return TRUE; }
-    void ImportFromText(const std::string& s_key, const std::string& s_text) override
-    {
-        ItemListImport(Rows).ImportFromString(s_key, s_text);
-    }
-    void ImportFromFile(const std::string& s_key, const std::string& s_name, const std::string& s_path) override
-    {
-        ItemListImport(Rows).ImportFile(s_key, s_name, s_path);
-    }
-
-    ImportRows<ParticipantViewCore> Rows;
-};
-
-class Panes : public IPaneFinder {
-public:
-    explicit Panes(ParticipantPane& pane) : Pane(pane) {}
-    IFramePane* FindPane(const std::string& s_className, BOOL) override
-    {
-        return s_className == kParticipantView ? &Pane : nullptr;
-    }
-
-private:
-    ParticipantPane& Pane;
-};
-
-class ErrorRows : public IILVImportErrorsPort {
-public:
-    ErrorRows() { pPrevious = SetILVImportErrorsPort(this); }
-    ~ErrorRows() override { SetILVImportErrorsPort(pPrevious); }
-    void Show(const ILVImportErrors& errors, const std::string&) override
-    {
-        for (int i = 0; i < errors.GetRowCount(); ++i)
-            vRows.push_back(errors.GetRows()[i][0] + "|" + errors.GetRows()[i][1]);
-    }
-    std::vector<std::string> vRows;
-
-private:
-    IILVImportErrorsPort* pPrevious;
-};
-
-std::string WriteFile(const std::string& s_name, const std::string& s_bytes)
-{
-    const std::string s_path =
-        (std::filesystem::temp_directory_path() / ("rvx-" + std::to_string(::getpid()) + "-" + s_name)).string();
-    std::ofstream(s_path, std::ios::binary) << s_bytes;
-    return s_path;
-}
+using importopening::ErrorRows;
+using importopening::EveryFieldEvent;
+using importopening::Panes;
+using importopening::ParticipantPane;
+using importopening::WriteFile;
 
 struct Seen {
     UINT uCaret;
@@ -128,16 +81,9 @@ TEST(ImportBreakKeysWx, TheBreaksByKeysCutTheImportedFields)
                                                      "Cy Dunn    12  Mill Ln        555 0300 cy@example.org\n"
                                                      "Dee Frost  7   Park Ave       555 0400 dee@example.org\n"
                                                      "Eve Gold   9   Dock Rd    +47 555 0500 eve@example.org\n");
-    testevent::EventBuilder event;
-    event.Style("Jazz").Style("Folk").Facility("Piano").Facility("Stage");
-    event.Participant("Ann Maria Lee").Participant("Bob Ray").Group("Choir");
-    event.Member("Choir", "Ann Maria Lee").Member("Choir", "Bob Ray");
-    EventDoc& doc = event.Doc();
-    const LONG l_role = doc.AddParticipantRole("Leader");
-    testevent::GiveEveryField(doc.GetGroups().GetAt(0), testevent::KeysInReverseNameOrder(doc.GetStyles()),
-                              testevent::KeysInReverseNameOrder(doc.GetFacilities()));
-    testevent::GiveEveryField(doc.GetParticipants().GetAt(0), l_role);
-    doc.SetModifiedFlag(false);
+    // Bob Fox comes with the file: the event's second member is another.
+    EveryFieldEvent every("Bob Ray");
+    EventDoc& doc = every.event.Doc();
 
     ScriptedViews views;
     ParticipantPane pane(doc);

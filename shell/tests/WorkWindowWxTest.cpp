@@ -63,6 +63,7 @@
 #include "testsupport/ui/RotavexAppEnvironment.h"
 #include "testsupport/ui/WindowStacking.h"
 #include "testsupport/ui/WxLoopDriving.h"
+#include "testsupport/ui/XTestDevice.h"
 
 #include <chrono>
 #include <dlfcn.h>
@@ -98,94 +99,9 @@ constexpr auto kHeld = std::chrono::milliseconds(600);
 
 // ---- real input ----
 
-// Keys and the pointer through the X server's test extension, on a
-// connection of the test's own, and the keyboard's repeat set as a user
-// sets it. Looked up at run time, as XInput.h does, so that the test needs
-// none of X's headers.
-class XDevices {
-public:
-    XDevices()
-    {
-        void* p_x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
-        void* p_xtst = dlopen("libXtst.so.6", RTLD_NOW | RTLD_GLOBAL);
-        if (p_x11 == nullptr || p_xtst == nullptr)
-            return;
-        auto pfn_open = reinterpret_cast<void* (*)(const char*)>(dlsym(p_x11, "XOpenDisplay"));
-        pfnSync = reinterpret_cast<int (*)(void*, int)>(dlsym(p_x11, "XSync"));
-        pfnKeycode = reinterpret_cast<unsigned char (*)(void*, unsigned long)>(dlsym(p_x11, "XKeysymToKeycode"));
-        pfnRepeatOn = reinterpret_cast<int (*)(void*)>(dlsym(p_x11, "XAutoRepeatOn"));
-        pfnRepeatRate = reinterpret_cast<int (*)(void*, unsigned, unsigned, unsigned)>(dlsym(p_x11, "XkbSetAutoRepeatRate"));
-        pfnKey = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(p_xtst, "XTestFakeKeyEvent"));
-        pfnButton = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(p_xtst, "XTestFakeButtonEvent"));
-        pfnMotion = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(dlsym(p_xtst, "XTestFakeMotionEvent"));
-        pfnFocus = reinterpret_cast<int (*)(void*, unsigned long*, int*)>(dlsym(p_x11, "XGetInputFocus"));
-        if (pfn_open && pfnSync && pfnKeycode && pfnRepeatOn && pfnRepeatRate && pfnKey && pfnButton && pfnMotion
-            && pfnFocus)
-            pDisplay = pfn_open(nullptr);
-    }
-    bool IsAvailable() const { return pDisplay != nullptr; }
-
-    // The keyboard repeats a held key after u_delay ms, then every
-    // u_interval ms (XkbUseCoreKbd is 0x100).
-    void SetRepeat(unsigned u_delay, unsigned u_interval)
-    {
-        pfnRepeatOn(pDisplay);
-        pfnRepeatRate(pDisplay, 0x100, u_delay, u_interval);
-        pfnSync(pDisplay, 0);
-    }
-    void Down(unsigned long u_keysym) { Key(u_keysym, true); }
-    void Up(unsigned long u_keysym) { Key(u_keysym, false); }
-    void Tap(unsigned long u_keysym)
-    {
-        Key(u_keysym, true);
-        Key(u_keysym, false);
-    }
-    // The pointer moved there, then the left button pressed and let go
-    // n_clicks times.
-    void Click(const wxPoint& pt, int n_clicks = 1)
-    {
-        pfnMotion(pDisplay, -1, pt.x, pt.y, 0);
-        for (int i = 0; i < n_clicks; ++i) {
-            pfnButton(pDisplay, 1, 1, 0);
-            pfnButton(pDisplay, 1, 0, 0);
-        }
-        pfnSync(pDisplay, 0);
-    }
-
-    // The window the X server gives the keys to now, whatever the program
-    // has handled.
-    unsigned long Focus()
-    {
-        unsigned long u_window = 0;
-        int i_revert = 0;
-        pfnFocus(pDisplay, &u_window, &i_revert);
-        return u_window;
-    }
-
-private:
-    void Key(unsigned long u_keysym, bool b_down)
-    {
-        const unsigned char u_code = pfnKeycode(pDisplay, u_keysym);
-        pfnKey(pDisplay, u_code, b_down ? 1 : 0, 0);
-        pfnSync(pDisplay, 0);
-    }
-
-    void* pDisplay = nullptr;
-    int (*pfnSync)(void*, int) = nullptr;
-    unsigned char (*pfnKeycode)(void*, unsigned long) = nullptr;
-    int (*pfnRepeatOn)(void*) = nullptr;
-    int (*pfnRepeatRate)(void*, unsigned, unsigned, unsigned) = nullptr;
-    int (*pfnKey)(void*, unsigned, int, unsigned long) = nullptr;
-    int (*pfnButton)(void*, unsigned, int, unsigned long) = nullptr;
-    int (*pfnMotion)(void*, int, int, int, unsigned long) = nullptr;
-    int (*pfnFocus)(void*, unsigned long*, int*) = nullptr;
-};
-
-XDevices& X()
-{
-    static XDevices x;
-    return x;
-}
+// Keys and the pointer through the X server's test extension, and the
+// keyboard's repeat set as a user sets it (XTestDevice.h).
+xtest::XTestDevice& X() { return xtest::Device(); }
 
 // What the display sent reaches the toolkit before the program draws or
 // sends anything more (the window it unmapped is off screen).
