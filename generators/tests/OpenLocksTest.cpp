@@ -22,7 +22,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -357,5 +359,157 @@ TEST(OpenLocks, EveryLockIsKeptOrTold)
         told.vLocks = c.fLocks(Locks(event.Doc()));
         told.vRostered = told.vLocks;
         WalkTheFile(event.Doc().WriteEventFile(), told, c.bLocksStand);
+    }
+}
+
+namespace {
+
+// One random change of the camp as a damaged or foreign file holds it; a
+// few words saying which, for the failure's trace.
+std::string Mutate(testevent::EventBuilder& event, std::mt19937& rng)
+{
+    const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    // Back an hour, none, short, a session, past midnight, a day and more.
+    const int a_lengths[] = {-60, 0, 15, 60, 75, 600, 24 * 60, 24 * 60 + 1, 25 * 60, 48 * 60, 999 * 60};
+    const char* const a_groups[] = {"Orchestra", "Choir A", "Choir B", "Theory 1", "Theory 2", "Free practice"};
+    EventDoc& doc = event.Doc();
+    const int d = pick(2);
+    ZelRelTimeslotArray& a_layout = LayoutOf(doc, d);
+    Day& day = doc.GetTimetableObject()->GetDay(d);
+    // In the layout (0), the records of both venues (1), or both (2).
+    const int i_where = pick(3);
+    const std::string s_day = "day " + std::to_string(d) + ": ";
+    switch (pick(5)) {
+    case 0: {
+        if (a_layout.GetSize() == 0)
+            return s_day + "nothing";
+        const int i = pick(a_layout.GetSize());
+        const CHighTimeSpan start(a_layout[i].GetStart());
+        const CHighTimeSpan length(a_layout[i].GetLength());
+        const int n_minutes = a_lengths[pick(std::size(a_lengths))];
+        if (i_where != 1) {
+            a_layout[i].SetLength(ZelOleDateTimeSpan(Minutes(n_minutes)));
+            a_layout.Sort();
+        }
+        for (int v = 0; v < 2 && i_where != 0; ++v) {
+            TimeslotArray& a_slots = day.GetVenueSlots(v);
+            for (int k = 0; k < a_slots.GetSize(); ++k) {
+                if (a_slots[k].GetStartOffset() == start && a_slots[k].GetSpan() == length) {
+                    a_slots.ElementAt(k).SetSpan(Minutes(n_minutes));
+                    a_slots.ReSort();
+                    break;
+                }
+            }
+        }
+        return s_day + "slot " + std::to_string(i) + " lasts " + std::to_string(n_minutes) + " in "
+            + std::to_string(i_where);
+    }
+    case 1: {
+        const int i_hour = 8 + pick(6);
+        const int i_minute = 15 * pick(4);
+        const int n_minutes = a_lengths[pick(std::size(a_lengths))];
+        if (i_where != 1) {
+            a_layout.Add(
+                ZelRelTimeslot(ZelOleDateTimeSpan(At(i_hour, i_minute)), ZelOleDateTimeSpan(Minutes(n_minutes)), -1));
+            a_layout.Sort();
+        }
+        for (int v = 0; v < 2 && i_where != 0; ++v) {
+            Timeslot slot(At(i_hour, i_minute), Minutes(n_minutes), d, v, -1);
+            if (pick(2) != 0)
+                Lock(slot, event.GroupKey(a_groups[pick(std::size(a_groups))]));
+            day.GetVenueSlots(v).Add(slot);
+        }
+        return s_day + "added " + std::to_string(i_hour) + ":" + std::to_string(i_minute) + "+"
+            + std::to_string(n_minutes) + " in " + std::to_string(i_where);
+    }
+    case 2: {
+        const int v = pick(2);
+        TimeslotArray& a_slots = day.GetVenueSlots(v);
+        if (a_slots.GetSize() == 0)
+            return s_day + "nothing";
+        const int k = pick(a_slots.GetSize());
+        // Now and then a group the event does not have.
+        const int i_group = pick(std::size(a_groups) + 1);
+        Lock(a_slots.ElementAt(k), i_group < static_cast<int>(std::size(a_groups)) ? event.GroupKey(a_groups[i_group])
+                                                                                   : 99999);
+        return s_day + "locked venue " + std::to_string(v) + " slot " + std::to_string(k);
+    }
+    case 3: {
+        if (a_layout.GetSize() == 0)
+            return s_day + "nothing";
+        const int i = pick(a_layout.GetSize());
+        a_layout.RemoveAt(i);
+        return s_day + "layout slot " + std::to_string(i) + " removed";
+    }
+    default: {
+        if (a_layout.GetSize() == 0)
+            return s_day + "nothing";
+        const int i = pick(a_layout.GetSize());
+        a_layout[i].SetStart(ZelOleDateTimeSpan(At(8 + pick(6), 15 * pick(4))));
+        a_layout.Sort();
+        return s_day + "layout slot " + std::to_string(i) + " moved";
+    }
+    }
+}
+
+// "day venue hh:mm group" of each lock, without its length: a lock whose
+// slot's length the layout changed takes the layout's slot of its start.
+std::vector<std::string> Places(std::vector<std::string> v_locks)
+{
+    for (std::string& s_lock : v_locks) {
+        const std::size_t i_plus = s_lock.find('+');
+        if (i_plus != std::string::npos)
+            s_lock.erase(i_plus, s_lock.find(' ', i_plus) - i_plus);
+    }
+    std::sort(v_locks.begin(), v_locks.end());
+    return v_locks;
+}
+
+} // namespace
+
+// Two hundred files of the camp, each with one to three random changes of
+// the kinds above (slot lengths from an hour back to 999 hours, in the
+// layout, the records or both; slots added, removed or moved; locks of the
+// event's groups or of none it has): every lock the file holds opens where
+// it was or is told in the open's message, the roster and the rebuild
+// after it drop none the open kept, and the file saved after them opens
+// without a change.
+TEST(OpenLocks, NoMutantLosesALockWithoutAWord)
+{
+    const AlwaysContinue always_continue;
+    for (unsigned u_seed = 1; u_seed <= 200; ++u_seed) {
+        std::mt19937 rng(u_seed);
+        testevent::EventBuilder event;
+        MakeCamp(event);
+        std::string s_what = "seed " + std::to_string(u_seed);
+        for (int m = static_cast<int>(rng() % 3); m >= 0; --m)
+            s_what += "; " + Mutate(event, rng);
+        SCOPED_TRACE(s_what);
+        const std::vector<std::string> v_made = Locks(event.Doc());
+
+        Opened opened = OpenRecorded(event.Doc().WriteEventFile(), "mutant");
+        ASSERT_TRUE(opened.pDoc != nullptr);
+        EventDoc& doc = *opened.pDoc;
+        const std::vector<std::string> v_opened = Locks(doc);
+        std::vector<std::string> v_gone;
+        std::set_difference(v_made.begin(), v_made.end(), v_opened.begin(), v_opened.end(),
+                            std::back_inserter(v_gone));
+        const std::vector<std::string>& v_changes = doc.GetLoadChanges();
+        const auto n_told = std::count_if(v_changes.begin(), v_changes.end(), [](const std::string& s_line) {
+            return s_line.find(" locked into ") != std::string::npos;
+        });
+        EXPECT_GE(n_told, static_cast<std::ptrdiff_t>(v_gone.size()));
+        if (v_opened != v_made) {
+            EXPECT_TRUE(doc.IsModified());
+            EXPECT_EQ(opened.vBoxes.size(), 1u);
+        }
+
+        benchroster::RunRosterCommand(doc);
+        doc.DocChanged(UpdateViewHint::e_general);
+        EXPECT_EQ(Places(Locks(doc)), Places(v_opened)) << "after the roster";
+        Opened read = OpenRecorded(doc.WriteEventFile(), "mutant-saved");
+        ASSERT_TRUE(read.pDoc != nullptr);
+        EXPECT_FALSE(read.pDoc->GetLoadRepairs());
+        EXPECT_EQ(Locks(*read.pDoc), Locks(doc)) << "read back";
     }
 }
