@@ -142,7 +142,7 @@ int DayDefSlots::RemoveDuplicates()
     return Slots.GetSize();
 }
 
-int DayDefSlots::MendTimes()
+int DayDefSlots::MendTimes(SlotMends* p_mends)
 {
     // A slot's start is the one time of the day it gives where its length
     // is negative: it stays there as a moment, with a lock the timetable
@@ -152,10 +152,15 @@ int DayDefSlots::MendTimes()
     for (int i = Slots.GetSize() - 1; i >= 0; --i) {
         ZelRelTimeslot& slot = Slots[i];
         if (!slot.GetStart().IsValid() || !slot.GetLength().IsValid() || !slot.GetEnd().IsValid()) {
+            if (p_mends)
+                p_mends->push_back({slot, slot, true, false});
             Slots.RemoveAt(i);
             ++n_mended;
         } else if (slot.GetLength().IsNegative()) {
+            const ZelRelTimeslot before = slot;
             slot.SetLength(ZelOleDateTimeSpan());
+            if (p_mends)
+                p_mends->push_back({before, slot, false, false});
             ++n_mended;
         }
     }
@@ -164,7 +169,63 @@ int DayDefSlots::MendTimes()
     return n_mended;
 }
 
-int DayDefSlots::DropOverlaps()
+ZelOleDateTimeSpan DayDefSlots::GetMaxDayLength()
+{
+    static const ZelOleDateTimeSpan o_max = ZelTimeslotList().GetMaximum();
+    return o_max;
+}
+
+int DayDefSlots::CutTooLong(SlotMends* p_mends)
+{
+    // The slots stand by set, then by start: each set's first slot starts
+    // its day. Only the damaged slot's length changes, so that the other
+    // slots of its day, and the locks the timetable holds in them, stay
+    // where they were; the overlaps left after are the ordinary ones.
+    const ZelOleDateTimeSpan o_max = GetMaxDayLength();
+    int n_cut = 0;
+    for (int i_first = 0; i_first < Slots.GetSize();) {
+        const LONG l_set = Slots[i_first].GetSetKey();
+        int i_end = i_first;
+        while (i_end < Slots.GetSize() && Slots[i_end].GetSetKey() == l_set)
+            ++i_end;
+        const ZelOleDateTimeSpan o_dayEnd(Slots[i_first].GetStart() + o_max);
+        for (int i = i_first; i < i_end; ++i) {
+            ZelRelTimeslot& slot = Slots[i];
+            if (slot.GetLength() < o_max && slot.GetEnd() <= o_dayEnd)
+                continue;
+            ZelOleDateTimeSpan o_limit = o_dayEnd;
+            for (int j = i + 1; j < i_end; ++j) {
+                if (Slots[j].GetStart() > slot.GetStart()) {
+                    if (Slots[j].GetStart() < o_limit)
+                        o_limit = Slots[j].GetStart();
+                    break;
+                }
+            }
+            if (slot.GetEnd() <= o_limit)
+                continue;
+            const ZelRelTimeslot before = slot;
+            ++n_cut;
+            if (o_limit <= slot.GetStart()) {
+                if (p_mends)
+                    p_mends->push_back({before, before, true, true});
+                Slots.RemoveAt(i);
+                --i;
+                --i_end;
+                continue;
+            }
+            slot.SetLength(ZelOleDateTimeSpan(o_limit - slot.GetStart()));
+            if (p_mends)
+                p_mends->push_back({before, slot, false, true});
+        }
+        i_first = i_end;
+    }
+    // A slot cut shorter than another of its start now sorts before it.
+    if (n_cut > 0)
+        Slots.Sort();
+    return n_cut;
+}
+
+int DayDefSlots::DropOverlaps(SlotMends* p_mends)
 {
     // The latest end kept of each set key met so far.
     std::vector<std::pair<LONG, ZelOleDateTimeSpan>> v_ends;
@@ -177,6 +238,8 @@ int DayDefSlots::DropOverlaps()
         // venue at once; the order of the slots puts them side by side.
         const bool b_repeat = i > 0 && slot == Slots[i - 1] && !slot.GetLength().IsPositive();
         if (b_repeat || (it != v_ends.end() && slot.GetStart() < it->second)) {
+            if (p_mends)
+                p_mends->push_back({slot, slot, true, false});
             Slots.RemoveAt(i);
             ++n_dropped;
             continue;

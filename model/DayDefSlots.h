@@ -15,8 +15,21 @@
 #include "zelkit/base/ZelArray.h"
 #include "zelkit/values/ZelTimeslot.h"
 
+#include <vector>
+
 class CArchive;
 class KeyList;
+
+// A slot an open had to change: as the file held it, and as it now stands
+// unless it went.
+struct SlotMend {
+    ZelRelTimeslot Before;
+    ZelRelTimeslot After;
+    bool bRemoved = false;
+    // Cut because it would exceed the maximum day length.
+    bool bCut = false;
+};
+using SlotMends = std::vector<SlotMend>;
 
 // The base date of layout times, 1 January 2000 00:00.
 const CHighTime& GetSlotBaseDate();
@@ -68,13 +81,25 @@ public:
     int RemoveDuplicates();
     // Makes each slot of a negative length a moment at its start (length
     // 0) and drops each slot without a valid start, length or end: no edit
-    // makes either, but a file can hold them. Returns how many changed.
-    int MendTimes();
+    // makes either, but a file can hold them. Returns how many changed;
+    // each change is noted in p_mends when given.
+    int MendTimes(SlotMends* p_mends = nullptr);
+    // The timeslot grid holds a day of a set to the maximum day length from
+    // its first start (GetMaxDayLength). A slot of that length or more
+    // beside other slots of its set, or one that ends past that length,
+    // can only have come from damage to its length: it is cut to end where
+    // the next slot of its set starts, or where the day's length ends; one
+    // that starts past the day's length goes. No other slot changes.
+    // Returns how many were cut or went.
+    int CutTooLong(SlotMends* p_mends = nullptr);
     // Drops, in the order of start, each slot that starts before an
     // earlier slot of its set (its venue's, or the one list for all
     // venues) has ended, and each repeat of a slot of no length: a
     // venue's timeslots follow one another. Returns how many went.
-    int DropOverlaps();
+    int DropOverlaps(SlotMends* p_mends = nullptr);
+    // The longest a day of one set may last from its first start to its
+    // last end: the timeslot grid's maximum.
+    static ZelOleDateTimeSpan GetMaxDayLength();
 
     // Replaces the slots with back-to-back slots of the slot minutes from
     // the first start up to the last end. A valid dt_first or dt_last and

@@ -371,12 +371,19 @@ public:
     // no participant, placements of unknown groups, allocations, limits,
     // availability or rules naming venues or days that are gone), locks
     // that hold no group, venue allocations the allocation page never
-    // stores, or timeslots without the timetable they make. The open then
-    // revalidates the event and marks it modified without asking.
+    // stores, timeslots without the timetable they make, timeslots that
+    // overlap, lack a time or exceed the maximum day length, or locks the
+    // day's timeslots give no slot. The open then revalidates the event and
+    // marks it modified without asking; what it changed of the timeslots
+    // and locks it tells in message 1190 (GetLoadChanges).
     BOOL GetLoadRepairs() const { return bLoadRepairs; }
     // The messages the last load showed, in order: the line ids of the
-    // duplicate and error reports (1026 ...), 1069, 1059 and 1079.
+    // duplicate and error reports (1026 ...), 1069, 1059, 1079 and 1190.
     const std::vector<UINT>& GetLoadMessages() const { return vLoadMessages; }
+    // The lines of message 1190 of the last load, every one: each timeslot
+    // of a day's layout the open cut or removed, and each lock it moved or
+    // dropped (group, day, venue and time).
+    const std::vector<std::string>& GetLoadChanges() const { return vLoadChanges; }
 
 private:
     UINT uFileVersion = kCurrentFileVersion;
@@ -442,7 +449,13 @@ private:
     void LoadParticipants(CArchive& ar, LoadCounts& counts);
     template <class Item, class List>
     void LoadProperties(CArchive& ar, List& list, int& n_duplicates, int& n_errors);
-    void LoadTimetable(CArchive& ar, const LoadCounts& counts);
+    void LoadTimetable(CArchive& ar, LoadCounts& counts);
+    // The days' layouts mended as the timetable needs them before it is
+    // read (DayDefSlots::MendTimes, CutTooLong, DropOverlaps).
+    void MendLayouts(LoadCounts& counts);
+    // The lines of message 1190 for what the load changed of the layouts
+    // and the locks; shown once the lists' problems are reported.
+    void NoteLoadChanges(const LoadCounts& counts);
     void SerializeViewLayouts(CArchive& ar);
     // Reports the refused items and asks Continue or Quit.
     void ReportLoadProblems(const LoadCounts& counts);
@@ -460,4 +473,5 @@ private:
     std::vector<StoredViewLayout> ViewLayouts;
     BOOL bLoadRepairs = FALSE;
     std::vector<UINT> vLoadMessages;
+    std::vector<std::string> vLoadChanges;
 };

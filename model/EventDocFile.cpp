@@ -7,10 +7,13 @@
 #include "model/General.h"
 #include "model/ShellPorts.h"
 #include "res/ProgramRelease.h"
+#include "zelkit/base/ZelStringArray.h"
 #include "zelkit/values/ZelRelease.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -60,6 +63,20 @@ constexpr UINT uErrorsMessage = 1034;
 constexpr UINT uRoleErrorsMessage = 1069;
 constexpr UINT uContinueOrQuitMessage = 1059;
 constexpr UINT uOldVenueTimesMessage = 1079;
+constexpr UINT uChangesMessage = 1190;
+constexpr UINT uSlotCutLine = 1191;
+constexpr UINT uSlotTooLongLine = 1192;
+constexpr UINT uSlotMomentLine = 1193;
+constexpr UINT uSlotOverlapLine = 1194;
+constexpr UINT uSlotNoTimeLine = 1195;
+constexpr UINT uLockMovedLine = 1196;
+constexpr UINT uLockDroppedLine = 1197;
+constexpr UINT uUnknownLockLine = 1198;
+constexpr UINT uMoreLinesLine = 1199;
+constexpr UINT uVenuePart = 1200;
+// The lines message 1190 shows; the rest are counted in a last line. A
+// badly damaged file may change thousands of slots.
+constexpr std::size_t nShownChanges = 25;
 
 // The process-wide key counters a load moves. A load that fails puts them
 // back, so that the event left open goes on with its own.
@@ -139,6 +156,41 @@ CHighTime ReadOldDate(CArchive& ar)
     if (o_date.GetStatus() != COleDateTime::valid || dt.GetStatus() != CHighTime::valid)
         CArchive::ThrowBadSchema("a date of the event that is not valid");
     return dt;
+}
+
+bool HasLoadedTimes(const CHighTimeSpan& start, const CHighTimeSpan& span)
+{
+    return start.GetStatus() == CHighTime::valid && span.GetStatus() == CHighTime::valid;
+}
+
+// A slot's times as the open's message tells them: "from 09:00am to
+// 10:15am", as the build's lock messages give them, with the length after
+// them where it is a day or more; "at no valid time" for a slot without
+// one.
+std::string LoadedSlotTimes(const CHighTimeSpan& start, const CHighTimeSpan& span)
+{
+    if (!HasLoadedTimes(start, span))
+        return "at no valid time";
+    // Probes of key 0 take no slot key.
+    const Timeslot slot(start, span, -1, -1, 0);
+    if (slot.GetStart().GetStatus() != CHighTime::valid || slot.GetEnd().GetStatus() != CHighTime::valid)
+        return "at no valid time";
+    std::string s_text = "from " + slot.GetTimeText(FALSE, FALSE) + " to " + slot.GetTimeText(FALSE, TRUE);
+    const std::int64_t ll_minutes = span.GetTotalMinutes();
+    if (ll_minutes >= 24 * 60) {
+        const std::string s_minutes = std::to_string(ll_minutes % 60);
+        s_text += " (" + std::to_string(ll_minutes / 60) + ":" + (s_minutes.size() < 2 ? "0" : "") + s_minutes
+            + " hours)";
+    }
+    return s_text;
+}
+
+std::string FormatLine(UINT u_id, std::initializer_list<std::string> a_args)
+{
+    ZelStringArray a_texts;
+    for (const std::string& s_arg : a_args)
+        a_texts.Add(s_arg);
+    return FormatMessageIdArray(u_id, a_texts);
 }
 
 std::string ReleaseText()
@@ -325,6 +377,11 @@ struct EventDoc::LoadCounts {
             vMemberKeys.push_back(members.GetAt(m).lParticipantKey);
     }
 
+    // What the open changed of the days' layouts (day index and the
+    // slot's change) and of the timetable's locks, to tell the user.
+    std::vector<std::pair<int, SlotMend>> vSlotMends;
+    LockMends vLockMends;
+
     // An add result of the venue, group or participant list.
     void Count(int i_kind, int i_result)
     {
@@ -402,6 +459,7 @@ void EventDoc::LoadEvent(CArchive& ar)
     bLoadProblems = FALSE;
     bLoadRepairs = FALSE;
     vLoadMessages.clear();
+    vLoadChanges.clear();
     LoadCounts counts;
 
     const DWORD u_version = ReadDword(ar);
@@ -461,22 +519,7 @@ void EventDoc::LoadEvent(CArchive& ar)
             next.Loaded(Facilities.GetAt(i).GetKey());
         Property::SetKeyCounter(next.Get());
     }
-    // A venue's timeslots follow one another: slots of one venue's layout
-    // that overlap would give the timetable slots the build cannot hold
-    // apart. The earlier start of each overlap stays, in the layouts
-    // before the timetable is read (a file without one gets it from
-    // them), and in the timetable's own slots as it is read. A slot of a
-    // negative length is first made the moment at its start that the
-    // timetable makes of it, and one without a time goes.
-    {
-        DayDefBase& layouts = EventDef.GetDayDef();
-        for (int d = 0; d < layouts.GetNumLayouts(); ++d) {
-            DayDefSlots& layout = layouts.GetDaySlots(d);
-            const int n_mended = layout.MendTimes();
-            if (n_mended + layout.DropOverlaps() > 0)
-                bLoadRepairs = TRUE;
-        }
-    }
+    MendLayouts(counts);
     LoadTimetable(ar, counts);
 
     if (u_version < uCombinationsVersion)
@@ -490,7 +533,34 @@ void EventDoc::LoadEvent(CArchive& ar)
 
     if (HasUnresolvedReferences(counts))
         bLoadRepairs = TRUE;
+    NoteLoadChanges(counts);
     ReportLoadProblems(counts);
+}
+
+void EventDoc::MendLayouts(LoadCounts& counts)
+{
+    // A venue's timeslots follow one another: slots of one venue's layout
+    // that overlap would give the timetable slots the build cannot hold
+    // apart. The earlier start of each overlap stays, in the layouts
+    // before the timetable is read (a file without one gets it from
+    // them), and in the timetable's own slots as it is read. A slot of a
+    // negative length is first made the moment at its start that the
+    // timetable makes of it, and one without a time goes. A slot of a day
+    // or more, which would take every later slot of its day with it as an
+    // overlap, is cut to the day the timeslot grid allows first.
+    DayDefBase& layouts = EventDef.GetDayDef();
+    SlotMends v_mends;
+    for (int d = 0; d < layouts.GetNumLayouts(); ++d) {
+        DayDefSlots& layout = layouts.GetDaySlots(d);
+        v_mends.clear();
+        int n_mended = layout.MendTimes(&v_mends);
+        n_mended += layout.CutTooLong(&v_mends);
+        n_mended += layout.DropOverlaps(&v_mends);
+        if (n_mended > 0)
+            bLoadRepairs = TRUE;
+        for (SlotMend& mend : v_mends)
+            counts.vSlotMends.emplace_back(d, std::move(mend));
+    }
 }
 
 void EventDoc::LoadOldDates(CArchive& ar)
@@ -652,7 +722,7 @@ void EventDoc::LoadProperties(CArchive& ar, List& list, int& n_duplicates, int& 
     }
 }
 
-void EventDoc::LoadTimetable(CArchive& ar, const LoadCounts& counts)
+void EventDoc::LoadTimetable(CArchive& ar, LoadCounts& counts)
 {
     DeleteTimetable();
     if (ReadDword(ar) == 0) {
@@ -688,16 +758,22 @@ void EventDoc::LoadTimetable(CArchive& ar, const LoadCounts& counts)
         a_all.SetSize(Venues.GetNumVenues());
         for (int i = 0; i < a_all.GetSize(); ++i)
             a_all[i] = TRUE;
-        if (pTimetable->ResolveLoaded(a_all) > 0)
+        if (pTimetable->ResolveLoaded(a_all, &counts.vLockMends) > 0)
             bLoadRepairs = TRUE;
-        return;
+    } else {
+        // Each day holds an array for every venue of the file, taken or
+        // not.
+        for (int i = 0; i < pTimetable->GetNumDays(); ++i) {
+            if (pTimetable->GetDay(i).GetNumVenues() != counts.VenueKept.GetSize())
+                CArchive::ThrowBadSchema("a timetable day whose venues differ from the event's");
+        }
+        if (pTimetable->ResolveLoaded(counts.VenueKept, &counts.vLockMends) > 0)
+            bLoadRepairs = TRUE;
     }
-    // Each day holds an array for every venue of the file, taken or not.
-    for (int i = 0; i < pTimetable->GetNumDays(); ++i) {
-        if (pTimetable->GetDay(i).GetNumVenues() != counts.VenueKept.GetSize())
-            CArchive::ThrowBadSchema("a timetable day whose venues differ from the event's");
-    }
-    if (pTimetable->ResolveLoaded(counts.VenueKept) > 0)
+    // A lock the layouts give no slot for would go at the first edit of
+    // the event, or the roster's rebuild, without a word: it goes here,
+    // where the user is told.
+    if (pTimetable->UnlockWhatTheLayoutsLack(&counts.vLockMends) > 0)
         bLoadRepairs = TRUE;
 }
 
@@ -801,6 +877,78 @@ void EventDoc::ReportLoadProblems(const LoadCounts& counts)
         vLoadMessages.push_back(uOldVenueTimesMessage);
         GetMainWindowPort().PostCommand(ID_DEFINE_EVENT);
     }
+    if (!vLoadChanges.empty()) {
+        std::string s_lines;
+        for (std::size_t i = 0; i < vLoadChanges.size() && i < nShownChanges; ++i)
+            s_lines += vLoadChanges[i] + "\n";
+        if (vLoadChanges.size() > nShownChanges)
+            s_lines += FormatMessageId(uMoreLinesLine, std::to_string(vLoadChanges.size() - nShownChanges)) + "\n";
+        ShowMessageId(uChangesMessage, s_lines, MB_OK | MB_ICONEXCLAMATION);
+        vLoadMessages.push_back(uChangesMessage);
+    }
+}
+
+void EventDoc::NoteLoadChanges(const LoadCounts& counts)
+{
+    const DayDefBase& days = EventDef.GetDayDef();
+    const auto day_name = [&days](int i_day) {
+        return i_day >= 0 && i_day < days.GetNumDays() ? days.GetDayName(i_day) : std::to_string(i_day + 1);
+    };
+    const auto venue_name = [this](int i_venue) {
+        return i_venue >= 0 && i_venue < Venues.GetNumVenues() ? Venues.GetVenue(i_venue).GetName() : std::string();
+    };
+    for (const auto& [i_day, mend] : counts.vSlotMends) {
+        // A layout for all venues names none; one with slots for each venue
+        // names the slot's.
+        std::string s_venue;
+        const LONG l_set = mend.Before.GetSetKey();
+        if (l_set >= 0) {
+            const int i_venue = Venues.FindByKey(l_set);
+            if (i_venue >= 0)
+                s_venue = FormatMessageId(uVenuePart, venue_name(i_venue));
+        }
+        const std::string s_before = LoadedSlotTimes(mend.Before.GetStart(), mend.Before.GetLength());
+        const std::string s_after = LoadedSlotTimes(mend.After.GetStart(), mend.After.GetLength());
+        UINT u_line = uSlotOverlapLine;
+        if (mend.bCut)
+            u_line = mend.bRemoved ? uSlotTooLongLine : uSlotCutLine;
+        else if (!mend.bRemoved)
+            u_line = uSlotMomentLine;
+        else if (!HasLoadedTimes(mend.Before.GetStart(), mend.Before.GetLength()))
+            u_line = uSlotNoTimeLine;
+        vLoadChanges.push_back(FormatLine(u_line, {day_name(i_day), s_venue, s_before, s_after}));
+    }
+    // The locks in the order of their days, venues and times.
+    LockMends v_locks = counts.vLockMends;
+    std::stable_sort(v_locks.begin(), v_locks.end(), [](const LockMend& a, const LockMend& b) {
+        if (a.iDay != b.iDay)
+            return a.iDay < b.iDay;
+        if (a.iVenue != b.iVenue)
+            return a.iVenue < b.iVenue;
+        // Locks without a valid time after the others.
+        const bool b_timeA = HasLoadedTimes(a.Start, a.Span);
+        const bool b_timeB = HasLoadedTimes(b.Start, b.Span);
+        if (b_timeA != b_timeB)
+            return b_timeA;
+        return b_timeA && a.Start < b.Start;
+    });
+    for (const LockMend& lock : v_locks) {
+        const std::string s_before = LoadedSlotTimes(lock.Start, lock.Span);
+        const int i_group = Groups.FindByKey(lock.lGroupKey);
+        if (i_group < 0) {
+            vLoadChanges.push_back(
+                FormatLine(uUnknownLockLine, {day_name(lock.iDay), venue_name(lock.iVenue), s_before}));
+            continue;
+        }
+        const std::string s_group = Groups[i_group].GetName();
+        const std::string s_day = day_name(lock.iDay);
+        const std::string s_venue = venue_name(lock.iVenue);
+        if (lock.bKept)
+            vLoadChanges.push_back(FormatLine(
+                uLockMovedLine, {s_group, s_day, s_venue, s_before, LoadedSlotTimes(lock.NewStart, lock.NewSpan)}));
+        else
+            vLoadChanges.push_back(FormatLine(uLockDroppedLine, {s_group, s_day, s_venue, s_before}));
+    }
 }
 
 // ---- references a load leaves unresolved ----
@@ -867,6 +1015,7 @@ void EventDoc::SwapEvent(EventDoc& other)
     std::swap(ViewLayouts, other.ViewLayouts);
     std::swap(bLoadRepairs, other.bLoadRepairs);
     std::swap(vLoadMessages, other.vLoadMessages);
+    std::swap(vLoadChanges, other.vLoadChanges);
 }
 
 void EventDoc::ReadEventFile(std::vector<std::uint8_t> v_bytes)

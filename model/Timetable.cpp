@@ -254,12 +254,20 @@ void Timetable::SetDocument(EventDoc* p_doc)
         day.SetDoc(p_doc);
 }
 
-int Timetable::ResolveLoaded(const ZelArray<BOOL>& a_kept)
+int Timetable::ResolveLoaded(const ZelArray<BOOL>& a_kept, LockMends* p_mends)
 {
     int n_emptied = 0;
     for (std::size_t i = 0; i < Days.size(); ++i)
-        n_emptied += Days[i].ResolveLoaded(static_cast<int>(i), a_kept);
+        n_emptied += Days[i].ResolveLoaded(static_cast<int>(i), a_kept, p_mends);
     return n_emptied;
+}
+
+int Timetable::UnlockWhatTheLayoutsLack(LockMends* p_mends)
+{
+    int n_unlocked = 0;
+    for (Day& day : Days)
+        n_unlocked += day.UnlockWhatTheLayoutLacks(p_mends);
+    return n_unlocked;
 }
 
 void Timetable::Serialize(CArchive& ar)

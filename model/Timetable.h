@@ -211,8 +211,12 @@ public:
     // venue list took (a_kept, one entry per venue the file held), its
     // slots stamped with their day's and venue's positions, loses the
     // placements of groups the document does not hold and the locks that
-    // hold no group. Returns the slots so mended.
-    int ResolveLoaded(const ZelArray<BOOL>& a_kept);
+    // hold no group. Returns the slots so mended; each lock moved or
+    // dropped is noted in p_mends when given.
+    int ResolveLoaded(const ZelArray<BOOL>& a_kept, LockMends* p_mends = nullptr);
+    // Every day's Day::UnlockWhatTheLayoutLacks; returns the locks so
+    // dropped.
+    int UnlockWhatTheLayoutsLack(LockMends* p_mends = nullptr);
 
     // The valid flag, the creation date, the day count (which must equal
     // this timetable's) and the days.

@@ -448,13 +448,34 @@ void Day::StampPositions()
     }
 }
 
-int Day::ResolveLoaded(int i_dayIndex, const ZelArray<BOOL>& a_kept)
+int Day::ResolveLoaded(int i_dayIndex, const ZelArray<BOOL>& a_kept, LockMends* p_mends)
 {
     for (int v = std::min(VenueSlots.GetSize(), a_kept.GetSize()) - 1; v >= 0; --v) {
         if (!a_kept[v])
             VenueSlots.RemoveAt(v);
     }
     iDayIndex = i_dayIndex;
+    // The locks of groups as the file holds them, by slot key (each slot
+    // read took a key of its own), to tell afterwards which were moved or
+    // went.
+    struct HeldLock {
+        int iVenue;
+        LONG lSlotKey;
+        LONG lGroupKey;
+        CHighTimeSpan Start;
+        CHighTimeSpan Span;
+    };
+    std::vector<HeldLock> v_held;
+    if (p_mends != nullptr) {
+        for (int v = 0; v < VenueSlots.GetSize(); ++v) {
+            const TimeslotArray& a_slots = VenueSlots[v];
+            for (int i = 0; i < a_slots.GetSize(); ++i) {
+                const Timeslot& slot = a_slots[i];
+                if (slot.IsLocked() && slot.GetGroup() >= 0)
+                    v_held.push_back({v, slot.GetSlotKey(), slot.GetGroup(), slot.GetStartOffset(), slot.GetSpan()});
+            }
+        }
+    }
     int n_emptied = 0;
     for (int v = 0; v < VenueSlots.GetSize(); ++v) {
         TimeslotArray& a_slots = VenueSlots[v];
@@ -488,9 +509,149 @@ int Day::ResolveLoaded(int i_dayIndex, const ZelArray<BOOL>& a_kept)
             }
             ++i;
         }
+        // A slot of a day or more would otherwise take every later slot of
+        // the venue, and their locks, with it as an overlap.
+        n_emptied += CutTooLongSlots(a_slots);
         n_emptied += DropOverlappingSlots(a_slots);
     }
+    for (const HeldLock& held : v_held) {
+        TimeslotArray& a_slots = VenueSlots[held.iVenue];
+        int i_now = -1;
+        const Timeslot* p_now = a_slots.FindSlotKey(held.lSlotKey, i_now) ? &a_slots[i_now] : nullptr;
+        const bool b_kept = p_now != nullptr && p_now->IsLocked() && p_now->GetGroup() == held.lGroupKey;
+        if (b_kept && p_now->GetStartOffset() == held.Start && p_now->GetSpan() == held.Span)
+            continue;
+        LockMend mend;
+        mend.iDay = iDayIndex;
+        mend.iVenue = held.iVenue;
+        mend.lGroupKey = held.lGroupKey;
+        mend.Start = held.Start;
+        mend.Span = held.Span;
+        mend.bKept = b_kept;
+        if (b_kept) {
+            mend.NewStart = p_now->GetStartOffset();
+            mend.NewSpan = p_now->GetSpan();
+        }
+        p_mends->push_back(mend);
+    }
     return n_emptied;
+}
+
+int Day::CutTooLongSlots(TimeslotArray& a_slots)
+{
+    if (a_slots.GetSize() == 0)
+        return 0;
+    const CHighTimeSpan max_length(DayDefSlots::GetMaxDayLength());
+    CHighTimeSpan first = a_slots[0].GetStartOffset();
+    for (int i = 1; i < a_slots.GetSize(); ++i) {
+        if (a_slots[i].GetStartOffset() < first)
+            first = a_slots[i].GetStartOffset();
+    }
+    const CHighTimeSpan day_end = first + max_length;
+    int n_cut = 0;
+    for (int i = 0; i < a_slots.GetSize(); ++i) {
+        Timeslot& slot = a_slots.ElementAt(i);
+        if (slot.GetSpan() < max_length && slot.GetEndOffset() <= day_end)
+            continue;
+        // The next slot of a later start; the array stands in order of
+        // start.
+        CHighTimeSpan limit = day_end;
+        for (int j = i + 1; j < a_slots.GetSize(); ++j) {
+            if (a_slots[j].GetStartOffset() > slot.GetStartOffset()) {
+                if (a_slots[j].GetStartOffset() < limit)
+                    limit = a_slots[j].GetStartOffset();
+                break;
+            }
+        }
+        if (slot.GetEndOffset() <= limit)
+            continue;
+        ++n_cut;
+        if (limit <= slot.GetStartOffset()) {
+            a_slots.RemoveAt(i);
+            --i;
+            continue;
+        }
+        slot.SetSpan(limit - slot.GetStartOffset());
+    }
+    if (n_cut > 0)
+        a_slots.ReSort();
+    return n_cut;
+}
+
+int Day::UnlockWhatTheLayoutLacks(LockMends* p_mends)
+{
+    if (pDoc == nullptr)
+        return 0;
+    const DayDefBase& days = pDoc->GetEventDef().GetDayDef();
+    const VenueList& venues = pDoc->GetVenues();
+    // Without timeslots the event has no timetable to rebuild, and a day
+    // without a layout rebuilds empty.
+    const DayDefSlots* p_layout = iDayIndex >= 0 && iDayIndex < days.GetNumLayouts() && days.GetNumTimeslots() > 0
+        ? &days.GetDaySlots(iDayIndex)
+        : nullptr;
+    int n_unlocked = 0;
+    for (int v = 0; v < GetNumDocVenues(); ++v) {
+        // The slots a rebuild gives the venue, as Init makes them: start
+        // and length (probes of key 0 take no slot key), in order of
+        // start.
+        struct Free {
+            CHighTimeSpan Start;
+            CHighTimeSpan Span;
+            bool bTaken;
+        };
+        std::vector<Free> v_free;
+        if (p_layout != nullptr) {
+            const ZelRelTimeslotArray& a_layout = p_layout->GetSlots();
+            for (int i = 0; i < a_layout.GetSize(); ++i) {
+                if (!p_layout->IsAllVenues() && a_layout[i].GetSetKey() != venues[v].GetKey())
+                    continue;
+                const Timeslot probe(a_layout[i], iDayIndex, v, 0);
+                if (HasValidTimes(probe))
+                    v_free.push_back({probe.GetStartOffset(), probe.GetSpan(), false});
+            }
+        }
+        const auto by_start = [](const Free& a, const Free& b) { return a.Start < b.Start; };
+        std::stable_sort(v_free.begin(), v_free.end(), by_start);
+        // SetLocks puts the locks back from the last to the first, each
+        // into the free slot of its start nearest its length (the longer
+        // of two as near), as FindSlotForLock chooses.
+        TimeslotArray& a_slots = VenueSlots[v];
+        for (int i = a_slots.GetSize() - 1; i >= 0; --i) {
+            Timeslot& slot = a_slots.ElementAt(i);
+            if (!slot.IsLocked() || slot.GetGroup() < 0)
+                continue;
+            const Free probe{slot.GetStartOffset(), slot.GetSpan(), false};
+            const auto range = std::equal_range(v_free.begin(), v_free.end(), probe, by_start);
+            Free* p_best = nullptr;
+            CHighTimeSpan best_gap;
+            for (auto it = range.first; it != range.second; ++it) {
+                if (it->bTaken)
+                    continue;
+                const CHighTimeSpan gap
+                    = it->Span < slot.GetSpan() ? slot.GetSpan() - it->Span : it->Span - slot.GetSpan();
+                if (p_best == nullptr || gap < best_gap || (gap == best_gap && p_best->Span < it->Span)) {
+                    p_best = &*it;
+                    best_gap = gap;
+                }
+            }
+            if (p_best != nullptr) {
+                p_best->bTaken = true;
+                continue;
+            }
+            if (p_mends != nullptr) {
+                LockMend mend;
+                mend.iDay = iDayIndex;
+                mend.iVenue = v;
+                mend.lGroupKey = slot.GetGroup();
+                mend.Start = slot.GetStartOffset();
+                mend.Span = slot.GetSpan();
+                p_mends->push_back(mend);
+            }
+            slot.SetLocked(FALSE);
+            ++n_unlocked;
+        }
+    }
+    return n_unlocked;
 }
 
 int Day::DropOverlappingSlots(TimeslotArray& a_slots)

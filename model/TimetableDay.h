@@ -23,6 +23,7 @@
 #include "zelkit/base/ZelArray.h"
 
 #include <string>
+#include <vector>
 
 class CArchive;
 class EventDoc;
@@ -51,8 +52,25 @@ public:
 };
 
 using TimeslotLockArray = ZelArray<TimeslotLock>;
+
 // One lock array per day of a timetable.
 using TimeslotLockArrays = ZelArray<TimeslotLockArray>;
+
+// A lock an open could not keep as the file held it: the day and venue
+// positions, the group's key (one the event may no longer have), the slot's
+// times as the file held them (status invalid where it held none), and
+// where the lock now stands unless it went.
+struct LockMend {
+    int iDay = -1;
+    int iVenue = -1;
+    LONG lGroupKey = -1;
+    CHighTimeSpan Start;
+    CHighTimeSpan Span;
+    bool bKept = false;
+    CHighTimeSpan NewStart;
+    CHighTimeSpan NewSpan;
+};
+using LockMends = std::vector<LockMend>;
 
 // A stored venue array takes at least its count.
 template <>
@@ -195,8 +213,24 @@ public:
     // (as the day's layout makes it), drops every slot without valid
     // times, and every slot of a venue that starts before an earlier slot
     // of that venue has ended (DropOverlappingSlots). Returns the slots so
-    // mended.
-    int ResolveLoaded(int i_dayIndex, const ZelArray<BOOL>& a_kept);
+    // mended. Before the overlaps go, a slot that would exceed the maximum
+    // day length is cut or goes as the day's layout has it
+    // (CutTooLongSlots). Each lock of a group that is not where the file
+    // had it afterwards is noted in p_mends when given.
+    int ResolveLoaded(int i_dayIndex, const ZelArray<BOOL>& a_kept, LockMends* p_mends = nullptr);
+    // The cut of DayDefSlots::CutTooLong over one venue's slots, sorted by
+    // start: a slot of the maximum day length or more beside others, or
+    // one ending past that length from the venue's first start, ends where
+    // the venue's next slot starts or the day's length ends; one that
+    // starts past the day's length goes. Returns how many were cut or went.
+    static int CutTooLongSlots(TimeslotArray& a_slots);
+    // Unlocks every lock that a rebuild of the day from its layout could
+    // not put back (SetLocks): one whose venue's layout slots have no
+    // unlocked slot of its start left for it. Every edit of the event
+    // rebuilds the days, and would drop such a lock without a word; the
+    // open drops it where it can say so. The placement stays. Returns how
+    // many were unlocked, each noted in p_mends when given.
+    int UnlockWhatTheLayoutLacks(LockMends* p_mends = nullptr);
     // Drops, walking the venue's slots in their order of start, each slot
     // that starts before the slots kept before it have ended, and of slots
     // that share a start all but the shortest of some length and one of no

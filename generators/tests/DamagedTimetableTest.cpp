@@ -409,7 +409,25 @@ TEST(DamagedTimetable, ClashingLocksAndRepeatsInAFileNeverEndInAnInternalError)
          locked([](testevent::EventBuilder& e) {
              NoTravel(e);
              Put(e.Doc(), 0, 0, 0, Key(e, "Choir"), true);
-             // In place of Room's 09:00-10:00, which the open would keep.
+             // In place of Room's 09:00-10:00, which the open would keep,
+             // in Room's own timeslots as in the stored timetable: a lock
+             // in a slot the day's timeslots lack goes at the open.
+             DayDefSlots& layout = e.Doc().GetEventDef().GetDayDef().GetDaySlots(0);
+             layout.SetAllVenues(FALSE);
+             KeyList venues(2);
+             venues.Add(e.VenueKey("Hall"));
+             venues.Add(e.VenueKey("Room"));
+             layout.RepeatForVenues(2, venues);
+             ZelRelTimeslotArray& a_layout = layout.GetSlots();
+             for (int i = 0; i < a_layout.GetSize(); ++i) {
+                 if (a_layout[i].GetSetKey() == e.VenueKey("Room")
+                     && a_layout[i].GetStart() == ZelOleDateTimeSpan(0, 9, 0, 0)) {
+                     a_layout.RemoveAt(i);
+                     break;
+                 }
+             }
+             a_layout.Add(ZelRelTimeslot(ZelOleDateTimeSpan(0, 9, 30, 0), ZelOleDateTimeSpan(), e.VenueKey("Room")));
+             a_layout.Sort();
              e.Doc().GetTimetableObject()->GetDay(0).GetVenueSlots(1).RemoveAt(0);
              AddSlot(e.Doc(), 0, 1, 9, 30, 0, Key(e, "Band"), true);
          }),

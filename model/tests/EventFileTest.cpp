@@ -605,7 +605,12 @@ TEST(EventFile, RefusedVenuesAndGroupsLeaveAConsistentTimetable)
     v_file = Rename(v_file, "Team 2", "Team 1");
 
     auto p_doc = LoadFresh(v_file);
-    EXPECT_EQ(p_doc->GetLoadMessages(), (std::vector<UINT>{1026, 1027, 1059}));
+    EXPECT_EQ(p_doc->GetLoadMessages(), (std::vector<UINT>{1026, 1027, 1059, 1190}));
+    // The refused group's lock is told; the refused venue's column went
+    // with the venue, which the duplicates message reports.
+    EXPECT_EQ(p_doc->GetLoadChanges(),
+              std::vector<std::string>{"A group the Event no longer has was locked into day 'Day two' venue 'Hall A' "
+                                       "from 10:00am to 11:00am; the lock was removed."});
     ASSERT_EQ(p_doc->GetNumVenues(), 2);
     EXPECT_EQ(p_doc->GetVenues()[1].GetName(), "Hall C");
     EXPECT_EQ(p_doc->GetTimetableObject()->GetDay(0).GetNumVenues(), 2);
@@ -885,8 +890,17 @@ TEST(EventFile, OverlappingSlotsOfOneVenueAreDroppedAtTheOpen)
         WriteFileAtomically(s_path, p_made->WriteEventFile());
 
         EventDoc doc;
+        ports.Boxes.Clear();
         ASSERT_TRUE(doc.OnOpenDocument(s_path));
-        EXPECT_TRUE(ports.Boxes.Boxes().empty());
+        // One message tells what went: the layout's slot, and the lock with
+        // its group where the timetable held one.
+        EXPECT_EQ(ports.Boxes.Boxes().size(), 1u);
+        EXPECT_EQ(doc.GetLoadMessages(), std::vector<UINT>{1190});
+        const std::vector<std::string>& v_changes = doc.GetLoadChanges();
+        const std::string s_group = "Group '" + p_made->GetGroups()[2].GetName() + "' was locked into day ";
+        EXPECT_EQ(std::count_if(v_changes.begin(), v_changes.end(),
+                                [&](const std::string& s) { return s.rfind(s_group, 0) == 0; }),
+                  c.bInTimetable ? 1 : 0);
         EXPECT_TRUE(ports.ContinueQuit.Asked().empty());
         EXPECT_TRUE(doc.GetLoadRepairs());
         EXPECT_TRUE(doc.IsModified());
@@ -953,8 +967,11 @@ TEST(EventFile, SlotsOfNoLengthOpenUnlessInsideASlot)
         WriteFileAtomically(s_path, v_stored);
 
         EventDoc doc;
+        ports.Boxes.Clear();
         ASSERT_TRUE(doc.OnOpenDocument(s_path));
-        EXPECT_TRUE(ports.Boxes.Boxes().empty());
+        // A moment dropped is told, with its lock.
+        EXPECT_EQ(ports.Boxes.Boxes().size(), c.bKept ? 0u : 1u);
+        EXPECT_EQ(doc.GetLoadChanges().size(), c.bKept ? 0u : 2u);
         EXPECT_EQ(doc.GetLoadRepairs(), !c.bKept);
         EXPECT_EQ(doc.IsModified(), !c.bKept);
         EXPECT_EQ(Placements(doc), c.bKept ? v_with_moment : v_placements);
@@ -1035,8 +1052,11 @@ TEST(EventFile, SlotsOfANegativeLengthOpenAsMomentsAndSlotsWithoutATimeGo)
         WriteFileAtomically(s_path, v_stored);
 
         EventDoc doc;
+        ports.Boxes.Clear();
         ASSERT_TRUE(doc.OnOpenDocument(s_path));
-        EXPECT_TRUE(ports.Boxes.Boxes().empty());
+        // One message tells what changed.
+        EXPECT_EQ(ports.Boxes.Boxes().size(), 1u);
+        EXPECT_EQ(doc.GetLoadMessages(), std::vector<UINT>{1190});
         EXPECT_TRUE(doc.GetLoadRepairs());
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(Placements(doc), Placements(*p_expected));
@@ -1158,7 +1178,9 @@ TEST(EventFile, AllocationsOutsideWhatThePageStoresAreMendedAtTheOpen)
     p_made->GetGroups()[0].SetKey(-5);
     ports.ContinueQuit.Answer(IDOK);
     auto p_doc = LoadFresh(p_made->WriteEventFile());
-    EXPECT_EQ(p_doc->GetLoadMessages(), (std::vector<UINT>{1031, 1059}));
+    // The refused group's locks are told as locks of a group the event no
+    // longer has.
+    EXPECT_EQ(p_doc->GetLoadMessages(), (std::vector<UINT>{1031, 1059, 1190}));
     EXPECT_EQ(p_doc->GetGroups().GetNumGroups(), n_groups - 1);
     for (int i = 0; i < p_doc->GetGroups().GetNumGroups(); ++i)
         EXPECT_GE(p_doc->GetGroups()[i].GetKey(), 0);
