@@ -114,7 +114,7 @@ public:
         vPlaces.erase(std::remove_if(vPlaces.begin(), vPlaces.end(),
                                      [t_now](const Place& place) { return place.tUntil < t_now; }),
                       vPlaces.end());
-        auto* p_window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        auto* p_window = dynamic_cast<wxWindow*>(event.GetEventObject());
         if (p_window == nullptr)
             return Event_Skip;
         wxWindow* p_top = wxGetTopLevelParent(p_window);

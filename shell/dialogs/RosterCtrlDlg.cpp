@@ -265,7 +265,7 @@ void RosterCtrlDlg::Apply()
         if (it_applied != Applied.end() && it_applied->second == s_text)
             continue;
         Applied[u_id] = s_text;
-        if (auto* p_static = wxDynamicCast(p_ctrl, wxStaticText)) {
+        if (auto* p_static = dynamic_cast<wxStaticText*>(p_ctrl)) {
             // Names may hold an ampersand: static texts show it as it is.
             p_static->SetLabelText(ToWx(s_text));
             if (u_id == P::IDC_MESSAGE)
@@ -340,7 +340,7 @@ void RosterCtrlDlg::FitHeight()
 
 void RosterCtrlDlg::FreezeFrame()
 {
-    auto* p_frame = wxDynamicCast(GetParent() != nullptr ? wxGetTopLevelParent(GetParent()) : nullptr, wxTopLevelWindow);
+    auto* p_frame = dynamic_cast<wxTopLevelWindow*>(GetParent() != nullptr ? wxGetTopLevelParent(GetParent()) : nullptr);
     if (p_frame != nullptr && !pStill)
         pStill = std::make_unique<WxStillWindow>(*p_frame);
 }
