@@ -51,7 +51,7 @@ void ExpectInView(const ZelSizingPropPage& page, const wxWindow& control, const 
     const wxRect rc_visible = ClientOnScreen(page).Intersect(rc_work);
     wxRect rc_control = control.GetScreenRect();
     // A label shows when its text shows, whatever room it was given.
-    if (dynamic_cast<wxStaticText*>(&control) != nullptr)
+    if (dynamic_cast<const wxStaticText*>(&control) != nullptr)
         rc_control.width = std::min(rc_control.width, control.GetBestSize().x);
     const wxRect rc_shown = rc_control.Intersect(rc_visible);
     EXPECT_GE(rc_shown.width, std::min(rc_control.width, rc_visible.width - i_xUnit))

@@ -78,9 +78,9 @@ inline std::string Describe(const wxWindow* p_window)
 
 inline bool ShowsKey(const wxWindow& window)
 {
-    return dynamic_cast<wxButton*>(&window) != nullptr || dynamic_cast<wxCheckBox*>(&window) != nullptr
-           || dynamic_cast<wxRadioButton*>(&window) != nullptr || dynamic_cast<wxStaticText*>(&window) != nullptr
-           || dynamic_cast<wxStaticBox*>(&window) != nullptr;
+    return dynamic_cast<const wxButton*>(&window) != nullptr || dynamic_cast<const wxCheckBox*>(&window) != nullptr
+           || dynamic_cast<const wxRadioButton*>(&window) != nullptr || dynamic_cast<const wxStaticText*>(&window) != nullptr
+           || dynamic_cast<const wxStaticBox*>(&window) != nullptr;
 }
 
 // The controls that show an access key in the window and the windows in
