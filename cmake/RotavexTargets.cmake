@@ -46,7 +46,13 @@ function(rvx_add_test)
     add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1)
   endif()
   set(environment "ROTAVEX_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data" ${T_ENV})
-  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300 ENVIRONMENT "${environment}")
+  # In the fuzz tree the sanitizers make every program two to three times
+  # slower, so its tests get three times the time.
+  set(timeout 300)
+  if(ROTAVEX_FUZZ)
+    set(timeout 900)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${timeout} ENVIRONMENT "${environment}")
 endfunction()
 
 # rvx_add_theme_runs(name [WM])
