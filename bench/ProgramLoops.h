@@ -923,7 +923,7 @@ private:
     void OnTimer(wxTimerEvent&)
     {
         for (wxWindow* p_window : wxTopLevelWindows) {
-            auto* p_dialog = wxDynamicCast(p_window, wxDialog);
+            auto* p_dialog = dynamic_cast<wxDialog*>(p_window);
             if (p_dialog == nullptr || !p_dialog->IsShown())
                 continue;
             if (p_dialog->IsModal() && p_dialog->FindWindow(wxID_OK) != nullptr) {

@@ -17,4 +17,4 @@ endif()
 
 file(GLOB ldf_seeds CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/seeds/label-stock/*.ldf)
 add_test(NAME fuzz_label_stock_seeds COMMAND fuzz_label_stock -runs=3000 -seed=1 ${ldf_seeds})
-set_tests_properties(fuzz_label_stock_seeds PROPERTIES TIMEOUT 300)
+set_tests_properties(fuzz_label_stock_seeds PROPERTIES TIMEOUT ${RVX_TEST_TIMEOUT})

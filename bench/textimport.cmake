@@ -17,4 +17,4 @@ endif()
 
 file(GLOB txt_seeds CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/seeds/text-import/*)
 add_test(NAME fuzz_text_import_seeds COMMAND fuzz_text_import -runs=3000 -seed=1 ${txt_seeds})
-set_tests_properties(fuzz_text_import_seeds PROPERTIES TIMEOUT 300)
+set_tests_properties(fuzz_text_import_seeds PROPERTIES TIMEOUT ${RVX_TEST_TIMEOUT})

@@ -10,6 +10,13 @@ function(rvx_use_wx target)
   target_link_libraries(${target} PRIVATE ${wxWidgets_LIBRARIES})
 endfunction()
 
+# The time a test program has: 300 s, and three times that in the fuzz tree,
+# where the sanitizers make every program two to three times slower.
+set(RVX_TEST_TIMEOUT 300)
+if(ROTAVEX_FUZZ)
+  set(RVX_TEST_TIMEOUT 900)
+endif()
+
 # rvx_add_test(NAME name SOURCES ... LIBS ... [WX [WM]] [ENV VAR=value ...])
 # One GoogleTest executable registered with ctest as one test. Tests that
 # create windows pass WX: each runs on a virtual display of its own
@@ -46,7 +53,7 @@ function(rvx_add_test)
     add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1)
   endif()
   set(environment "ROTAVEX_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data" ${T_ENV})
-  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300 ENVIRONMENT "${environment}")
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${RVX_TEST_TIMEOUT} ENVIRONMENT "${environment}")
 endfunction()
 
 # rvx_add_theme_runs(name [WM])

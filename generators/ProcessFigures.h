@@ -11,6 +11,22 @@
 #include <sys/resource.h>
 #include <time.h>
 
+// Whether the resident size follows what the program allocates and frees.
+// Under AddressSanitizer it does not: freed blocks wait in the sanitizer's
+// quarantine and its allocator keeps its pages, so a test of memory handed
+// back has nothing to judge there (it runs in every other build).
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kResidentSizeFollowsFrees = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kResidentSizeFollowsFrees = false;
+#else
+inline constexpr bool kResidentSizeFollowsFrees = true;
+#endif
+#else
+inline constexpr bool kResidentSizeFollowsFrees = true;
+#endif
+
 // CPU seconds the process has used so far, to the nanosecond.
 inline double ProcessCpuSeconds()
 {

@@ -11,4 +11,4 @@ add_test(NAME evetool_tests
 # machine process starts are what it waits for (20 s beside a busy build,
 # past 100 s in a loaded CI run), so it has the time limit of every other
 # test rather than a shorter one of its own.
-set_tests_properties(evetool_tests PROPERTIES TIMEOUT 300)
+set_tests_properties(evetool_tests PROPERTIES TIMEOUT ${RVX_TEST_TIMEOUT})

@@ -302,7 +302,7 @@ void TTPrint::BuildLayout(IPrintCanvas& dc)
     const PrintFont previous = dc.GetFont();
 
     const int i_horz = dc.GetDeviceCaps(HORZRES), i_vert = dc.GetDeviceCaps(VERTRES);
-    lay.rcPage = ZelRect(0, 0, i_horz, i_vert);
+    lay.rcPage = ZelRect{0, 0, i_horz, i_vert};
     // The heading's texts wrap at the page's width: an event's name may be
     // far wider than the page (another program or an older release may
     // have written one of any length), and a group's name too. The header
@@ -319,9 +319,9 @@ void TTPrint::BuildLayout(IPrintCanvas& dc)
         kTitleTop + lay.nEventLines * lay.iEventLineHeight + lay.nItemLines * lay.iItemLineHeight;
     if (i_headingText > i_headerHeight * 4 / 5)
         i_headerHeight = std::min(i_vert / 2, (i_headingText * 5 + 3) / 4);
-    lay.rcHeader = ZelRect(0, 0, i_horz, i_headerHeight);
-    lay.rcFooter = ZelRect(0, i_vert - i_vert / 20, i_horz, i_vert);
-    lay.rcBody = ZelRect(0, lay.rcHeader.bottom, i_horz, lay.rcFooter.top);
+    lay.rcHeader = ZelRect{0, 0, i_horz, i_headerHeight};
+    lay.rcFooter = ZelRect{0, i_vert - i_vert / 20, i_horz, i_vert};
+    lay.rcBody = ZelRect{0, lay.rcHeader.bottom, i_horz, lay.rcFooter.top};
     lay.iGrid = opts.bGridLines ? kPen : 0;
 
     BuildColumns(lay);
@@ -825,13 +825,13 @@ void TTPrint::PrintHeading(IPrintCanvas& dc)
     const ZelRect& rc = lay.rcHeader;
     SelectFont(dc, kTitleFont);
     dc.DrawText(lay.sEventName,
-                ZelRect(rc.left, rc.top + kTitleTop, rc.right,
-                        rc.top + kTitleTop + lay.nEventLines * lay.iEventLineHeight),
+                ZelRect{rc.left, rc.top + kTitleTop, rc.right,
+                        rc.top + kTitleTop + lay.nEventLines * lay.iEventLineHeight},
                 DT_CENTER | DT_TOP | DT_NOPREFIX | DT_NOCLIP);
     SelectFont(dc, kItemFont);
     const int i_bottom = rc.top + rc.Height() * 4 / 5;
     const int i_height = lay.nItemLines * lay.iItemLineHeight;
-    dc.DrawText(lay.sItemTitle, ZelRect(rc.left, i_bottom - i_height, rc.right, i_bottom),
+    dc.DrawText(lay.sItemTitle, ZelRect{rc.left, i_bottom - i_height, rc.right, i_bottom},
                 DT_CENTER | DT_BOTTOM | DT_NOPREFIX | DT_NOCLIP);
 }
 
@@ -843,7 +843,7 @@ void TTPrint::PrintFooter(IPrintCanvas& dc, int i_jobPage, int n_jobPages, const
     const int i_middle = rc.top + rc.Height() / 2;
     SelectFont(dc, kFooterFont);
     const int i_line = static_cast<int>(dc.LineHeight());
-    const ZelRect rc_line(rc.left, i_middle - i_line, rc.right, i_middle);
+    const ZelRect rc_line{rc.left, i_middle - i_line, rc.right, i_middle};
     const UINT u_flags = DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP;
     const std::string s_printed = "Printed: " + dt_printed.Format(kTimeFormat);
     const std::string s_page = "Page " + std::to_string(i_jobPage) + " of " + std::to_string(n_jobPages);
@@ -872,11 +872,11 @@ void TTPrint::PrintFooter(IPrintCanvas& dc, int i_jobPage, int n_jobPages, const
         if (i_width > i_freeEnd - i_free)
             s_centre = CutToWidth(dc, s_centre, i_freeEnd - i_free);
         if (!s_centre.empty())
-            dc.DrawText(s_centre, ZelRect(i_free, rc_line.top, i_freeEnd, rc_line.bottom), DT_CENTER | u_flags);
+            dc.DrawText(s_centre, ZelRect{i_free, rc_line.top, i_freeEnd, rc_line.bottom}, DT_CENTER | u_flags);
     }
     SelectFont(dc, kFileFont);
     const int i_fileLine = static_cast<int>(dc.LineHeight());
-    dc.DrawText("File: " + pDoc->GetPathName(), ZelRect(rc.left, rc.bottom - i_fileLine, rc.right, rc.bottom),
+    dc.DrawText("File: " + pDoc->GetPathName(), ZelRect{rc.left, rc.bottom - i_fileLine, rc.right, rc.bottom},
                 DT_CENTER | u_flags);
 }
 
@@ -918,8 +918,8 @@ void TTPrint::PrintBand(IPrintCanvas& dc, int i_horz, int i_vert, int i_band, in
         SelectFont(dc, kHeadingFont, true);
         int n_lines = 0;
         const std::string s_heading = WrapText(dc, ColumnTitle(col), lay.iColumnWidth - 2 * lay.iPadding - lay.iGrid, n_lines);
-        const ZelRect rc_heading(i_x + lay.iPadding + lay.iGrid / 2, i_top, i_x + lay.iColumnWidth - lay.iPadding,
-                                 i_top + lay.iHeadingHeight);
+        const ZelRect rc_heading{i_x + lay.iPadding + lay.iGrid / 2, i_top, i_x + lay.iColumnWidth - lay.iPadding,
+                                 i_top + lay.iHeadingHeight};
         dc.DrawText(s_heading, rc_heading, (opts.bGridLines ? DT_CENTER : DT_LEFT) | DT_VCENTER | DT_NOPREFIX);
         // The column's frame down to the bottom of its last slot here, and
         // its time lines.
@@ -1050,7 +1050,7 @@ void TTPrint::PrintLabels(IPrintCanvas& dc, int i_owner, int i_last, int i_vert,
     for (const Label& label : v_kept) {
         const int i_labelTop = label.iY - i_height / 2;
         dc.DrawText(label.sText,
-                    ZelRect(i_right - lay.iLabelColumnWidth, i_labelTop, i_right, i_labelTop + i_height),
+                    ZelRect{i_right - lay.iLabelColumnWidth, i_labelTop, i_right, i_labelTop + i_height},
                     DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
     }
 }
@@ -1120,7 +1120,7 @@ void TTPrint::PrintCells(IPrintCanvas& dc, const Column& col, int i_vert, int i_
         if (n_run > 1) {
             const std::string s_name = pDoc->GetCombinations()[i_comb].GetName();
             int i_y = i_boxTop + lay.iPadding;
-            dc.DrawText(s_name, ZelRect(rc_text.left, i_y, rc_text.right, i_y + i_line),
+            dc.DrawText(s_name, ZelRect{rc_text.left, i_y, rc_text.right, i_y + i_line},
                         DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
             for (std::size_t k = 0; k < n_run; ++k) {
                 i_y += lay.iLineHeight;
@@ -1128,7 +1128,7 @@ void TTPrint::PrintCells(IPrintCanvas& dc, const Column& col, int i_vert, int i_
                     break;
                 const Group* p_group = PlacedGroup(*col.Slots[i + k]);
                 dc.DrawText(p_group != nullptr ? p_group->GetName() : std::string(),
-                            ZelRect(rc_text.left, i_y, rc_text.right, std::min(i_y + i_line, i_boxBottom)),
+                            ZelRect{rc_text.left, i_y, rc_text.right, std::min(i_y + i_line, i_boxBottom)},
                             DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
             }
             i += n_run - 1;
@@ -1139,7 +1139,7 @@ void TTPrint::PrintCells(IPrintCanvas& dc, const Column& col, int i_vert, int i_
             WrappedCellText(dc, slot, i_inner - (lay.iColumnWidth - i_cellWidth), n_lines);
         const int i_textHeight = n_lines * i_line;
         const int i_textTop = rc_text.top + std::max(0, (rc_text.Height() - i_textHeight) / 2);
-        dc.DrawText(s_text, ZelRect(rc_text.left, i_textTop, rc_text.right, std::min<int>(rc_text.bottom, i_textTop + i_textHeight)),
+        dc.DrawText(s_text, ZelRect{rc_text.left, i_textTop, rc_text.right, std::min<int>(rc_text.bottom, i_textTop + i_textHeight)},
                     DT_LEFT | DT_TOP | DT_NOPREFIX);
     }
 }

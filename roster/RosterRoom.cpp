@@ -98,7 +98,7 @@ void RosterRoom::AddTo(std::vector<std::pair<int, std::uint64_t>>& v_to,
                        const std::vector<std::pair<int, std::uint64_t>>& v_what, bool b_add)
 {
     for (const auto& [i_index, n_count] : v_what) {
-        const auto it = std::find_if(v_to.begin(), v_to.end(), [&](const auto& share) { return share.first == i_index; });
+        const auto it = std::find_if(v_to.begin(), v_to.end(), [i_index = i_index](const auto& share) { return share.first == i_index; });
         if (b_add) {
             if (it == v_to.end())
                 v_to.emplace_back(i_index, n_count);

@@ -77,7 +77,7 @@ void AvailPanel::SetHelp(UINT u_id)
 {
     std::string s_text;
     LoadResourceString(u_id, s_text);
-    if (auto* p_text = wxDynamicCast(pHelp, wxTextCtrl))
+    if (auto* p_text = dynamic_cast<wxTextCtrl*>(pHelp))
         p_text->ChangeValue(ToWx(s_text));
     else
         pHelp->SetLabel(ToWx(s_text));

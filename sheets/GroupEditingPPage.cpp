@@ -102,7 +102,7 @@ wxWindow* MakeDescription(wxWindow* p_parent)
     auto* p_text = new wxTextCtrl(p_parent, IDC_PAGE_DESCRIPTION, wxString(), wxDefaultPosition, wxDefaultSize,
                                   wxTE_MULTILINE | wxTE_READONLY | wxTE_NO_VSCROLL | wxBORDER_NONE);
     // Inside a notebook a page shows the desktop's window colour.
-    const bool b_inBook = p_parent->GetParent() != nullptr && wxDynamicCast(p_parent->GetParent(), wxNotebook) != nullptr;
+    const bool b_inBook = p_parent->GetParent() != nullptr && dynamic_cast<wxNotebook*>(p_parent->GetParent()) != nullptr;
     p_text->SetBackgroundColour(b_inBook ? wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)
                                          : p_parent->GetBackgroundColour());
     p_text->SetCanFocus(false);

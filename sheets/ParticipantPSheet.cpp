@@ -19,9 +19,9 @@ std::optional<std::string> ControlText(wxWindow* p_page, int i_id)
 {
     wxWindow* p_window = p_page->FindWindow(i_id);
     wxString s_value;
-    if (auto* p_text = wxDynamicCast(p_window, wxTextCtrl))
+    if (auto* p_text = dynamic_cast<wxTextCtrl*>(p_window))
         s_value = p_text->GetValue();
-    else if (auto* p_combo = wxDynamicCast(p_window, wxComboBox))
+    else if (auto* p_combo = dynamic_cast<wxComboBox*>(p_window))
         s_value = p_combo->GetValue();
     return AcceptTypedText(std::string(s_value.utf8_str()));
 }
@@ -50,9 +50,9 @@ unsigned long TypingMax(int i_id)
 void SetControlText(wxWindow* p_page, int i_id, const std::string& s_text)
 {
     wxWindow* p_window = p_page->FindWindow(i_id);
-    if (auto* p_text = wxDynamicCast(p_window, wxTextCtrl))
+    if (auto* p_text = dynamic_cast<wxTextCtrl*>(p_window))
         ShowStoredText(*p_text, ToWx(s_text), TypingMax(i_id));
-    else if (auto* p_combo = wxDynamicCast(p_window, wxComboBox))
+    else if (auto* p_combo = dynamic_cast<wxComboBox*>(p_window))
         ShowStoredText(*p_combo, ToWx(s_text), TypingMax(i_id));
 }
 
@@ -259,7 +259,7 @@ void ParticipantDetailsPPage::OnNameChanged(wxCommandEvent&)
     for (const auto& [i_id, p_value] : {std::pair{IDC_PART_FIRST_NAME, &fields.sFirst},
                                         std::pair{IDC_PART_OTHER_NAMES, &fields.sOther},
                                         std::pair{IDC_PART_LAST_NAME, &fields.sLast}}) {
-        wxTextCtrl* p_text = wxDynamicCast(FindWindow(i_id), wxTextCtrl);
+        wxTextCtrl* p_text = dynamic_cast<wxTextCtrl*>(FindWindow(i_id));
         // A character the event cannot keep is refused when the page is
         // left; the caption shows what can be kept meanwhile.
         *p_value = p_text != nullptr ? FromWx(p_text->GetValue()).value_or(*p_value) : *p_value;

@@ -403,7 +403,7 @@ void SchedRulesPPage::OnListNotify(ZelNotifyEvent& event)
         auto* p_info = event.GetRecordAs<ZelEditBeginInfo>();
         auto* p_editor = static_cast<wxWindow*>(p_info->pEditor);
         const std::string s_heading = Heading(p_info->iCol);
-        if (auto* p_box = wxDynamicCast(p_editor, wxListBox)) {
+        if (auto* p_box = dynamic_cast<wxListBox*>(p_editor)) {
             std::vector<std::string> v_entries;
             if (s_heading == kAction)
                 v_entries = KindNames();
@@ -416,7 +416,7 @@ void SchedRulesPPage::OnListNotify(ZelNotifyEvent& event)
             const int i_found = p_box->FindString(ToWx(pCore->DisplayText(p_info->iRow, s_heading)), true);
             if (p_box->GetCount() > 0)
                 p_box->SetSelection(i_found != wxNOT_FOUND ? i_found : 0);
-        } else if (auto* p_edit = wxDynamicCast(p_editor, wxTextCtrl); p_edit != nullptr && s_heading == kValue) {
+        } else if (auto* p_edit = dynamic_cast<wxTextCtrl*>(p_editor); p_edit != nullptr && s_heading == kValue) {
             WxTakeNumbersOnly(*p_edit);
         }
         return;

@@ -155,7 +155,7 @@ private:
     int CommandList(wxCommandEvent& event) const
     {
         int i_owner = 0;
-        if (auto* p_bar = wxDynamicCast(event.GetEventObject(), wxToolBar)) {
+        if (auto* p_bar = dynamic_cast<wxToolBar*>(event.GetEventObject())) {
             for (const auto& def : this->GetToolBars()) {
                 if (def.pToolBar == p_bar)
                     i_owner = def.iOwnerId;

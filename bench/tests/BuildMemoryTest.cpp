@@ -25,6 +25,8 @@ std::unique_ptr<EventDoc> LargeEvent()
 
 TEST(BuildMemory, ALargeBuildLeavesTheProcessAsLargeAsBefore)
 {
+    if (!kResidentSizeFollowsFrees)
+        GTEST_SKIP() << "the resident size does not follow frees under AddressSanitizer";
     benchbuild::BuildScript script;
     // The fill of a nearly empty timetable would only add minutes.
     script.bFill = false;

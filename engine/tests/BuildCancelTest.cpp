@@ -178,11 +178,12 @@ TEST(BuildCancel, ACancelAnywhereInTheBuildLeavesTheEventAsTheCommandFoundIt)
 
         // Every poll of the build is due to pump.
         built.progress.Clock().SetStepPerReading(100);
+        // Lives as long as the build that the pump hook below runs in.
+        bool b_stopped = false;
         if (c.bKeepSearching) {
             // Stop as the first attempt's event pass begins leaves groups
             // below their event minimums; the report offers to keep
             // searching.
-            bool b_stopped = false;
             const UINT n_shown = built.progress.Shown();
             built.progress.SetPumpHook([&, n_shown](UINT) {
                 HeadlessProgress& progress = built.progress;
@@ -393,8 +394,8 @@ void LockThatCannotStand(testevent::EventBuilder& event)
 void LocksThatClash(testevent::EventBuilder& event)
 {
     event.Name("Spring fair").Days({"Mon", "Tue"}).Slots(-1, {"09:00-10:00", "10:00-11:00", "11:00-12:00"});
-    event.Style("Loud").Facility("Piano");
-    event.Venue("Hall", {"Loud"}, {"Piano"}).Venue("Barn", {"Loud"}, {"Piano"});
+    event.Style("Loud").Style("Soft").Facility("Piano").Facility("Stage");
+    event.Venue("Hall", {"Loud", "Soft"}, {"Piano", "Stage"}).Venue("Barn", {"Loud", "Soft"}, {"Piano", "Stage"});
     event.Participant("Ann Lee").Participant("Bob Ray");
     event.Group("Gee").Group("Bo").Group("Ada");
     event.Member("Gee", "Ann Lee", "alto").Member("Bo", "Ann Lee").Member("Ada", "Bob Ray");

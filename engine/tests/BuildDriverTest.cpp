@@ -165,9 +165,19 @@ TEST(BuildDriver, HardwareFaultsShow146WithTheirCodeAndSendAReport)
          "0xc0000005"},
         {"integer division by zero",
          [] {
+             // The processor's own divide where there is one, so that the
+             // fault is the hardware's alone and no undefined behaviour of
+             // the language that a sanitizer build stops at first.
+#if defined(__x86_64__)
+             int i_zero = 0;
+             int i_result = 0;
+             asm volatile("movl $7, %%eax\n\tcltd\n\tidivl %1" : "=&a"(i_result) : "r"(i_zero) : "edx", "cc");
+             (void)i_result;
+#else
              volatile int i_zero = 0;
              volatile int i_result = 7 / i_zero;
              (void)i_result;
+#endif
          },
          "0xc0000094"},
         {"a fault carried as an exception", [] { throw SE_Exception(0xC000001D); }, "0xc000001d"},
@@ -175,6 +185,8 @@ TEST(BuildDriver, HardwareFaultsShow146WithTheirCodeAndSendAReport)
     for (const Case& c : a_cases) {
         struct sigaction before {};
         sigaction(SIGSEGV, nullptr, &before);
+        stack_t alt_before{};
+        sigaltstack(nullptr, &alt_before);
         Failing failing;
         EXPECT_EQ(failing.Run(c.fFault), 0) << c.pName;
         failing.ExpectRecovered(c.pName);
@@ -187,9 +199,12 @@ TEST(BuildDriver, HardwareFaultsShow146WithTheirCodeAndSendAReport)
         struct sigaction after {};
         sigaction(SIGSEGV, nullptr, &after);
         EXPECT_EQ(after.sa_handler, before.sa_handler) << "the handler before is back";
+        // The alternate stack the process had (none, or a sanitizer's) is
+        // back: the build's own is not left behind.
         stack_t alt{};
         sigaltstack(nullptr, &alt);
-        EXPECT_TRUE(alt.ss_flags & SS_DISABLE) << "no alternate stack left behind";
+        EXPECT_EQ(alt.ss_flags & SS_DISABLE, alt_before.ss_flags & SS_DISABLE) << "no alternate stack left behind";
+        EXPECT_EQ(alt.ss_sp, alt_before.ss_sp) << "no alternate stack left behind";
     }
 }
 

@@ -323,11 +323,15 @@ TEST(BuildProgress, FastPollsReadTheClockOnlyNowAndThen)
 
 TEST(BuildProgress, RequestsMapToTheBuildsResultCodes)
 {
-    BuildProgress progress;
-    EXPECT_EQ(progress.GetUserChoice(), 3); // no window
-    EXPECT_FALSE(progress.PumpMessages());
+    {
+        BuildProgress idle;
+        EXPECT_EQ(idle.GetUserChoice(), 3); // no window
+        EXPECT_FALSE(idle.PumpMessages());
+    }
 
+    // The port outlives the progress, whose end still reaches its window.
     HeadlessProgress headless;
+    BuildProgress progress;
     struct Case {
         const char* pName;
         std::vector<UINT> vPresses;

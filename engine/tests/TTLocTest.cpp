@@ -56,7 +56,9 @@ TEST(TTLocArray, CopiesAndAssignmentsTakeTheOtherListWhole)
     EXPECT_EQ(target[1], TTLoc(6, 5, 4));
     EXPECT_EQ(target.GetCompareFunc(), &CompareDays) << "the compare function goes along";
 
-    target = target;
+    // Assigned to itself, through a reference as a caller would come to do it.
+    const TTLocArray& same = target;
+    target = same;
     EXPECT_EQ(target.GetSize(), 2);
     EXPECT_EQ(target[1], TTLoc(6, 5, 4));
 

@@ -216,9 +216,19 @@ volatile int g_iQuotient = 0;
 
 [[gnu::noinline]] void DivideByZero()
 {
+    // The processor's own divide where there is one: the fault is the
+    // hardware's alone, with no undefined behaviour of the language for a
+    // sanitizer build to stop at first.
+#if defined(__x86_64__)
+    int i_zero = 0;
+    int i_quotient = 0;
+    asm volatile("movl $1, %%eax\n\tcltd\n\tidivl %1" : "=&a"(i_quotient) : "r"(i_zero) : "edx", "cc");
+    g_iQuotient = i_quotient;
+#else
     volatile int i_zero = 0;
     volatile int i_one = 1;
     g_iQuotient = i_one / i_zero;
+#endif
 }
 
 [[gnu::noinline]] int Recurse(int i_depth)

@@ -134,7 +134,10 @@ TEST_F(DesktopChildren, DesktopProgramsLeaveNoZombieAndChildrenStayWaitable)
     sigaction(SIGCHLD, nullptr, &before);
 
     const fs::path fs_open = fsFolder / "xdg-open";
-    std::ofstream(fs_open) << "#!/bin/sh\necho $$ > \"$1\"\nsleep 0.5\n";
+    // It stays until the test has looked at it (its file "<arg>.end"; at
+    // most 10 s), however slowly the test gets there.
+    std::ofstream(fs_open) << "#!/bin/sh\necho $$ > \"$1\"\n"
+                              "i=0; while [ ! -e \"$1.end\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n";
     fs::permissions(fs_open, fs::perms::owner_all);
     const fs::path fs_pid = fsFolder / "opened";
     {
@@ -146,6 +149,7 @@ TEST_F(DesktopChildren, DesktopProgramsLeaveNoZombieAndChildrenStayWaitable)
     const pid_t i_opened = std::stoi(s_opened);
     // It runs, and not as a child of ours.
     EXPECT_NE(StateOf(i_opened).iParent, getpid());
+    std::ofstream(fs_pid.string() + ".end") << "end\n";
 
     std::unique_ptr<WatchedProgram> p_watched =
         WatchedProgram::Start("sh", {"-c", "echo $$ > \"$0\"; sleep 0.5", (fsFolder / "watched").string()});

@@ -53,7 +53,7 @@ void GiveBack(const NotedFocus& noted)
     if (!IsUsable(p_top))
         return;
     for (wxWindow* p_window : wxTopLevelWindows) {
-        auto* p_other = wxDynamicCast(p_window, wxTopLevelWindow);
+        auto* p_other = dynamic_cast<wxTopLevelWindow*>(p_window);
         if (p_other != nullptr && p_other != p_top && p_other->IsShown() && p_other->IsActive())
             return;
     }
@@ -85,8 +85,8 @@ void CollectTabStops(wxWindow& window, const wxWindow* p_marker, std::vector<wxW
         }
         if (!p_child->IsShownOnScreen())
             continue;
-        const bool b_book = wxDynamicCast(p_child, wxBookCtrlBase) != nullptr;
-        const bool b_panel = !b_book && wxDynamicCast(p_child, wxPanel) != nullptr && !p_child->GetChildren().empty();
+        const bool b_book = dynamic_cast<wxBookCtrlBase*>(p_child) != nullptr;
+        const bool b_panel = !b_book && dynamic_cast<wxPanel*>(p_child) != nullptr && !p_child->GetChildren().empty();
         if (!b_panel && p_child->IsEnabled() && p_child->AcceptsFocusFromKeyboard()) {
             v_stops.push_back(p_child);
             if (!b_book)
@@ -102,7 +102,7 @@ void HandOnFromGreyed(wxWindow* p_greyed)
 {
     if (p_greyed == nullptr || p_greyed->IsBeingDeleted())
         return;
-    auto* p_top = wxDynamicCast(wxGetTopLevelParent(p_greyed), wxTopLevelWindow);
+    auto* p_top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(p_greyed));
     if (p_top == nullptr || !IsUsable(p_top) || !p_top->IsActive() || IsWithin(wxWindow::FindFocus(), p_top))
         return;
     // Enabled again meanwhile: it keeps the keyboard.
@@ -132,13 +132,13 @@ public:
     {
         const wxEventType e_type = event.GetEventType();
         if (e_type == wxEVT_SET_FOCUS)
-            OnFocus(wxDynamicCast(event.GetEventObject(), wxWindow));
+            OnFocus(dynamic_cast<wxWindow*>(event.GetEventObject()));
         else if (e_type == wxEVT_KILL_FOCUS)
             OnFocusLost(static_cast<wxFocusEvent&>(event));
         else if (e_type == wxEVT_ACTIVATE && static_cast<wxActivateEvent&>(event).GetActive())
-            OnActivate(wxDynamicCast(event.GetEventObject(), wxWindow));
+            OnActivate(dynamic_cast<wxWindow*>(event.GetEventObject()));
         else if (e_type == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown())
-            OnShown(wxDynamicCast(event.GetEventObject(), wxTopLevelWindow));
+            OnShown(dynamic_cast<wxTopLevelWindow*>(event.GetEventObject()));
         return Event_Skip;
     }
 
@@ -189,7 +189,7 @@ private:
     {
         // Lost to no other control, by a control that has greyed (or whose
         // parent has).
-        auto* p_window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        auto* p_window = dynamic_cast<wxWindow*>(event.GetEventObject());
         if (p_window == nullptr || event.GetWindow() != nullptr || p_window->IsEnabled() || wxTheApp == nullptr)
             return;
         // Once the handler that greyed it is over: it may enable other
@@ -219,7 +219,7 @@ private:
         const wxWeakRef<wxWindow> p_ref(p_top);
         wxTheApp->CallAfter([this, p_ref] {
             wxWindow* p = p_ref.get();
-            auto* p_window = wxDynamicCast(p, wxTopLevelWindow);
+            auto* p_window = dynamic_cast<wxTopLevelWindow*>(p);
             if (p_window == nullptr || !p_window->IsActive() || IsWithin(wxWindow::FindFocus(), p_window))
                 return;
             for (const NotedFocus& noted : vLast)

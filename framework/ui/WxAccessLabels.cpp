@@ -23,7 +23,7 @@ wxWindow* FirstTakingFocus(wxWindow& window)
         return nullptr;
     if (window.AcceptsFocusFromKeyboard())
         return &window;
-    if (wxDynamicCast(&window, wxStaticText) != nullptr)
+    if (dynamic_cast<wxStaticText*>(&window) != nullptr)
         return nullptr;
     for (wxWindow* p_child : window.GetChildren())
         if (wxWindow* p_found = FirstTakingFocus(*p_child))
@@ -55,7 +55,7 @@ wxWindow* NextTakingFocus(wxWindow& after)
 // Tab does.
 wxWindow* CheckedOfGroup(wxWindow* p_window)
 {
-    auto* p_radio = wxDynamicCast(p_window, wxRadioButton);
+    auto* p_radio = dynamic_cast<wxRadioButton*>(p_window);
     if (p_radio == nullptr || p_radio->GetValue())
         return p_window;
     for (wxRadioButton* p = p_radio->GetFirstInGroup(); p != nullptr; p = p->GetNextInGroup())
@@ -71,9 +71,9 @@ wxWindow* CheckedOfGroup(wxWindow* p_window)
 wxWindow* FindLabelWindow(wxWindow& window, GtkWidget* p_label)
 {
     auto* p_widget = static_cast<GtkWidget*>(window.GetHandle());
-    if (wxDynamicCast(&window, wxStaticText) != nullptr && p_widget == p_label)
+    if (dynamic_cast<wxStaticText*>(&window) != nullptr && p_widget == p_label)
         return &window;
-    if (wxDynamicCast(&window, wxStaticBox) != nullptr && p_widget != nullptr && GTK_IS_FRAME(p_widget)
+    if (dynamic_cast<wxStaticBox*>(&window) != nullptr && p_widget != nullptr && GTK_IS_FRAME(p_widget)
         && gtk_frame_get_label_widget(GTK_FRAME(p_widget)) == p_label)
         return &window;
     for (wxWindow* p_child : window.GetChildren()) {
@@ -139,7 +139,7 @@ void WxFollowAccessLabels() {}
 wxWindow* WxAccessTarget(wxWindow& label)
 {
     wxWindow* p_target = nullptr;
-    if (wxDynamicCast(&label, wxStaticBox) != nullptr) {
+    if (dynamic_cast<wxStaticBox*>(&label) != nullptr) {
         for (wxWindow* p_child : label.GetChildren())
             if ((p_target = FirstTakingFocus(*p_child)) != nullptr)
                 break;

@@ -52,7 +52,7 @@ private:
         event.Skip(false);
         // The caret where the character would have gone, nothing selected,
         // as after any refusal.
-        if (auto* p_box = wxDynamicCast(GetWindow(), wxTextCtrl)) {
+        if (auto* p_box = dynamic_cast<wxTextCtrl*>(GetWindow())) {
             long l_from = 0;
             long l_to = 0;
             p_box->GetSelection(&l_from, &l_to);

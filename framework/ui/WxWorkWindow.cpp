@@ -114,7 +114,7 @@ public:
         vPlaces.erase(std::remove_if(vPlaces.begin(), vPlaces.end(),
                                      [t_now](const Place& place) { return place.tUntil < t_now; }),
                       vPlaces.end());
-        auto* p_window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        auto* p_window = dynamic_cast<wxWindow*>(event.GetEventObject());
         if (p_window == nullptr)
             return Event_Skip;
         wxWindow* p_top = wxGetTopLevelParent(p_window);
@@ -174,7 +174,7 @@ public:
             return Event_Skip;
         // A key the program sends itself has no stamp, and is its own.
         const auto u_stamp = static_cast<std::uint32_t>(event.GetTimestamp());
-        auto* p_window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        auto* p_window = dynamic_cast<wxWindow*>(event.GetEventObject());
         if (u_stamp == 0 || p_window == nullptr)
             return Event_Skip;
         const wxWindow* p_top = wxGetTopLevelParent(p_window);

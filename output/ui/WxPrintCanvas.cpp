@@ -124,7 +124,7 @@ bool WxPrintCanvas::MapPrintout(wxPrintout& printout, const PrintMargins& margin
     page.rcPaper = rc_paper.IsEmpty()
                        ? CRect(0, 0, i_width, i_height)
                        : CRect(rc_paper.x, rc_paper.y, rc_paper.x + rc_paper.width, rc_paper.y + rc_paper.height);
-    if (!printout.IsPreview() && wxDynamicCast(p_dc, wxPrinterDC) != nullptr) {
+    if (!printout.IsPreview() && dynamic_cast<wxPrinterDC*>(p_dc) != nullptr) {
         const wxPoint pt_corner = SurfaceCorner(*p_dc);
         page.rcPaper.OffsetRect(pt_corner.x, pt_corner.y);
     }

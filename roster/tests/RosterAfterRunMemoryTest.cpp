@@ -69,6 +69,8 @@ long PeakDuring(F f)
 
 TEST(RosterAfterRunMemory, TheEndOfARunNeedsNoMoreThanTheRun)
 {
+    if (!kResidentSizeFollowsFrees)
+        GTEST_SKIP() << "the resident size does not follow frees under AddressSanitizer";
     const ScriptedMessageBox boxes;
     const ScriptedViews views;
     for (const LargeEvent& event : {LargeEvent{1200, 12000, 3}, LargeEvent{500, 5000, 4}}) {

@@ -45,7 +45,7 @@ inline void OpenEditor(ZelEditListCtrl& list, int i_row, int i_col)
 // Moves the open list box's selection to the entry with the arrow keys.
 inline void PickWithKeys(ZelEditListCtrl& list, const std::string& s_entry)
 {
-    auto* p_box = wxDynamicCast(list.GetEditor(), wxListBox);
+    auto* p_box = dynamic_cast<wxListBox*>(list.GetEditor());
     ASSERT_NE(p_box, nullptr) << "a list box is open";
     const int i_to = p_box->FindString(wxString::FromUTF8(s_entry), true);
     ASSERT_NE(i_to, wxNOT_FOUND) << s_entry;
@@ -62,7 +62,7 @@ inline void PickWithKeys(ZelEditListCtrl& list, const std::string& s_entry)
 // Types over the open edit box's text with real keys.
 inline void TypeWithKeys(ZelEditListCtrl& list, const std::string& s_text)
 {
-    auto* p_edit = wxDynamicCast(list.GetEditor(), wxTextCtrl);
+    auto* p_edit = dynamic_cast<wxTextCtrl*>(list.GetEditor());
     ASSERT_NE(p_edit, nullptr) << "an edit box is open";
     p_edit->SelectAll();
     wxUIActionSimulator sim;
@@ -76,7 +76,7 @@ inline void TypeWithKeys(ZelEditListCtrl& list, const std::string& s_text)
 inline void EnterValue(ZelEditListCtrl& list, int i_row, int i_col, const std::string& s_value)
 {
     ASSERT_NO_FATAL_FAILURE(OpenEditor(list, i_row, i_col));
-    if (wxDynamicCast(list.GetEditor(), wxListBox) != nullptr)
+    if (dynamic_cast<wxListBox*>(list.GetEditor()) != nullptr)
         ASSERT_NO_FATAL_FAILURE(PickWithKeys(list, s_value));
     else
         ASSERT_NO_FATAL_FAILURE(TypeWithKeys(list, s_value));

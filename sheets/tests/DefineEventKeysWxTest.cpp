@@ -209,7 +209,7 @@ TEST_F(DefineEventKeysWxTest, TwentyFourHundredTypedEndsTheDayAtMidnight)
         std::string s_shown;
         ASSERT_NO_FATAL_FAILURE(Walk([](CalendarDaysPPage&) {},
                                      [&](TimeslotsPPage& page) {
-                                         auto& end = *wxDynamicCast(page.FindWindow(IDC_TS_END), wxTextCtrl);
+                                         auto& end = *dynamic_cast<wxTextCtrl*>(page.FindWindow(IDC_TS_END));
                                          ClickAt(end, wxPoint(end.GetSize().x / 2, end.GetSize().y / 2));
                                          ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == &end; }, kWaitMs));
                                          programrun::PressKey(WXK_END);

@@ -702,10 +702,10 @@ TEST_F(DefineEventWxTest, NoPageTakesTheAccessKeyOfAWizardButton)
             }
             std::function<void(wxWindow&)> f_walk = [&](wxWindow& parent) {
                 for (wxWindow* p_child : parent.GetChildren()) {
-                    const bool b_keyed = wxDynamicCast(p_child, wxButton) != nullptr
-                                         || wxDynamicCast(p_child, wxCheckBox) != nullptr
-                                         || wxDynamicCast(p_child, wxRadioButton) != nullptr
-                                         || wxDynamicCast(p_child, wxStaticText) != nullptr;
+                    const bool b_keyed = dynamic_cast<wxButton*>(p_child) != nullptr
+                                         || dynamic_cast<wxCheckBox*>(p_child) != nullptr
+                                         || dynamic_cast<wxRadioButton*>(p_child) != nullptr
+                                         || dynamic_cast<wxStaticText*>(p_child) != nullptr;
                     if (b_keyed && p_child->IsShown()) {
                         if (const char c_key = ShownAccessKey(*p_child)) {
                             ++n_keys;

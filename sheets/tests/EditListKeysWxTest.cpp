@@ -129,7 +129,7 @@ void OpenWith(ZelEditListCtrl& list, int i_key, int i_row, int i_col)
 // box, typed in an edit box.
 void PutIn(ZelEditListCtrl& list, const std::string& s_value)
 {
-    if (wxDynamicCast(list.GetEditor(), wxListBox) != nullptr)
+    if (dynamic_cast<wxListBox*>(list.GetEditor()) != nullptr)
         ASSERT_NO_FATAL_FAILURE(PickWithKeys(list, s_value));
     else
         ASSERT_NO_FATAL_FAILURE(TypeWithKeys(list, s_value));
@@ -237,7 +237,7 @@ TEST_F(EditListKeysWxTest, EveryRuleCellIsReachedOpenedAndStoredByKeys)
             ASSERT_NO_FATAL_FAILURE(TabToCell(list, false, 1, kActionCol));
             ASSERT_NO_FATAL_FAILURE(PutIn(list, "Limit participants"));
             ASSERT_NO_FATAL_FAILURE(TabToCell(list, false, 1, kValueCol));
-            ASSERT_NE(wxDynamicCast(list.GetEditor(), wxTextCtrl), nullptr) << "a limit is typed";
+            ASSERT_NE(dynamic_cast<wxTextCtrl*>(list.GetEditor()), nullptr) << "a limit is typed";
             ASSERT_NO_FATAL_FAILURE(PutIn(list, "12"));
             ASSERT_NO_FATAL_FAILURE(TabOutOfList(sheet, list, false));
             EXPECT_EQ(list.GetItemText(1, kOwnCol), "Studio");
@@ -266,7 +266,7 @@ TEST_F(EditListKeysWxTest, EveryRuleCellIsReachedOpenedAndStoredByKeys)
             ASSERT_NO_FATAL_FAILURE(TabToCell(day_list, false, 1, kActionCol));
             ASSERT_NO_FATAL_FAILURE(PutIn(day_list, "Selected styles"));
             ASSERT_NO_FATAL_FAILURE(TabToCell(day_list, false, 1, kValueCol));
-            ASSERT_NE(wxDynamicCast(day_list.GetEditor(), wxListBox), nullptr) << "a style is picked";
+            ASSERT_NE(dynamic_cast<wxListBox*>(day_list.GetEditor()), nullptr) << "a style is picked";
             ASSERT_NO_FATAL_FAILURE(PutIn(day_list, "Folk"));
             ASSERT_NO_FATAL_FAILURE(TabOutOfList(sheet, day_list, false));
             EXPECT_EQ(day_list.GetItemText(1, kValueCol), "Folk");

@@ -364,7 +364,7 @@ TEST_F(FocusWxTest, TheRosterDialogTakesTheKeysAsItsButtonsSay)
         return dlg.IsActive() && p_focus != nullptr && wxGetTopLevelParent(p_focus) == &dlg && p_focus->IsEnabled();
     };
     const auto f_message = [](RosterCtrlDlg& dlg) {
-        auto* p_text = wxDynamicCast(dlg.FindWindow(RosterCtrlPresenter::IDC_MESSAGE), wxStaticText);
+        auto* p_text = dynamic_cast<wxStaticText*>(dlg.FindWindow(RosterCtrlPresenter::IDC_MESSAGE));
         return p_text != nullptr ? p_text->GetLabelText().utf8_string() : std::string();
     };
     int i_result = 0;

@@ -63,7 +63,7 @@ void Press(wxWindow& sheet, int i_id)
 
 wxTextCtrl& Box(wxWindow& sheet, int i_id)
 {
-    auto* p_box = wxDynamicCast(sheet.FindWindow(i_id), wxTextCtrl);
+    auto* p_box = dynamic_cast<wxTextCtrl*>(sheet.FindWindow(i_id));
     EXPECT_NE(p_box, nullptr) << i_id;
     return *p_box;
 }
@@ -184,7 +184,7 @@ TEST_F(GroupSheetWxTest, AddAGroup)
         EXPECT_TRUE(s.GetUndoButton()->IsEnabled());
         ClickTool(styles, IDC_STYLE_LIST, ID_PAGE_NEW);
         ASSERT_TRUE(list.IsEditing());
-        auto* p_editor = wxDynamicCast(list.GetEditor(), wxTextCtrl);
+        auto* p_editor = dynamic_cast<wxTextCtrl*>(list.GetEditor());
         ASSERT_NE(p_editor, nullptr);
         // While a name is typed, Delete is the editor's, not the tool's.
         wxKeyEvent key(wxEVT_CHAR_HOOK);
@@ -263,7 +263,7 @@ TEST_F(GroupSheetWxTest, ChangeGroupsOverAWalk)
              // A role typed in place.
              ZelEditListCtrl& list = members.GetMembersList();
              list.BeginEdit(0, 1);
-             auto* p_editor = wxDynamicCast(list.GetEditor(), wxTextCtrl);
+             auto* p_editor = dynamic_cast<wxTextCtrl*>(list.GetEditor());
              ASSERT_NE(p_editor, nullptr);
              p_editor->SetValue("Percussion");
              EXPECT_TRUE(list.EndEdit());
@@ -388,7 +388,7 @@ TEST_F(GroupSheetWxTest, TicksAndNewStylesMadeWithMouseAndKeysCanBeUndone)
             sim.MouseClick();
             settle();
         };
-        auto* p_tabs = wxDynamicCast(s.GetBookCtrl(), wxNotebook);
+        auto* p_tabs = dynamic_cast<wxNotebook*>(s.GetBookCtrl());
         ASSERT_NE(p_tabs, nullptr);
         const int i_tab = p_tabs->FindPage(&styles);
         for (int x = 5; x < p_tabs->GetClientSize().x && p_tabs->GetSelection() != i_tab; x += 5) {

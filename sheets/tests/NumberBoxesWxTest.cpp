@@ -213,7 +213,7 @@ TEST_F(NumberBoxesWxTest, ARuleCellRefusesWhatIsNoDigit)
             ASSERT_EQ(list.GetItemText(0, kValueCol), "5");
             list.SetFocus();
             list.BeginEdit(0, kValueCol);
-            auto* p_edit = wxDynamicCast(list.GetEditor(), wxTextCtrl);
+            auto* p_edit = dynamic_cast<wxTextCtrl*>(list.GetEditor());
             ASSERT_NE(p_edit, nullptr) << "the limit opens an edit box";
             ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == p_edit; }, kWaitMs));
             ASSERT_NO_FATAL_FAILURE(ExpectNumbersOnly(*p_edit, Bells, "Day rules, Limit participants"));

@@ -71,9 +71,9 @@ std::string KindOf(wxWindow& control)
         return "tree";
     if (dynamic_cast<ZelListCtrl*>(&control) != nullptr)
         return "list";
-    if (auto* p_text = wxDynamicCast(&control, wxTextCtrl); p_text != nullptr && p_text->IsEditable())
+    if (auto* p_text = dynamic_cast<wxTextCtrl*>(&control); p_text != nullptr && p_text->IsEditable())
         return p_text->IsMultiLine() ? "notes" : "text";
-    if (wxDynamicCast(&control, wxButton) != nullptr)
+    if (dynamic_cast<wxButton*>(&control) != nullptr)
         return "button";
     return std::string();
 }

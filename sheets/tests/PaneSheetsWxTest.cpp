@@ -61,7 +61,7 @@ const auto* pEnvironment = ::testing::AddGlobalTestEnvironment(new RotavexAppEnv
 
 std::string Text(wxWindow& page, int i_id)
 {
-    auto* p_text = wxDynamicCast(page.FindWindow(i_id), wxTextCtrl);
+    auto* p_text = dynamic_cast<wxTextCtrl*>(page.FindWindow(i_id));
     return p_text != nullptr ? p_text->GetValue().ToStdString() : std::string("?");
 }
 
@@ -402,9 +402,9 @@ TEST_F(PaneSheetsWxTest, PageDescriptionsNameTheMenuThatHoldsPreferences)
         std::vector<std::pair<std::string, std::string>> v_paths;
         std::function<void(wxWindow&)> f_walk = [&](wxWindow& window) {
             std::string s_text;
-            if (auto* p_static = wxDynamicCast(&window, wxStaticText))
+            if (auto* p_static = dynamic_cast<wxStaticText*>(&window))
                 s_text = std::string(p_static->GetLabel().utf8_str());
-            else if (auto* p_box = wxDynamicCast(&window, wxTextCtrl))
+            else if (auto* p_box = dynamic_cast<wxTextCtrl*>(&window))
                 s_text = std::string(p_box->GetValue().utf8_str());
             for (std::size_t u_bar = s_text.find('|'); u_bar != std::string::npos;
                  u_bar = s_text.find('|', u_bar + 1)) {
@@ -475,12 +475,12 @@ TEST_F(PaneSheetsWxTest, NoPageOfAnySheetTakesAnAccessKeyTwice)
     const std::function<void(wxWindow&, bool, std::vector<std::pair<char, wxString>>&)> f_keys =
         [&f_keys](wxWindow& window, bool b_deep, std::vector<std::pair<char, wxString>>& v_keys) {
             for (wxWindow* p_child : window.GetChildren()) {
-                if (wxDynamicCast(p_child, wxBookCtrlBase) != nullptr)
+                if (dynamic_cast<wxBookCtrlBase*>(p_child) != nullptr)
                     continue;
-                const bool b_keyed = wxDynamicCast(p_child, wxButton) != nullptr
-                                     || wxDynamicCast(p_child, wxCheckBox) != nullptr
-                                     || wxDynamicCast(p_child, wxRadioButton) != nullptr
-                                     || wxDynamicCast(p_child, wxStaticText) != nullptr;
+                const bool b_keyed = dynamic_cast<wxButton*>(p_child) != nullptr
+                                     || dynamic_cast<wxCheckBox*>(p_child) != nullptr
+                                     || dynamic_cast<wxRadioButton*>(p_child) != nullptr
+                                     || dynamic_cast<wxStaticText*>(p_child) != nullptr;
                 if (b_keyed) {
                     if (const char c_key = ShownAccessKey(*p_child))
                         v_keys.emplace_back(c_key, p_child->GetLabel());

@@ -94,7 +94,7 @@ void SaveShot(wxWindow& window, const char* p_name)
 
 std::string Text(wxWindow& page, int i_id)
 {
-    auto* p_text = wxDynamicCast(page.FindWindow(i_id), wxTextCtrl);
+    auto* p_text = dynamic_cast<wxTextCtrl*>(page.FindWindow(i_id));
     return p_text != nullptr ? p_text->GetValue().ToStdString() : std::string("?");
 }
 

@@ -62,7 +62,7 @@ struct Box {
 // Keys typed before then go elsewhere.
 inline bool HasTheKeyboard(wxWindow& window)
 {
-    auto* p_top = wxDynamicCast(wxGetTopLevelParent(&window), wxTopLevelWindow);
+    auto* p_top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(&window));
     return p_top != nullptr && p_top->IsActive() && wxWindow::FindFocus() == &window;
 }
 
@@ -93,7 +93,7 @@ protected:
     static wxPoint PastTheEnd(const Box& box)
     {
         const wxRect rc = box.pWindow->GetScreenRect();
-        const bool b_lines = wxDynamicCast(box.pWindow, wxTextCtrl) != nullptr
+        const bool b_lines = dynamic_cast<wxTextCtrl*>(box.pWindow) != nullptr
                           && static_cast<wxTextCtrl*>(box.pWindow)->IsMultiLine();
         // Clear of the scroll bars of a box of many lines, and of the
         // frame round a box's text, which is no part of the text.

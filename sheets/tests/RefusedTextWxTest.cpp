@@ -264,7 +264,7 @@ TEST_F(RefusedTextWxTest, WhatWasTypedStaysAndTheNextKeyGoesOn)
                               ASSERT_GE(i_bob, 0);
                               ASSERT_NO_FATAL_FAILURE(OpenEditor(members, i_bob, GroupMembersRules::e_col_role));
                               ASSERT_NO_FATAL_FAILURE(TypeWithKeys(members, "Abc"));
-                              const Box cell(*wxDynamicCast(members.GetEditor(), wxTextCtrl));
+                              const Box cell(*dynamic_cast<wxTextCtrl*>(members.GetEditor()));
                               ASSERT_NO_FATAL_FAILURE(RefuseWord(cell, Way::eTyped, -1, -1, true));
                               ASSERT_NO_FATAL_FAILURE(RefuseWord(cell, Way::eCtrlV, -1, -1, true));
                               EXPECT_EQ(Utf8(cell.Value()), "Abcqq");

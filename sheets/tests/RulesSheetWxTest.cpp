@@ -49,7 +49,7 @@ void EditCell(SchedRulesPPage& page, int i_row, int i_col, const std::string& s_
 {
     EditListCtrl& list = page.GetList();
     list.BeginEdit(i_row, i_col);
-    auto* p_box = wxDynamicCast(list.GetEditor(), wxListBox);
+    auto* p_box = dynamic_cast<wxListBox*>(list.GetEditor());
     ASSERT_NE(p_box, nullptr);
     const int i_entry = p_box->FindString(s_entry, true);
     ASSERT_NE(i_entry, wxNOT_FOUND) << s_entry;
@@ -110,7 +110,7 @@ void AddNoParticipantsRule(VenueRulesPPage& venues, const std::string& s_venue, 
     EditCell(venues, 0, 2, s_venue);
     EditCell(venues, 0, 3, "Limit participants");
     venues.GetList().BeginEdit(0, 4);
-    if (auto* p_value = wxDynamicCast(venues.GetList().GetEditor(), wxTextCtrl))
+    if (auto* p_value = dynamic_cast<wxTextCtrl*>(venues.GetList().GetEditor()))
         p_value->SetValue("0");
     venues.GetList().EndEdit();
     Settle();
@@ -172,7 +172,7 @@ TEST_F(RulesSheetTest, RulesAddedPickedAndTakenOnOK)
     EditCell(venues, 0, 2, "Hall");
     EditCell(venues, 0, 3, "Limit participants");
     venues.GetList().BeginEdit(0, 4);
-    auto* p_value = wxDynamicCast(venues.GetList().GetEditor(), wxTextCtrl);
+    auto* p_value = dynamic_cast<wxTextCtrl*>(venues.GetList().GetEditor());
     ASSERT_NE(p_value, nullptr) << "a number is typed";
     p_value->SetValue("0");
     EXPECT_TRUE(venues.GetList().EndEdit());
@@ -228,13 +228,13 @@ TEST_F(RulesSheetTest, RulesAddedPickedAndTakenOnOK)
     EditCell(venues, 0, 2, "Hall");
     EditCell(venues, 0, 3, "Limit participants");
     venues.GetList().BeginEdit(0, 4);
-    if (auto* p_again = wxDynamicCast(venues.GetList().GetEditor(), wxTextCtrl))
+    if (auto* p_again = dynamic_cast<wxTextCtrl*>(venues.GetList().GetEditor()))
         p_again->SetValue("123456");
     venues.GetList().EndEdit();
     Settle();
     EXPECT_EQ("99999", Cell(venues, 0, 4));
     venues.GetList().BeginEdit(0, 4);
-    if (auto* p_again = wxDynamicCast(venues.GetList().GetEditor(), wxTextCtrl))
+    if (auto* p_again = dynamic_cast<wxTextCtrl*>(venues.GetList().GetEditor()))
         p_again->SetValue("0");
     venues.GetList().EndEdit();
     Settle();

@@ -51,7 +51,7 @@ void ExpectInView(const ZelSizingPropPage& page, const wxWindow& control, const 
     const wxRect rc_visible = ClientOnScreen(page).Intersect(rc_work);
     wxRect rc_control = control.GetScreenRect();
     // A label shows when its text shows, whatever room it was given.
-    if (wxDynamicCast(&control, wxStaticText) != nullptr)
+    if (dynamic_cast<const wxStaticText*>(&control) != nullptr)
         rc_control.width = std::min(rc_control.width, control.GetBestSize().x);
     const wxRect rc_shown = rc_control.Intersect(rc_visible);
     EXPECT_GE(rc_shown.width, std::min(rc_control.width, rc_visible.width - i_xUnit))
@@ -82,7 +82,7 @@ TEST_P(SmallScreenSheetsWxTest, OpensInsideTheScreenWithEveryControlWithinReach)
         EXPECT_LE(sheet.GetMinSize().x, rc_work.width) << "the sheet may be made as small as the screen";
         EXPECT_LE(sheet.GetMinSize().y, rc_work.height);
         for (wxWindow* p_child : sheet.GetChildren()) {
-            if (p_child->IsShown() && wxDynamicCast(p_child, wxButton) != nullptr) {
+            if (p_child->IsShown() && dynamic_cast<wxButton*>(p_child) != nullptr) {
                 EXPECT_TRUE(rc_work.Contains(p_child->GetScreenRect())) << "the sheet's button " << Describe(*p_child);
                 EXPECT_TRUE(ClientOnScreen(sheet).Contains(p_child->GetScreenRect()))
                     << "the sheet's button " << Describe(*p_child) << " at y " << p_child->GetScreenRect().y << ", "
@@ -175,7 +175,7 @@ TEST_P(SheetsAfterPreviewWxTest, TheSheetsButtonsStayInsideItsWindow)
         ASSERT_NO_FATAL_FAILURE(MakeActive(sheet));
         const auto f_outside = [&sheet]() -> wxWindow* {
             for (wxWindow* p_child : sheet.GetChildren()) {
-                if (p_child->IsShown() && wxDynamicCast(p_child, wxButton) != nullptr
+                if (p_child->IsShown() && dynamic_cast<wxButton*>(p_child) != nullptr
                     && !ClientOnScreen(sheet).Contains(p_child->GetScreenRect()))
                     return p_child;
             }

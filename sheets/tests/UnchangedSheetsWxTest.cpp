@@ -768,7 +768,7 @@ TEST_F(UnchangedSheetsWxTest, AddingAnItemTakesExactlyTheKeysOfWhatItAdds)
             if (p_first != nullptr) {
                 TypeInLoop(sheet.GetDetailsPage(), IDC_PART_FIRST_NAME, p_first);
                 TypeInLoop(sheet.GetDetailsPage(), IDC_PART_LAST_NAME, "Newman");
-                auto* p_role_box = wxDynamicCast(sheet.GetDetailsPage().FindWindow(IDC_PART_ROLE), wxComboBox);
+                auto* p_role_box = dynamic_cast<wxComboBox*>(sheet.GetDetailsPage().FindWindow(IDC_PART_ROLE));
                 ASSERT_NE(p_role_box, nullptr);
                 p_role_box->SetValue(wxString::FromUTF8(p_role));
                 // Every page looked at once the sheet holds a name.
@@ -967,7 +967,7 @@ AppliedLook ApplyThenCancel(const std::function<void(Sheet&)>& f_edit,
 
 std::string BoxText(wxWindow& page, int i_id)
 {
-    auto* p_box = wxDynamicCast(page.FindWindow(i_id), wxTextCtrl);
+    auto* p_box = dynamic_cast<wxTextCtrl*>(page.FindWindow(i_id));
     return p_box != nullptr ? std::string(p_box->GetValue().utf8_str()) : std::string("?");
 }
 

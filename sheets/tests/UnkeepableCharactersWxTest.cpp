@@ -50,7 +50,7 @@ using UnkeepableCharactersWxTest = SchoolProgramTest;
 // the window.
 bool HasTheKeyboard(wxWindow* p_window)
 {
-    auto* p_top = p_window != nullptr ? wxDynamicCast(wxGetTopLevelParent(p_window), wxTopLevelWindow) : nullptr;
+    auto* p_top = p_window != nullptr ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(p_window)) : nullptr;
     return p_top != nullptr && p_top->IsActive() && wxWindow::FindFocus() == p_window;
 }
 
@@ -62,7 +62,7 @@ void RefuseInCell(ShownBoxes& boxes, ZelEditListCtrl& list, int i_row, int i_col
 {
     const std::string s_cell = list.GetItemText(i_row, i_col);
     ASSERT_NO_FATAL_FAILURE(OpenEditor(list, i_row, i_col));
-    auto* p_edit = wxDynamicCast(list.GetEditor(), wxTextCtrl);
+    auto* p_edit = dynamic_cast<wxTextCtrl*>(list.GetEditor());
     ASSERT_NE(p_edit, nullptr);
     const wxString s_before = p_edit->GetValue();
     const auto f_goesOn = [&](std::size_t n_messages) {
@@ -101,7 +101,7 @@ void RefuseInNumberCell(ShownBoxes& boxes, xinput::BellWatch& bells, ZelEditList
 {
     const std::string s_cell = list.GetItemText(i_row, i_col);
     ASSERT_NO_FATAL_FAILURE(OpenEditor(list, i_row, i_col));
-    auto* p_edit = wxDynamicCast(list.GetEditor(), wxTextCtrl);
+    auto* p_edit = dynamic_cast<wxTextCtrl*>(list.GetEditor());
     ASSERT_NE(p_edit, nullptr);
     const wxString s_before = p_edit->GetValue();
     const std::size_t n_messages = boxes.vTexts.size();

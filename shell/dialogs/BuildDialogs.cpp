@@ -445,7 +445,7 @@ void WxBuildWindowPort::EnableMainWindow(BOOL b_activate)
     p_main->Enable();
     // A click made where the progress window was, as it went, is not the
     // main window's even now.
-    if (auto* p_top = wxDynamicCast(p_main, wxTopLevelWindow))
+    if (auto* p_top = dynamic_cast<wxTopLevelWindow*>(p_main))
         WxBeneathTakesInputAgain(*p_top);
     if (b_activate) {
         p_main->Raise();

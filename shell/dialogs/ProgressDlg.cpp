@@ -179,7 +179,7 @@ void TTProgressDlg::EnableButtons(bool b_stop, bool b_cancel)
             return p_button == pStop ? b_stop : p_button == pCancel ? b_cancel : p_button->IsThisEnabled();
         };
         for (wxWindow* p_child : GetChildren()) {
-            auto* p_button = wxDynamicCast(p_child, wxButton);
+            auto* p_button = dynamic_cast<wxButton*>(p_child);
             if (p_button == nullptr || p_button == p_focus || !p_button->IsShown() || !enabled_after(p_button))
                 continue;
             p_button->SetFocus();

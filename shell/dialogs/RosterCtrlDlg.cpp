@@ -265,7 +265,7 @@ void RosterCtrlDlg::Apply()
         if (it_applied != Applied.end() && it_applied->second == s_text)
             continue;
         Applied[u_id] = s_text;
-        if (auto* p_static = wxDynamicCast(p_ctrl, wxStaticText)) {
+        if (auto* p_static = dynamic_cast<wxStaticText*>(p_ctrl)) {
             // Names may hold an ampersand: static texts show it as it is.
             p_static->SetLabelText(ToWx(s_text));
             if (u_id == P::IDC_MESSAGE)
@@ -340,7 +340,7 @@ void RosterCtrlDlg::FitHeight()
 
 void RosterCtrlDlg::FreezeFrame()
 {
-    auto* p_frame = wxDynamicCast(GetParent() != nullptr ? wxGetTopLevelParent(GetParent()) : nullptr, wxTopLevelWindow);
+    auto* p_frame = dynamic_cast<wxTopLevelWindow*>(GetParent() != nullptr ? wxGetTopLevelParent(GetParent()) : nullptr);
     if (p_frame != nullptr && !pStill)
         pStill = std::make_unique<WxStillWindow>(*p_frame);
 }
@@ -363,7 +363,7 @@ void WxRosterDialogPort::Run(EventDoc& doc)
     // The keys typed as the dialog ended (a second Enter on its OK, one
     // meant for its message) were the dialog's: none reaches the main
     // window's pane.
-    if (auto* p_main = wxDynamicCast(TopWindow(), wxTopLevelWindow))
+    if (auto* p_main = dynamic_cast<wxTopLevelWindow*>(TopWindow()))
         WxBeneathTakesInputAgain(*p_main);
     // With the dialog gone, for the roster driver to report.
     if (p_failure)

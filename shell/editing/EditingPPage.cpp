@@ -152,7 +152,7 @@ wxToolBar* ExPropertyPage::AddToolBar(int i_ownerId, wxWindow* p_place, UINT u_f
     p_bar->SetToolBitmapSize(wxSize(nPageToolWidth, nPageToolHeight));
     // Flat: the bar takes the background the page shows, which inside a
     // notebook is the desktop's window colour rather than the panel's own.
-    p_bar->SetBackgroundColour(wxDynamicCast(GetParent(), wxNotebook) != nullptr
+    p_bar->SetBackgroundColour(dynamic_cast<wxNotebook*>(GetParent()) != nullptr
                                    ? wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)
                                    : GetBackgroundColour());
     for (const PageToolDef* p_tool : PageToolsForFlags(u_flags)) {
@@ -278,7 +278,7 @@ bool EditingPPage::OnInitDialog()
 {
     ExPropertyPage::OnInitDialog();
     if (wxWindow* p_description = FindWindow(IDC_PAGE_DESCRIPTION)) {
-        if (auto* p_text = wxDynamicCast(p_description, wxTextCtrl))
+        if (auto* p_text = dynamic_cast<wxTextCtrl*>(p_description))
             p_text->ChangeValue(ToWx(sDescription));
         else
             p_description->SetLabel(ToWx(sDescription));

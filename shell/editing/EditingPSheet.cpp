@@ -33,7 +33,7 @@ wxWindow* DirectChild(wxWindow& parent, int i_id)
 int TabStripWidth(wxBookCtrlBase& book)
 {
 #ifdef __WXGTK__
-    if (wxDynamicCast(&book, wxNotebook) == nullptr || book.GetHandle() == nullptr)
+    if (dynamic_cast<wxNotebook*>(&book) == nullptr || book.GetHandle() == nullptr)
         return 0;
     using GetScrollableFn = int (*)(void*);
     using SetScrollableFn = void (*)(void*, int);
@@ -175,7 +175,7 @@ bool EditingPSheet::OnInitDialog()
     // Return presses the default button, as in any dialog: Next on a walk
     // that offers it, else OK.
     if (pNext == nullptr) {
-        if (auto* p_ok = wxDynamicCast(DirectChild(*this, wxID_OK), wxButton); p_ok != nullptr && p_ok->IsShown())
+        if (auto* p_ok = dynamic_cast<wxButton*>(DirectChild(*this, wxID_OK)); p_ok != nullptr && p_ok->IsShown())
             p_ok->SetDefault();
     }
     return true;
@@ -273,7 +273,7 @@ void EditingPSheet::ShowRefusedField(wxWindow* p_page, int i_controlId)
     if (p_control == nullptr)
         return;
     p_control->SetFocus();
-    if (auto* p_text = wxDynamicCast(p_control, wxTextCtrl))
+    if (auto* p_text = dynamic_cast<wxTextCtrl*>(p_control))
         p_text->SelectAll();
 }
 

@@ -58,7 +58,7 @@ constexpr const char* kReadyText = "Ready";
 // bar.
 std::optional<std::string> ShownMessage()
 {
-    auto* p_frame = wxTheApp != nullptr ? wxDynamicCast(wxTheApp->GetTopWindow(), wxFrame) : nullptr;
+    auto* p_frame = wxTheApp != nullptr ? dynamic_cast<wxFrame*>(wxTheApp->GetTopWindow()) : nullptr;
     const wxStatusBar* p_bar = p_frame != nullptr ? p_frame->GetStatusBar() : nullptr;
     if (p_bar == nullptr)
         return std::nullopt;

@@ -200,8 +200,8 @@ TEST_F(BuildCommandWxTest, TheOptionsComeBeforeTheMapAndWhatTheUserSetsThereReac
     WhenShown<BuildOptionsDlg>([&](BuildOptionsDlg& dlg) {
         s_message_at_options = Message();
         n_maps_at_options = TTMap::GetMapsMade();
-        auto* p_travel = wxDynamicCast(dlg.FindWindow(WxId(IDC_BUILD_ALLOW_TRAVEL)), wxCheckBox);
-        auto* p_fill = wxDynamicCast(dlg.FindWindow(WxId(IDC_BUILD_FILL)), wxCheckBox);
+        auto* p_travel = dynamic_cast<wxCheckBox*>(dlg.FindWindow(WxId(IDC_BUILD_ALLOW_TRAVEL)));
+        auto* p_fill = dynamic_cast<wxCheckBox*>(dlg.FindWindow(WxId(IDC_BUILD_FILL)));
         ASSERT_NE(p_travel, nullptr);
         ASSERT_NE(p_fill, nullptr);
         for (auto [p_box, u_id] : {std::pair{p_travel, IDC_BUILD_ALLOW_TRAVEL}, std::pair{p_fill, IDC_BUILD_FILL}}) {
@@ -247,7 +247,7 @@ TEST_F(BuildCommandWxTest, CancelInTheOptionsMakesNoMapAndLeavesTheEventAlone)
     const testbytes::Bytes a_before = Saved();
     ASSERT_FALSE(Doc().IsModified());
     WhenShown<BuildOptionsDlg>([&](BuildOptionsDlg& dlg) {
-        auto* p_fill = wxDynamicCast(dlg.FindWindow(WxId(IDC_BUILD_FILL)), wxCheckBox);
+        auto* p_fill = dynamic_cast<wxCheckBox*>(dlg.FindWindow(WxId(IDC_BUILD_FILL)));
         ASSERT_NE(p_fill, nullptr);
         p_fill->SetValue(true);
         PressInLoop(dlg, wxID_CANCEL);

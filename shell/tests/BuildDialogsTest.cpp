@@ -50,7 +50,7 @@ const auto* pEnvironment = ::testing::AddGlobalTestEnvironment(new BuildDialogsE
 template <class T>
 T* Control(wxWindow& dlg, UINT u_id)
 {
-    return wxDynamicCast(dlg.FindWindow(WxId(u_id)), T);
+    return dynamic_cast<T*>(dlg.FindWindow(WxId(u_id)));
 }
 
 void Click(wxWindow& dlg, int i_id)
@@ -151,7 +151,7 @@ TEST(BuildOptionsDlg, ThePortStoresTheOptionsOnOkAndNothingOnCancel)
         BuildOptionsModel model;
         model.bFillTimeslots = FALSE;
         wxTheApp->CallAfter([i_button] {
-            auto* p_dlg = wxDynamicCast(wxWindow::FindWindowById(WxId(IDD_BUILD_OPTIONS)), wxDialog);
+            auto* p_dlg = dynamic_cast<wxDialog*>(wxWindow::FindWindowById(WxId(IDD_BUILD_OPTIONS)));
             ASSERT_NE(p_dlg, nullptr);
             Tick(*p_dlg, IDC_BUILD_FILL, true);
             Click(*p_dlg, i_button);
@@ -343,7 +343,7 @@ TEST(SortTooLongDlg, TheBoxIsReadOnOk)
     WxBuildDialogsPort port;
     SortTooLongModel model;
     wxTheApp->CallAfter([] {
-        auto* p_dlg = wxDynamicCast(wxWindow::FindWindowById(WxId(IDD_SORT_TOO_LONG)), wxDialog);
+        auto* p_dlg = dynamic_cast<wxDialog*>(wxWindow::FindWindowById(WxId(IDD_SORT_TOO_LONG)));
         ASSERT_NE(p_dlg, nullptr);
         EXPECT_FALSE(Control<wxCheckBox>(*p_dlg, IDC_SORT_TOO_LONG_DONT_SHOW)->GetValue());
         ShowAWhile();

@@ -41,7 +41,7 @@ public:
     explicit WhenShown(std::function<void(wxDialog&)> f_act) : fAct(std::move(f_act)) { Start(20); }
     void Notify() override
     {
-        auto* p_dlg = wxDynamicCast(wxWindow::FindWindowById(WxId(CContQuitDlg::IDD)), wxDialog);
+        auto* p_dlg = dynamic_cast<wxDialog*>(wxWindow::FindWindowById(WxId(CContQuitDlg::IDD)));
         if (!p_dlg || !p_dlg->IsShownOnScreen() || bActed)
             return;
         wxWindow* p_focus = wxWindow::FindFocus();
@@ -77,9 +77,9 @@ TEST_F(ContQuitDlgTest, TheLoadersQuestionShowsTheDialogAndEnterQuits)
     bool b_layout = false;
     WhenShown act([&](wxDialog& dlg) {
         EXPECT_EQ(dlg.GetTitle(), "Continue or Quit?");
-        auto* p_text = wxDynamicCast(dlg.FindWindow(WxId(CContQuitDlg::IDC_MESSAGE)), wxStaticText);
-        auto* p_continue = wxDynamicCast(dlg.FindWindow(wxID_OK), wxButton);
-        auto* p_quit = wxDynamicCast(dlg.FindWindow(wxID_CANCEL), wxButton);
+        auto* p_text = dynamic_cast<wxStaticText*>(dlg.FindWindow(WxId(CContQuitDlg::IDC_MESSAGE)));
+        auto* p_continue = dynamic_cast<wxButton*>(dlg.FindWindow(wxID_OK));
+        auto* p_quit = dynamic_cast<wxButton*>(dlg.FindWindow(wxID_CANCEL));
         ASSERT_TRUE(p_text && p_continue && p_quit);
         s_shown = std::string(p_text->GetLabel().utf8_str());
         EXPECT_EQ(p_continue->GetLabel(), "&Continue");

@@ -305,7 +305,7 @@ TEST(EditingPSheet, ClickOnTabAsksThePage)
         sheet.SetItemPosition(0, 1);
         RunModal(sheet, [b_stay](TestSheet& s) {
             s.pMembers->bStay = b_stay;
-            wxNotebook* p_book = wxDynamicCast(s.GetBookCtrl(), wxNotebook);
+            wxNotebook* p_book = dynamic_cast<wxNotebook*>(s.GetBookCtrl());
             ASSERT_NE(p_book, nullptr);
             ClickSecondTab(*p_book);
             EXPECT_EQ(p_book->GetSelection(), b_stay ? 0 : 1);

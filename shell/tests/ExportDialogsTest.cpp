@@ -167,11 +167,11 @@ TEST(ExportSaveDialog, MemberNamesShowAndHideTheirOptions)
         }
         return nullptr;
     };
-    auto* p_members = wxDynamicCast(find("Include &member names"), wxCheckBox);
+    auto* p_members = dynamic_cast<wxCheckBox*>(find("Include &member names"));
     wxWindow* p_role = find("Include &role");
-    auto* p_participant = wxDynamicCast(find("By &participant"), wxRadioButton);
+    auto* p_participant = dynamic_cast<wxRadioButton*>(find("By &participant"));
     ASSERT_TRUE(p_members && p_role && p_participant);
-    EXPECT_TRUE(wxDynamicCast(find("By &day"), wxRadioButton)->GetValue());
+    EXPECT_TRUE(dynamic_cast<wxRadioButton*>(find("By &day"))->GetValue());
     EXPECT_FALSE(p_role->IsShown());
 
     p_members->SetValue(true);
@@ -212,8 +212,8 @@ TEST(ImportWebDlg, NoKindAllowedDisablesEverything)
     EXPECT_FALSE(IsEnabled(dlg, WxId(IDC_WEB_GROUPS)));
     EXPECT_FALSE(IsEnabled(dlg, WxId(IDC_WEB_PARTICIPANTS)));
     EXPECT_FALSE(IsEnabled(dlg, wxID_OK));
-    EXPECT_EQ(wxDynamicCast(dlg.FindWindow(WxId(IDC_WEB_SITE)), wxComboBox)->GetValue(), "example.org");
-    EXPECT_EQ(wxDynamicCast(dlg.FindWindow(WxId(IDC_WEB_SITE)), wxComboBox)->GetCount(), 2u);
+    EXPECT_EQ(dynamic_cast<wxComboBox*>(dlg.FindWindow(WxId(IDC_WEB_SITE)))->GetValue(), "example.org");
+    EXPECT_EQ(dynamic_cast<wxComboBox*>(dlg.FindWindow(WxId(IDC_WEB_SITE)))->GetCount(), 2u);
 }
 
 TEST(ImportWebDlg, BlankSiteAndEmptyFileAreRefusedThenOKTakesTheChoice)
@@ -224,9 +224,9 @@ TEST(ImportWebDlg, BlankSiteAndEmptyFileAreRefusedThenOKTakesTheChoice)
     request.iKind = 0; // not allowed: the first allowed kind is shown
     request.vAllowedKinds = {1};
     ImportWebDlg dlg(nullptr, request);
-    auto* p_site = wxDynamicCast(dlg.FindWindow(WxId(IDC_WEB_SITE)), wxComboBox);
-    auto* p_file = wxDynamicCast(dlg.FindWindow(WxId(IDC_WEB_FILE)), wxComboBox);
-    EXPECT_TRUE(wxDynamicCast(dlg.FindWindow(WxId(IDC_WEB_PARTICIPANTS)), wxRadioButton)->GetValue());
+    auto* p_site = dynamic_cast<wxComboBox*>(dlg.FindWindow(WxId(IDC_WEB_SITE)));
+    auto* p_file = dynamic_cast<wxComboBox*>(dlg.FindWindow(WxId(IDC_WEB_FILE)));
+    EXPECT_TRUE(dynamic_cast<wxRadioButton*>(dlg.FindWindow(WxId(IDC_WEB_PARTICIPANTS)))->GetValue());
     EXPECT_FALSE(IsEnabled(dlg, WxId(IDC_WEB_GROUPS)));
     EXPECT_TRUE(IsEnabled(dlg, wxID_OK));
 
@@ -429,9 +429,9 @@ TEST(FetchWebFileDlg, FetchedTextGoesToTheChosenView)
     wxTheApp->CallAfter([&server] {
         for (wxWindow* p_window : wxTopLevelWindows) {
             if (auto* p_dialog = dynamic_cast<ImportWebDlg*>(p_window)) {
-                wxDynamicCast(p_dialog->FindWindow(WxId(WebImportRules::IDC_WEB_SITE)), wxComboBox)
+                dynamic_cast<wxComboBox*>(p_dialog->FindWindow(WxId(WebImportRules::IDC_WEB_SITE)))
                     ->SetValue(server.Site() + "/");
-                wxDynamicCast(p_dialog->FindWindow(WxId(WebImportRules::IDC_WEB_FILE)), wxComboBox)->SetValue("people.txt");
+                dynamic_cast<wxComboBox*>(p_dialog->FindWindow(WxId(WebImportRules::IDC_WEB_FILE)))->SetValue("people.txt");
                 Press(*p_dialog, wxID_OK);
             }
         }

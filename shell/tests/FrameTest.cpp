@@ -694,7 +694,7 @@ TEST_F(FrameTest, CommandsOfAPaneReachItsViewWhichBecomesTheActiveView)
     EXPECT_EQ(Frame().GetPaneView(0, 1), &participants);
     EXPECT_EQ(Frame().GetPaneView(1, 1), &timetable);
     EXPECT_EQ(Frame().GetActiveView(), &venues);
-    auto* p_columns = wxDynamicCast(Frame().GetPane(0, 0)->GetParent()->GetParent(), wxSplitterWindow);
+    auto* p_columns = dynamic_cast<wxSplitterWindow*>(Frame().GetPane(0, 0)->GetParent()->GetParent());
     ASSERT_NE(p_columns, nullptr);
     EXPECT_EQ(p_columns->GetSashPosition(), 120 + 80 + 60 + 3 * 20);
     EXPECT_EQ(GetViewsPort().FindView("GroupView", FALSE), &groups);
@@ -773,7 +773,7 @@ public:
     void Notify() override
     {
         for (wxWindow* p_window : wxTopLevelWindows) {
-            auto* p_dialog = wxDynamicCast(p_window, wxDialog);
+            auto* p_dialog = dynamic_cast<wxDialog*>(p_window);
             if (p_dialog == nullptr || !p_dialog->IsModal())
                 continue;
             if (vShown.empty() || vShown.back() != p_dialog->GetId() || pLast != p_dialog) {

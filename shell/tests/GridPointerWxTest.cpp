@@ -785,10 +785,10 @@ void CoursesEvent(testevent::EventBuilder& event)
 wxString ShownTip(wxWindow& grid)
 {
     for (wxWindow* p_child : grid.GetChildren()) {
-        if (wxDynamicCast(p_child, wxPopupWindow) == nullptr || !p_child->IsShown())
+        if (dynamic_cast<wxPopupWindow*>(p_child) == nullptr || !p_child->IsShown())
             continue;
         for (wxWindow* p_text : p_child->GetChildren())
-            if (auto* p_label = wxDynamicCast(p_text, wxStaticText))
+            if (auto* p_label = dynamic_cast<wxStaticText*>(p_text))
                 return p_label->GetLabel();
     }
     return {};

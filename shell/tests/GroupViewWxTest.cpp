@@ -233,7 +233,7 @@ TEST_F(GroupViewWxTest, SortsAddsChangesAndAppliesPreferences)
                            tool.SetEventObject(def.pToolBar);
                    styles.GetEventHandler()->ProcessEvent(tool);
                    ASSERT_TRUE(list.IsEditing());
-                   auto* p_editor = wxDynamicCast(list.GetEditor(), wxTextCtrl);
+                   auto* p_editor = dynamic_cast<wxTextCtrl*>(list.GetEditor());
                    ASSERT_NE(p_editor, nullptr);
                    p_editor->SetValue("Blues");
                    EXPECT_TRUE(list.EndEdit());
@@ -415,7 +415,7 @@ TEST_F(GroupViewWxTest, ACancelledLargeImportLeavesTheEventAsItWas)
         b_progress = true;
         b_wizardShown = b_wizard;
         b_mainEnabled = Frame().IsEnabled();
-        if (auto* p_bar = wxDynamicCast(p_progress->FindWindow(ZelGeneralProgress::IDC_ZEL_PROGRESS_BAR), wxGauge))
+        if (auto* p_bar = dynamic_cast<wxGauge*>(p_progress->FindWindow(ZelGeneralProgress::IDC_ZEL_PROGRESS_BAR)))
             i_bar = p_bar->GetValue();
         ShowPaneAWhile();
         timer.Stop();

@@ -102,7 +102,7 @@ TEST(ImportBreakKeysWx, TheBreaksByKeysCutTheImportedFields)
         auto* p_step = dynamic_cast<ZelImportStep1*>(wizard.GetActivePage());
         ASSERT_NE(p_step, nullptr);
         ZelImportPreview& preview = p_step->GetPreview();
-        b_fixed = wxDynamicCast(wizard.FindWindow(WxId(ZelImportStep1::IDC_FIXED)), wxRadioButton)->GetValue();
+        b_fixed = dynamic_cast<wxRadioButton*>(wizard.FindWindow(WxId(ZelImportStep1::IDC_FIXED)))->GetValue();
         v_guess = preview.GetBreaks();
         EXPECT_GT(ExpectEveryTextWhole(*p_step, "step 1 at the desktop's text size"), 0);
         ShowForALook();

@@ -278,7 +278,7 @@ TEST(ImportFileKindsWx, AFixedWidthFileOpensOnFixedWidthWithItsBreaks)
         ASSERT_NE(p_step, nullptr);
         if (wxWindow* p_result = wizard.FindWindow(WxId(ZelImportStep1::IDC_RESULT)))
             s_guess = p_result->GetLabel();
-        b_fixed = wxDynamicCast(wizard.FindWindow(WxId(ZelImportStep1::IDC_FIXED)), wxRadioButton)->GetValue();
+        b_fixed = dynamic_cast<wxRadioButton*>(wizard.FindWindow(WxId(ZelImportStep1::IDC_FIXED)))->GetValue();
         v_breaks = p_step->GetPreview().GetBreaks();
         s_tabLine = p_step->GetPreview().GetLineText(2);
         ShowForALook();

@@ -47,6 +47,8 @@ private:
 // so is the memory they took, handed back to the system.
 TEST(ImportMemory, ACancelledImportHandsBackTheMemoryItsRecordsTook)
 {
+    if (!kResidentSizeFollowsFrees)
+        GTEST_SKIP() << "the resident size does not follow frees under AddressSanitizer";
     class CancelAtPump : public IZelImportProgressPort {
     public:
         CancelAtPump() { pPrevious = ZelSetImportProgressPort(this); }

@@ -583,11 +583,11 @@ TEST(SelectColumnsDlg, ColumnsMoveByTheButtonsAndOKGivesThemBack)
     data.sItems = "venues";
     SelectColumnsDlg dlg(nullptr, data);
     using M = SelectColumnsModel;
-    auto* p_ok = wxDynamicCast(dlg.FindWindow(wxID_OK), wxButton);
+    auto* p_ok = dynamic_cast<wxButton*>(dlg.FindWindow(wxID_OK));
     ASSERT_NE(p_ok, nullptr);
     EXPECT_FALSE(p_ok->IsEnabled());
-    EXPECT_FALSE(wxDynamicCast(dlg.FindWindow(WxId(M::IDC_ROWS_SELECTED)), wxRadioButton)->IsEnabled());
-    EXPECT_TRUE(wxDynamicCast(dlg.FindWindow(WxId(M::IDC_ROWS_ALL)), wxRadioButton)->GetValue());
+    EXPECT_FALSE(dynamic_cast<wxRadioButton*>(dlg.FindWindow(WxId(M::IDC_ROWS_SELECTED)))->IsEnabled());
+    EXPECT_TRUE(dynamic_cast<wxRadioButton*>(dlg.FindWindow(WxId(M::IDC_ROWS_ALL)))->GetValue());
 
     wxTheApp->CallAfter([&dlg] {
         auto* p_available = dynamic_cast<ZelListCtrl*>(dlg.FindWindow(WxId(M::IDC_AVAILABLE)));
@@ -603,7 +603,7 @@ TEST(SelectColumnsDlg, ColumnsMoveByTheButtonsAndOKGivesThemBack)
             p_button->GetEventHandler()->ProcessEvent(click);
         };
         press(WxId(M::IDC_MOVE_RIGHT));
-        wxDynamicCast(dlg.FindWindow(WxId(M::IDC_LANDSCAPE)), wxRadioButton)->SetValue(true);
+        dynamic_cast<wxRadioButton*>(dlg.FindWindow(WxId(M::IDC_LANDSCAPE)))->SetValue(true);
         ShowAWhile("column chooser");
         press(wxID_OK);
     });

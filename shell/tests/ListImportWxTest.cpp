@@ -68,7 +68,7 @@ TEST(ListImportWx, ASmallTextFileThroughTheWizard)
         ASSERT_NE(p_page, nullptr);
         const wxStaticText* p_told = nullptr;
         for (wxWindow* p_child : p_page->GetChildren())
-            if (auto* p_text = wxDynamicCast(p_child, wxStaticText); p_text != nullptr && p_text->IsShown())
+            if (auto* p_text = dynamic_cast<wxStaticText*>(p_child); p_text != nullptr && p_text->IsShown())
                 p_told = p_text;
         ASSERT_NE(p_told, nullptr) << "the page tells what to do";
         wxString s_told = p_told->GetLabelText();
@@ -442,7 +442,7 @@ TEST(ListImportWx, CancelOfALargeImportLeavesTheEventAsItWas)
         seen.sTitle = progress.GetTitle();
         if (auto* p_text = progress.FindWindow(ZelGeneralProgress::IDC_ZEL_PROGRESS_TEXT))
             seen.sStatus = p_text->GetLabel();
-        if (auto* p_bar = wxDynamicCast(progress.FindWindow(ZelGeneralProgress::IDC_ZEL_PROGRESS_BAR), wxGauge))
+        if (auto* p_bar = dynamic_cast<wxGauge*>(progress.FindWindow(ZelGeneralProgress::IDC_ZEL_PROGRESS_BAR)))
             seen.iBar = p_bar->GetValue();
         PressInLoop(progress, wxID_CANCEL);
     });

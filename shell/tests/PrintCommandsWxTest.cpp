@@ -108,7 +108,7 @@ public:
     void Notify() override
     {
         for (wxWindow* p_window : wxTopLevelWindows) {
-            auto* p_dialog = wxDynamicCast(p_window, wxDialog);
+            auto* p_dialog = dynamic_cast<wxDialog*>(p_window);
             if (p_dialog == nullptr || !p_dialog->IsShown() || !p_dialog->IsModal())
                 continue;
             if (dynamic_cast<PrintTTOptionsDlg*>(p_dialog) != nullptr) {
@@ -302,13 +302,13 @@ public:
 
     int FilterEvent(wxEvent& event) override
     {
-        auto* p_window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        auto* p_window = dynamic_cast<wxWindow*>(event.GetEventObject());
         wxWindow* p_top = p_window != nullptr ? wxGetTopLevelParent(p_window) : nullptr;
         if (p_top == nullptr || p_top->GetId() != WxId(164) || p_top->IsBeingDeleted())
             return Event_Skip;
-        if (auto* p_text = wxDynamicCast(p_top->FindWindow(WxId(IDC_PROGRESS_DESCRIPTION)), wxStaticText))
+        if (auto* p_text = dynamic_cast<wxStaticText*>(p_top->FindWindow(WxId(IDC_PROGRESS_DESCRIPTION))))
             sLastStage = std::string(p_text->GetLabel().utf8_str());
-        if (auto* p_bar = wxDynamicCast(p_top->FindWindow(WxId(IDC_PROGRESS_STEP_BAR)), wxGauge)) {
+        if (auto* p_bar = dynamic_cast<wxGauge*>(p_top->FindWindow(WxId(IDC_PROGRESS_STEP_BAR)))) {
             iLastStep = p_bar->GetValue();
             iStepRange = p_bar->GetRange();
         }

@@ -47,19 +47,19 @@ protected:
 
     TTBuildProgressDlg* Dialog() const
     {
-        return wxDynamicCast(wxWindow::FindWindowById(WxId(IDD_BUILD_PROGRESS)), TTBuildProgressDlg);
+        return dynamic_cast<TTBuildProgressDlg*>(wxWindow::FindWindowById(WxId(IDD_BUILD_PROGRESS)));
     }
     template <class T>
     T* Control(UINT u_id) const
     {
-        return wxDynamicCast(Dialog()->FindWindow(WxId(u_id)), T);
+        return dynamic_cast<T*>(Dialog()->FindWindow(WxId(u_id)));
     }
     std::string Text(UINT u_id) const { return Control<wxStaticText>(u_id)->GetLabelText().ToStdString(); }
 
     // A click on the button, as the user makes it.
     void Click(int i_id)
     {
-        auto* p_button = wxDynamicCast(Dialog()->FindWindow(i_id), wxButton);
+        auto* p_button = dynamic_cast<wxButton*>(Dialog()->FindWindow(i_id));
         ASSERT_NE(p_button, nullptr);
         ASSERT_TRUE(p_button->IsEnabled());
         wxCommandEvent click(wxEVT_BUTTON, i_id);
@@ -360,9 +360,9 @@ TEST(ProgressDlg, TheGeneralDialogWithoutTheStepPartShowsTheStageTextInTheOveral
     EXPECT_FALSE(p_dlg->FindWindow(WxId(IDC_PROGRESS_DESCRIPTION))->IsShown());
     p_dlg->SetNumStages(4);
     p_dlg->SetStage(0, "Formatting report (font sizing)", 3, TRUE);
-    EXPECT_EQ(wxDynamicCast(p_dlg->FindWindow(WxId(IDC_PROGRESS_OVERALL)), wxStaticText)->GetLabelText(),
+    EXPECT_EQ(dynamic_cast<wxStaticText*>(p_dlg->FindWindow(WxId(IDC_PROGRESS_OVERALL)))->GetLabelText(),
               "Formatting report (font sizing)");
-    EXPECT_EQ(wxDynamicCast(p_dlg->FindWindow(WxId(IDC_PROGRESS_STAGE_BAR)), wxGauge)->GetValue(), 1);
+    EXPECT_EQ(dynamic_cast<wxGauge*>(p_dlg->FindWindow(WxId(IDC_PROGRESS_STAGE_BAR)))->GetValue(), 1);
     p_dlg->Detach();
     p_dlg->Destroy();
 }

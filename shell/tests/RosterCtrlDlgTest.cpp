@@ -100,7 +100,7 @@ std::string Label(wxWindow& dlg, UINT u_id)
     wxWindow* p_ctrl = Ctrl(dlg, u_id);
     if (p_ctrl == nullptr)
         return "(none)";
-    if (auto* p_static = wxDynamicCast(p_ctrl, wxStaticText))
+    if (auto* p_static = dynamic_cast<wxStaticText*>(p_ctrl))
         return std::string(p_static->GetLabelText().utf8_str());
     return std::string(p_ctrl->GetLabel().utf8_str());
 }
@@ -217,7 +217,7 @@ TEST(RosterCtrlDlg, ARunOverAGeneratedEventAndItsErrorReport)
         EXPECT_EQ(Label(dlg, P::IDC_CANCEL), "Cancel");
         EXPECT_EQ(Label(dlg, P::IDC_VIEW_ERRORS), "&View errors");
         EXPECT_TRUE(Enabled(dlg, P::IDC_ROSTER));
-        auto* p_bar = wxDynamicCast(Ctrl(dlg, ZelGeneralProgress::IDC_ZEL_PROGRESS_BAR), wxGauge);
+        auto* p_bar = dynamic_cast<wxGauge*>(Ctrl(dlg, ZelGeneralProgress::IDC_ZEL_PROGRESS_BAR));
         ASSERT_NE(p_bar, nullptr);
         EXPECT_EQ(p_bar->GetValue(), p_bar->GetRange());
         ExpectNoBlankBand(dlg, "after the run");
@@ -441,7 +441,7 @@ TEST(RosterCtrlDlg, StopEndsALongRunAndTheDialogStaysIdle)
         p_pane->Update();
         for (int i = 0; i < 20; ++i)
             Pump();
-        auto* p_bar = wxDynamicCast(Ctrl(dlg, ZelGeneralProgress::IDC_ZEL_PROGRESS_BAR), wxGauge);
+        auto* p_bar = dynamic_cast<wxGauge*>(Ctrl(dlg, ZelGeneralProgress::IDC_ZEL_PROGRESS_BAR));
         ASSERT_NE(p_bar, nullptr);
         ASSERT_TRUE(WaitFor([&] { return p_bar->GetValue() > 0; }));
         ExpectNoBlankBand(dlg, "during a run");

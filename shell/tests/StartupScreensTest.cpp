@@ -95,7 +95,7 @@ T* Control(wxWindow& dlg, int i_id)
 
 wxDialog* FindDialog(int i_id)
 {
-    return wxDynamicCast(wxWindow::FindWindowById(WxId(i_id)), wxDialog);
+    return dynamic_cast<wxDialog*>(wxWindow::FindWindowById(WxId(i_id)));
 }
 
 // Once the dialog i_id is up and modal (it runs its own loop), f_drive

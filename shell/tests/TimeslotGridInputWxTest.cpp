@@ -596,7 +596,7 @@ TEST_F(TimeslotGridInputWxTest, TabLeavesTheDayGridInOnePressForTheNextPaneAndSh
 
     // The first cell clicked, or the last one reached from it by the
     // arrows, which move from cell to cell inside the grid.
-    const auto f_onto = [&](const SlotPos& cell) {
+    const auto f_onto = [&, &grid = grid, &core = core, &first = first, &last = last](const SlotPos& cell) {
         // The first cell in view again for the click.
         core.OnVScroll(SB_TOP, 0);
         core.OnHScroll(SB_TOP, 0);
@@ -695,10 +695,10 @@ TEST_F(TimeslotGridInputWxTest, TheDayGridsHeadingsAndTimeColumnStayWhileTheArro
 wxString ShownTip(wxWindow& grid)
 {
     for (wxWindow* p_child : grid.GetChildren()) {
-        if (wxDynamicCast(p_child, wxPopupWindow) == nullptr || !p_child->IsShown())
+        if (dynamic_cast<wxPopupWindow*>(p_child) == nullptr || !p_child->IsShown())
             continue;
         for (wxWindow* p_text : p_child->GetChildren())
-            if (auto* p_label = wxDynamicCast(p_text, wxStaticText))
+            if (auto* p_label = dynamic_cast<wxStaticText*>(p_text))
                 return p_label->GetLabel();
     }
     return {};

@@ -91,7 +91,7 @@ TEST_F(WindowStackingTest, TheMinimumsReportComesAboveTheProgressWindowWithTheFo
             << "on top: " << TopmostToolkitWindow() << ", report: " << ToolkitWindowOf(dlg)
             << ", progress: " << ToolkitWindowOf(*p_progress);
         ShowAWhile("minimums");
-        wxDynamicCast(dlg.FindWindow(WxId(IDC_FAILED_MIN_MAKE_CHANGES)), wxRadioButton)->SetValue(true);
+        dynamic_cast<wxRadioButton*>(dlg.FindWindow(WxId(IDC_FAILED_MIN_MAKE_CHANGES)))->SetValue(true);
         PressInLoop(dlg, wxID_OK);
     });
     Frame().RunCommand(EventDoc::ID_BUILD_TIMETABLE);
@@ -169,7 +169,7 @@ TEST_F(WindowStackingTest, ABuildThatEndsWellSaysSoInTheMessageBarWithTheMainWin
     Frame().GetStatusBar()->SetStatusText("Ready", 0);
     AskOfFirstGroup(5000, 5000);
     WhenShown<FailedMinimums>([](FailedMinimums& dlg) {
-        wxDynamicCast(dlg.FindWindow(WxId(IDC_FAILED_MIN_MAKE_CHANGES)), wxRadioButton)->SetValue(true);
+        dynamic_cast<wxRadioButton*>(dlg.FindWindow(WxId(IDC_FAILED_MIN_MAKE_CHANGES)))->SetValue(true);
         PressInLoop(dlg, wxID_OK);
     });
     Frame().RunCommand(EventDoc::ID_BUILD_TIMETABLE);

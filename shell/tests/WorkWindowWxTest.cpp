@@ -1267,7 +1267,7 @@ TEST_F(WorkWindowTest, AtTheRostersEndMessageTheMainWindowAndTheDialogShowTheOut
     const auto counts = [](RosterCtrlDlg& dlg) {
         std::vector<std::string> v;
         for (const UINT u_id : {P::IDC_TO_MINIMUM, P::IDC_ERRORS, P::IDC_TO_MAXIMUM})
-            v.push_back(wxDynamicCast(dlg.FindWindow(WxId(u_id)), wxStaticText)->GetLabelText().ToStdString());
+            v.push_back(dynamic_cast<wxStaticText*>(dlg.FindWindow(WxId(u_id)))->GetLabelText().ToStdString());
         return v;
     };
     RunWithSteps(EventDoc::ID_ROSTER_PARTICIPANTS, [&] {

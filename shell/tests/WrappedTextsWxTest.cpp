@@ -159,7 +159,7 @@ Followed ExpectTextsFollowTheSize(wxDialog& dlg, const wxString& s_text)
     ShowAWhile();
     wxStaticText* p_followed = nullptr;
     for (wxWindow* p_child : dlg.GetChildren()) {
-        if (auto* p_text = wxDynamicCast(p_child, wxStaticText); p_text != nullptr && p_text->GetLabelText() == s_text)
+        if (auto* p_text = dynamic_cast<wxStaticText*>(p_child); p_text != nullptr && p_text->GetLabelText() == s_text)
             p_followed = p_text;
     }
     if (p_followed == nullptr) {
@@ -305,7 +305,7 @@ TEST(WrappedTexts, TheImportWizardsFirstStepShowsItsWholeInstruction)
     bool b_seen = false;
     const auto f_look = [&](ZelImportWizard& shown) {
         ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(shown.GetHandle()) && p_step->IsShownOnScreen(); }));
-        b_fixed = wxDynamicCast(shown.FindWindow(WxId(ZelImportStep1::IDC_FIXED)), wxRadioButton)->GetValue();
+        b_fixed = dynamic_cast<wxRadioButton*>(shown.FindWindow(WxId(ZelImportStep1::IDC_FIXED)))->GetValue();
         EXPECT_GT(ExpectEveryTextWhole(*p_step, Title(shown) + ", as it opens"), 0);
         b_seen = std::any_of(p_step->GetChildren().begin(), p_step->GetChildren().end(), [](wxWindow* p_child) {
             return p_child->IsShownOnScreen() && p_child->GetLabel() == ZelImportStep1::BreakHelp();

@@ -194,7 +194,7 @@ std::string ModalWindows()
 {
     std::string s_windows;
     for (wxWindow* p_window : wxTopLevelWindows) {
-        auto* p_dialog = wxDynamicCast(p_window, wxDialog);
+        auto* p_dialog = dynamic_cast<wxDialog*>(p_window);
         if (p_dialog == nullptr || !p_dialog->IsModal())
             continue;
         s_windows += std::string(s_windows.empty() ? "" : ", ") + wxString(p_dialog->GetClassInfo()->GetClassName()).utf8_string()
@@ -225,7 +225,7 @@ void Watch()
             wxTheApp->CallAfter([s_step] {
                 ADD_FAILURE() << s_step << " ran past its deadline; the modal windows up: " << ModalWindows();
                 for (wxWindow* p_window : wxTopLevelWindows)
-                    if (auto* p_dialog = wxDynamicCast(p_window, wxDialog); p_dialog != nullptr && p_dialog->IsModal())
+                    if (auto* p_dialog = dynamic_cast<wxDialog*>(p_window); p_dialog != nullptr && p_dialog->IsModal())
                         p_dialog->EndModal(wxID_CANCEL);
             });
             continue;
@@ -348,7 +348,7 @@ T* FindShownModal()
 wxDialog* FindModalId(int i_id)
 {
     for (wxWindow* p_window : wxTopLevelWindows) {
-        auto* p = wxDynamicCast(p_window, wxDialog);
+        auto* p = dynamic_cast<wxDialog*>(p_window);
         if (p != nullptr && p->GetId() == WxId(i_id) && p->IsShown() && p->IsModal())
             return p;
     }
@@ -432,7 +432,7 @@ void NewListEntry(ExPropertyPage& page, ZelEditListCtrl& list, const char* p_nam
     page.GetEventHandler()->ProcessEvent(click);
     Pump();
     ASSERT_TRUE(list.IsEditing()) << p_name;
-    auto* p_editor = wxDynamicCast(list.GetEditor(), wxTextCtrl);
+    auto* p_editor = dynamic_cast<wxTextCtrl*>(list.GetEditor());
     ASSERT_NE(p_editor, nullptr);
     p_editor->SetValue(p_name);
     EXPECT_TRUE(list.EndEdit());
@@ -444,7 +444,7 @@ void EditRuleCell(SchedRulesPPage& page, int i_row, int i_col, const std::string
 {
     auto& list = page.GetList();
     list.BeginEdit(i_row, i_col);
-    auto* p_box = wxDynamicCast(list.GetEditor(), wxListBox);
+    auto* p_box = dynamic_cast<wxListBox*>(list.GetEditor());
     ASSERT_NE(p_box, nullptr) << "column " << i_col;
     const int i_entry = s_entry.empty() ? 0 : p_box->FindString(s_entry, true);
     ASSERT_NE(i_entry, wxNOT_FOUND) << s_entry;
@@ -478,7 +478,7 @@ public:
     void Notify() override
     {
         for (wxWindow* p_window : wxTopLevelWindows) {
-            auto* p_dialog = wxDynamicCast(p_window, wxDialog);
+            auto* p_dialog = dynamic_cast<wxDialog*>(p_window);
             if (p_dialog == nullptr || !p_dialog->IsModal() || p_dialog->FindWindow(wxID_OK) == nullptr)
                 continue;
             if (p_dialog != pLast) {
@@ -869,7 +869,7 @@ void RoadTest::RedefineTheDays()
             ASSERT_NE(p_list, nullptr);
             for (const char* p_name : {"Opening", "Closing"}) {
                 Tool(*p_page, ID_PAGE_NEW);
-                auto* p_edit = wxDynamicCast(p_list->GetEditor(), wxTextCtrl);
+                auto* p_edit = dynamic_cast<wxTextCtrl*>(p_list->GetEditor());
                 ASSERT_NE(p_edit, nullptr);
                 p_edit->SetValue(p_name);
                 wxKeyEvent enter(wxEVT_KEY_DOWN);
@@ -1175,7 +1175,7 @@ void RoadTest::RulesAndPreferences()
             EditRuleCell(venues, 0, 2, kVenue);
             EditRuleCell(venues, 0, 3, "Limit participants");
             venues.GetList().BeginEdit(0, 4);
-            auto* p_value = wxDynamicCast(venues.GetList().GetEditor(), wxTextCtrl);
+            auto* p_value = dynamic_cast<wxTextCtrl*>(venues.GetList().GetEditor());
             ASSERT_NE(p_value, nullptr);
             p_value->SetValue("9");
             EXPECT_TRUE(venues.GetList().EndEdit());

@@ -31,7 +31,7 @@ inline char AccessKeyOf(const wxString& s_label)
 inline char ShownAccessKey(const wxWindow& window)
 {
     const wxString s_label = window.GetLabel();
-    if (wxDynamicCast(&window, wxButton) != nullptr && wxIsStockID(window.GetId())
+    if (dynamic_cast<const wxButton*>(&window) != nullptr && wxIsStockID(window.GetId())
         && wxIsStockLabel(window.GetId(), s_label))
         return AccessKeyOf(wxGetStockLabel(window.GetId(), wxSTOCK_WITH_MNEMONIC));
     return AccessKeyOf(s_label);

@@ -78,9 +78,9 @@ inline std::string Describe(const wxWindow* p_window)
 
 inline bool ShowsKey(const wxWindow& window)
 {
-    return wxDynamicCast(&window, wxButton) != nullptr || wxDynamicCast(&window, wxCheckBox) != nullptr
-           || wxDynamicCast(&window, wxRadioButton) != nullptr || wxDynamicCast(&window, wxStaticText) != nullptr
-           || wxDynamicCast(&window, wxStaticBox) != nullptr;
+    return dynamic_cast<const wxButton*>(&window) != nullptr || dynamic_cast<const wxCheckBox*>(&window) != nullptr
+           || dynamic_cast<const wxRadioButton*>(&window) != nullptr || dynamic_cast<const wxStaticText*>(&window) != nullptr
+           || dynamic_cast<const wxStaticBox*>(&window) != nullptr;
 }
 
 // The controls that show an access key in the window and the windows in
@@ -90,7 +90,7 @@ inline std::vector<KeyedControl> KeyedControls(wxWindow& top, bool b_hidden)
 {
     std::vector<KeyedControl> v_keys;
     const std::function<void(wxWindow&)> f_walk = [&](wxWindow& window) {
-        if (auto* p_book = wxDynamicCast(&window, wxBookCtrlBase)) {
+        if (auto* p_book = dynamic_cast<wxBookCtrlBase*>(&window)) {
             if (wxWindow* p_page = p_book->GetCurrentPage())
                 f_walk(*p_page);
             return;
@@ -157,12 +157,12 @@ inline std::vector<wxWindow*> FocusControls(wxWindow& top, bool b_enabledOnly = 
     std::vector<wxWindow*> v_controls;
     const std::function<void(wxWindow&)> f_walk = [&](wxWindow& window) {
         for (wxWindow* p_child : window.GetChildren()) {
-            if (p_child->IsTopLevel() || !p_child->IsShownOnScreen() || wxDynamicCast(p_child, wxStaticText) != nullptr)
+            if (p_child->IsTopLevel() || !p_child->IsShownOnScreen() || dynamic_cast<wxStaticText*>(p_child) != nullptr)
                 continue;
-            const bool b_book = wxDynamicCast(p_child, wxBookCtrlBase) != nullptr;
+            const bool b_book = dynamic_cast<wxBookCtrlBase*>(p_child) != nullptr;
             const bool b_container = !b_book
-                                     && (wxDynamicCast(p_child, wxStaticBox) != nullptr
-                                         || (wxDynamicCast(p_child, wxPanel) != nullptr && HoldsFocusTakers(*p_child)));
+                                     && (dynamic_cast<wxStaticBox*>(p_child) != nullptr
+                                         || (dynamic_cast<wxPanel*>(p_child) != nullptr && HoldsFocusTakers(*p_child)));
             const bool b_control = !b_container && p_child->AcceptsFocusFromKeyboard();
             if (b_control && (!b_enabledOnly || p_child->IsEnabled()))
                 v_controls.push_back(p_child);
@@ -178,7 +178,7 @@ inline std::vector<wxWindow*> FocusControls(wxWindow& top, bool b_enabledOnly = 
 // else the one given.
 inline wxWindow* GroupStop(wxWindow* p_window)
 {
-    auto* p_radio = wxDynamicCast(p_window, wxRadioButton);
+    auto* p_radio = dynamic_cast<wxRadioButton*>(p_window);
     if (p_radio == nullptr)
         return p_window;
     for (wxRadioButton* p = p_radio->GetFirstInGroup(); p != nullptr; p = p->GetNextInGroup())
@@ -197,11 +197,11 @@ inline wxWindow* NamedControl(wxWindow& top, wxWindow& label)
     wxWindow* p_best = nullptr;
     long l_best = 0;
     for (wxWindow* p_control : FocusControls(top, false)) {
-        if (wxDynamicCast(p_control, wxBookCtrlBase) != nullptr)
+        if (dynamic_cast<wxBookCtrlBase*>(p_control) != nullptr)
             continue;
         const wxRect rc = p_control->GetScreenRect();
         long l_distance = -1;
-        if (wxDynamicCast(&label, wxStaticBox) != nullptr) {
+        if (dynamic_cast<wxStaticBox*>(&label) != nullptr) {
             if (rc_label.Contains(rc.GetLeftTop() + wxPoint(rc.width / 2, rc.height / 2)))
                 l_distance = (rc.y - rc_label.y) * 10000L + (rc.x - rc_label.x);
         } else {
@@ -256,10 +256,10 @@ inline wxWindow* StartControl(wxWindow& top, const wxWindow* p_named)
 {
     wxWindow* p_any = nullptr;
     for (wxWindow* p_control : FocusControls(top)) {
-        if (p_control == p_named || wxDynamicCast(p_control, wxButton) != nullptr
-            || wxDynamicCast(p_control, wxBookCtrlBase) != nullptr)
+        if (p_control == p_named || dynamic_cast<wxButton*>(p_control) != nullptr
+            || dynamic_cast<wxBookCtrlBase*>(p_control) != nullptr)
             continue;
-        if (auto* p_text = wxDynamicCast(p_control, wxTextCtrl); p_text != nullptr && p_text->IsEditable())
+        if (auto* p_text = dynamic_cast<wxTextCtrl*>(p_control); p_text != nullptr && p_text->IsEditable())
             return p_control;
         if (p_any == nullptr)
             p_any = p_control;
@@ -275,7 +275,7 @@ inline void PressEachLabelKey(wxWindow& top, wxWindow& area, const std::string& 
     wxUIActionSimulator keys;
     for (const KeyedControl& key : KeyedControls(area, false)) {
         wxWindow& label = *key.pControl;
-        if ((wxDynamicCast(&label, wxStaticText) == nullptr && wxDynamicCast(&label, wxStaticBox) == nullptr)
+        if ((dynamic_cast<wxStaticText*>(&label) == nullptr && dynamic_cast<wxStaticBox*>(&label) == nullptr)
             || !label.IsShownOnScreen() || !label.IsEnabled())
             continue;
         const std::string s_key = s_where + ": Alt+" + key.cKey + " of " + Describe(&label);
@@ -286,7 +286,7 @@ inline void PressEachLabelKey(wxWindow& top, wxWindow& area, const std::string& 
             continue; // the key then goes on to the next control, as Tab would
         // A group box names every control in it; the key goes to one of
         // them (the first in the tab order).
-        const bool b_box = wxDynamicCast(&label, wxStaticBox) != nullptr;
+        const bool b_box = dynamic_cast<wxStaticBox*>(&label) != nullptr;
         const auto f_named = [&]() {
             if (!b_box)
                 return HoldsFocus(p_named);
@@ -300,7 +300,7 @@ inline void PressEachLabelKey(wxWindow& top, wxWindow& area, const std::string& 
         ASSERT_NE(p_start, nullptr);
         p_start->SetFocus();
         ASSERT_TRUE(WaitUntil([&] { return HoldsFocus(p_start); }, kWaitMs)) << Describe(p_start) << " takes the focus";
-        auto* p_text = wxDynamicCast(p_start, wxTextCtrl);
+        auto* p_text = dynamic_cast<wxTextCtrl*>(p_start);
         const wxString s_before = p_text != nullptr ? p_text->GetValue() : wxString();
         keys.Char(key.cKey, wxMOD_ALT);
         EXPECT_TRUE(WaitUntil(f_named, kWaitMs))
@@ -331,7 +331,7 @@ inline void WalkTabs(wxWindow& top, wxWindow& area, const std::string& s_where)
     // From the area's first control (not a book's tabs).
     wxWindow* p_first = v_all.front();
     for (wxWindow* p : FocusControls(area))
-        if (wxDynamicCast(p, wxBookCtrlBase) == nullptr) {
+        if (dynamic_cast<wxBookCtrlBase*>(p) == nullptr) {
             p_first = GroupStop(p);
             break;
         }

@@ -54,7 +54,7 @@ inline void Press(wxWindow& window, int i_id)
 template <class W>
 inline W* Find(wxWindow& window, int i_id)
 {
-    return wxDynamicCast(window.FindWindow(i_id), W);
+    return dynamic_cast<W*>(window.FindWindow(i_id));
 }
 
 // Types into a box or a combo box as the user would: the change notice
@@ -63,9 +63,9 @@ inline void Type(wxWindow& window, int i_id, const char* p_typed)
 {
     wxWindow* p_window = window.FindWindow(i_id);
     ASSERT_NE(p_window, nullptr) << "no box " << i_id;
-    if (auto* p_text = wxDynamicCast(p_window, wxTextCtrl))
+    if (auto* p_text = dynamic_cast<wxTextCtrl*>(p_window))
         p_text->SetValue(wxString::FromUTF8(p_typed));
-    else if (auto* p_combo = wxDynamicCast(p_window, wxComboBox))
+    else if (auto* p_combo = dynamic_cast<wxComboBox*>(p_window))
         p_combo->SetValue(wxString::FromUTF8(p_typed));
     else
         FAIL() << "not a box: " << i_id;
@@ -190,7 +190,7 @@ inline void ChooseField(ZelEditListCtrl& list, int i_row, const std::string& s_f
         const auto t_look = std::min(t_end, Clock::now() + std::chrono::milliseconds(500));
         do {
             Pump();
-            p_box = wxDynamicCast(list.GetEditor(), wxListBox);
+            p_box = dynamic_cast<wxListBox*>(list.GetEditor());
             if (p_box == nullptr)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         } while (p_box == nullptr && Clock::now() < t_look);

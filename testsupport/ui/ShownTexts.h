@@ -53,7 +53,7 @@ inline void SettleTexts(wxWindow& window)
     for (;;) {
         bool b_settled = true;
         for (wxWindow* p_child : window.GetChildren()) {
-            auto* p_text = wxDynamicCast(p_child, wxStaticText);
+            auto* p_text = dynamic_cast<wxStaticText*>(p_child);
             if (p_text == nullptr || !p_text->IsShownOnScreen())
                 continue;
             GtkAllocation allocation;
@@ -83,7 +83,7 @@ inline int ExpectEveryTextWhole(wxWindow& dlg, const std::string& s_where)
     };
     int n_texts = 0;
     for (wxWindow* p_child : dlg.GetChildren()) {
-        auto* p_text = wxDynamicCast(p_child, wxStaticText);
+        auto* p_text = dynamic_cast<wxStaticText*>(p_child);
         if (p_text == nullptr || !p_text->IsShown() || p_text->GetLabel().empty())
             continue;
         ++n_texts;
@@ -98,8 +98,8 @@ inline int ExpectEveryTextWhole(wxWindow& dlg, const std::string& s_where)
         // control.
         const wxRect rc_lines(p_text->GetPosition(), wxSize(shown.iTextWidth, shown.iTextHeight));
         for (wxWindow* p_other : dlg.GetChildren()) {
-            if (p_other == p_text || !p_other->IsShown() || wxDynamicCast(p_other, wxStaticText) != nullptr
-                || wxDynamicCast(p_other, wxStaticBox) != nullptr)
+            if (p_other == p_text || !p_other->IsShown() || dynamic_cast<wxStaticText*>(p_other) != nullptr
+                || dynamic_cast<wxStaticBox*>(p_other) != nullptr)
                 continue;
             EXPECT_FALSE(rc_lines.Intersects(p_other->GetRect()))
                 << "the text runs over " << p_other->GetClassInfo()->GetClassName() << " '"

@@ -127,7 +127,7 @@ inline void PressInLoop(wxWindow& window, int i_id)
 // left and nothing pumped.
 inline void TypeInLoop(wxWindow& window, int i_id, const wxString& s_text)
 {
-    auto* p_text = wxDynamicCast(window.FindWindow(i_id), wxTextCtrl);
+    auto* p_text = dynamic_cast<wxTextCtrl*>(window.FindWindow(i_id));
     ASSERT_NE(p_text, nullptr) << i_id;
     p_text->SetValue(s_text);
 }

@@ -15,25 +15,13 @@
 #pragma once
 
 #include "framework/Types.h"
+#include "zelkit/windows/ZelRect.h"
 
 #include <list>
 #include <string>
 #include <vector>
 
 class IZelProfile;
-
-// A rectangle as the window system gives it: right and bottom are one past
-// the last pixel.
-struct ZelRect {
-    LONG left = 0;
-    LONG top = 0;
-    LONG right = 0;
-    LONG bottom = 0;
-
-    LONG Width() const { return right - left; }
-    LONG Height() const { return bottom - top; }
-    bool operator==(const ZelRect&) const = default;
-};
 
 // A complete window placement: eleven 32-bit words. Callers keep one per
 // window between openings.

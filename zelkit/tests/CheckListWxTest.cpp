@@ -82,7 +82,7 @@ public:
         case LVN_SETDISPINFO: vSetTexts.push_back(event.GetRecordAs<ZelLVDispInfo>()->item.sText); break;
         case LVN_GETDISPINFO: event.GetRecordAs<ZelLVDispInfo>()->item.sText = "1"; break;
         case LVN_BEGINLABELEDIT: {
-            auto* p_box = wxDynamicCast(static_cast<wxWindow*>(event.GetRecordAs<ZelEditBeginInfo>()->pEditor), wxListBox);
+            auto* p_box = dynamic_cast<wxListBox*>(static_cast<wxWindow*>(event.GetRecordAs<ZelEditBeginInfo>()->pEditor));
             if (p_box != nullptr) {
                 for (const std::string& s : vEntries)
                     p_box->Append(s);
@@ -189,7 +189,7 @@ TEST(EditListWx, EnterStoresTheTrimmedTextAndEscapeCancels)
     frame.Fill();
     ZelEditListCtrl& list = *frame.pList;
     list.BeginEdit(1, 0);
-    auto* p_edit = wxDynamicCast(list.FindWindow(WxId(ZelEditListCtrl::iEditCtrlID)), wxTextCtrl);
+    auto* p_edit = dynamic_cast<wxTextCtrl*>(list.FindWindow(WxId(ZelEditListCtrl::iEditCtrlID)));
     ASSERT_NE(p_edit, nullptr);
     EXPECT_EQ(p_edit->GetValue(), "Hall B");
     EXPECT_TRUE(list.IsEditing());
@@ -204,7 +204,7 @@ TEST(EditListWx, EnterStoresTheTrimmedTextAndEscapeCancels)
     EXPECT_EQ(frame.vEnds[0].uError, 0u);
 
     list.BeginEdit(1, 0);
-    p_edit = wxDynamicCast(list.FindWindow(WxId(ZelEditListCtrl::iEditCtrlID)), wxTextCtrl);
+    p_edit = dynamic_cast<wxTextCtrl*>(list.FindWindow(WxId(ZelEditListCtrl::iEditCtrlID)));
     ASSERT_NE(p_edit, nullptr);
     p_edit->SetValue("something else");
     Key(*p_edit, WXK_ESCAPE);
@@ -222,7 +222,7 @@ TEST(EditListWx, UsedAndEmptyValuesAreRefused)
     frame.Fill();
     ZelEditListCtrl& list = *frame.pList;
     list.BeginEdit(1, 0);
-    auto* p_edit = wxDynamicCast(list.GetEditor(), wxTextCtrl);
+    auto* p_edit = dynamic_cast<wxTextCtrl*>(list.GetEditor());
     ASSERT_NE(p_edit, nullptr);
     p_edit->SetValue("Hall C");
     EXPECT_FALSE(list.EndEdit());
@@ -232,11 +232,11 @@ TEST(EditListWx, UsedAndEmptyValuesAreRefused)
     EXPECT_EQ(frame.vEnds.back().uError, ZelEditListRules::IDS_VALUE_USED);
 
     list.BeginEdit(1, 0);
-    wxDynamicCast(list.GetEditor(), wxTextCtrl)->SetValue("Hall B");
+    dynamic_cast<wxTextCtrl*>(list.GetEditor())->SetValue("Hall B");
     EXPECT_TRUE(list.EndEdit()) << "the row's own value is no clash";
 
     list.BeginEdit(1, 0);
-    wxDynamicCast(list.GetEditor(), wxTextCtrl)->SetValue("   ");
+    dynamic_cast<wxTextCtrl*>(list.GetEditor())->SetValue("   ");
     EXPECT_FALSE(list.EndEdit());
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(boxes.Boxes()[1].sText, "You must enter a value.");
@@ -251,7 +251,7 @@ TEST(EditListWx, ListBoxesAndTheUpArrow)
     frame.vEntries = {"North", "South", "West"};
     frame.iSelect = 1;
     list.BeginEdit(2, 2);
-    auto* p_box = wxDynamicCast(list.GetEditor(), wxListBox);
+    auto* p_box = dynamic_cast<wxListBox*>(list.GetEditor());
     ASSERT_NE(p_box, nullptr);
     EXPECT_LE(p_box->GetRect().GetBottom(), list.GetClientSize().y) << "it opens inside the list";
     ShowForALook();
@@ -276,7 +276,7 @@ TEST(EditListWx, ListBoxesAndTheUpArrow)
 
     list.SetFocusItem(2);
     list.BeginEdit(2, 0);
-    auto* p_edit = wxDynamicCast(list.GetEditor(), wxTextCtrl);
+    auto* p_edit = dynamic_cast<wxTextCtrl*>(list.GetEditor());
     ASSERT_NE(p_edit, nullptr);
     p_edit->SetValue("Hall E");
     Key(*p_edit, WXK_UP);

@@ -109,7 +109,7 @@ struct Sheet {
     wxTextCtrl* Edit(int i_row)
     {
         pPage->pList->BeginEdit(i_row, 0);
-        return wxDynamicCast(pPage->pList->GetEditor(), wxTextCtrl);
+        return dynamic_cast<wxTextCtrl*>(pPage->pList->GetEditor());
     }
 
     ZelSizingPropSheet* pSheet;

@@ -20,13 +20,13 @@ TEST(ErrorDlg, ShowsTheReportAndEnablesSendingOnlyWithAnAddress)
     const std::string s_long(400, 'x');
     ZelErrorDlg dlg(nullptr, ZelErrorReport{"Source file 'a.cpp'\nLine 1\nError: " + s_long, "", "", ""});
     EXPECT_EQ(dlg.GetTitle(), "Unexpected error");
-    auto* p_text = wxDynamicCast(dlg.FindWindow(WxId(IDC_ZEL_ERROR_TEXT)), wxTextCtrl);
+    auto* p_text = dynamic_cast<wxTextCtrl*>(dlg.FindWindow(WxId(IDC_ZEL_ERROR_TEXT)));
     ASSERT_NE(p_text, nullptr);
     EXPECT_TRUE(p_text->GetValue().EndsWith(s_long));
-    auto* p_send = wxDynamicCast(dlg.FindWindow(WxId(IDC_ZEL_ERROR_SEND)), wxButton);
+    auto* p_send = dynamic_cast<wxButton*>(dlg.FindWindow(WxId(IDC_ZEL_ERROR_SEND)));
     ASSERT_NE(p_send, nullptr);
     EXPECT_FALSE(p_send->IsEnabled());
-    auto* p_instr = wxDynamicCast(dlg.FindWindow(WxId(IDC_ZEL_ERROR_INSTRUCTION)), wxStaticText);
+    auto* p_instr = dynamic_cast<wxStaticText*>(dlg.FindWindow(WxId(IDC_ZEL_ERROR_INSTRUCTION)));
     ASSERT_NE(p_instr, nullptr);
     EXPECT_TRUE(p_instr->GetLabel().StartsWith("Please copy this information"));
 }
@@ -35,7 +35,7 @@ TEST(ErrorDlg, SendButtonHandsTheMailAddressToTheDesktop)
 {
     RecordingDesktop desktop;
     ZelErrorDlg dlg(nullptr, ZelErrorReport{"Error: x", "help@example.org", "Rotavex Rev 1.89", ""});
-    auto* p_send = wxDynamicCast(dlg.FindWindow(WxId(IDC_ZEL_ERROR_SEND)), wxButton);
+    auto* p_send = dynamic_cast<wxButton*>(dlg.FindWindow(WxId(IDC_ZEL_ERROR_SEND)));
     ASSERT_NE(p_send, nullptr);
     EXPECT_TRUE(p_send->IsEnabled());
     wxCommandEvent click(wxEVT_BUTTON, WxId(IDC_ZEL_ERROR_SEND));

@@ -66,7 +66,7 @@ protected:
     }
     wxTextCtrl& Edit(int i_id)
     {
-        auto* p = wxDynamicCast(pDlg->FindWindow(WxId(i_id)), wxTextCtrl);
+        auto* p = dynamic_cast<wxTextCtrl*>(pDlg->FindWindow(WxId(i_id)));
         EXPECT_NE(p, nullptr) << i_id;
         return *p;
     }
@@ -84,7 +84,7 @@ protected:
     // button was let move.
     bool Spin(int i_spin, bool b_up)
     {
-        auto* p_spin = wxDynamicCast(pDlg->FindWindow(WxId(i_spin)), wxSpinButton);
+        auto* p_spin = dynamic_cast<wxSpinButton*>(pDlg->FindWindow(WxId(i_spin)));
         EXPECT_NE(p_spin, nullptr);
         wxSpinEvent event(b_up ? wxEVT_SPIN_UP : wxEVT_SPIN_DOWN, WxId(i_spin));
         event.SetEventObject(p_spin);
@@ -117,8 +117,8 @@ TEST_F(LabelStockDlgTest, OpensWithTheStockInMillimetresAndNormalisesWhatIsTyped
     EXPECT_EQ(Text(Dlg::IDC_BETWEEN_COLUMNS), "4.0 mm");
     EXPECT_EQ(Text(Dlg::IDC_ACROSS), "2");
     EXPECT_EQ(Text(Dlg::IDC_DOWN), "7");
-    EXPECT_TRUE(wxDynamicCast(pDlg->FindWindow(WxId(Dlg::IDC_PAGE)), wxRadioButton)->GetValue());
-    EXPECT_TRUE(wxDynamicCast(pDlg->FindWindow(WxId(Dlg::IDC_PORTRAIT)), wxRadioButton)->GetValue());
+    EXPECT_TRUE(dynamic_cast<wxRadioButton*>(pDlg->FindWindow(WxId(Dlg::IDC_PAGE)))->GetValue());
+    EXPECT_TRUE(dynamic_cast<wxRadioButton*>(pDlg->FindWindow(WxId(Dlg::IDC_PORTRAIT)))->GetValue());
     EXPECT_TRUE(OkEnabled());
 
     // "1 inch" typed on the keyboard into the top margin.
@@ -170,7 +170,7 @@ TEST_F(LabelStockDlgTest, ASpinButtonStepsTheValueFurtherTheLongerItIsHeldAndSta
 
     // A real click on the button's upper (or, laid out across, right-hand)
     // part: one step, and the button stays where it rests.
-    auto* p_spin = wxDynamicCast(pDlg->FindWindow(WxId(Dlg::IDC_LEFT_MARGIN_SPIN)), wxSpinButton);
+    auto* p_spin = dynamic_cast<wxSpinButton*>(pDlg->FindWindow(WxId(Dlg::IDC_LEFT_MARGIN_SPIN)));
     ASSERT_NE(p_spin, nullptr);
     const int i_rest = p_spin->GetValue();
     const wxRect rc = p_spin->GetScreenRect();
@@ -222,7 +222,7 @@ TEST_F(LabelStockDlgTest, OkNeedsANameAndCountsFromOneToSixteen)
     EXPECT_TRUE(OkEnabled());
 
     // The count's spin button moves its field.
-    auto* p_spin = wxDynamicCast(pDlg->FindWindow(WxId(Dlg::IDC_ACROSS_SPIN)), wxSpinButton);
+    auto* p_spin = dynamic_cast<wxSpinButton*>(pDlg->FindWindow(WxId(Dlg::IDC_ACROSS_SPIN)));
     ASSERT_NE(p_spin, nullptr);
     EXPECT_EQ(p_spin->GetMin(), 1);
     EXPECT_EQ(p_spin->GetMax(), 16);
@@ -238,7 +238,7 @@ TEST_F(LabelStockDlgTest, OkNeedsANameAndCountsFromOneToSixteen)
     Leave(Dlg::IDC_LABEL_WIDTH);
     EXPECT_EQ(Text(Dlg::IDC_LABEL_WIDTH), "3.00 in");
     for (int i_id : {Dlg::IDC_FANFOLD, Dlg::IDC_LANDSCAPE}) {
-        auto* p_radio = wxDynamicCast(pDlg->FindWindow(WxId(i_id)), wxRadioButton);
+        auto* p_radio = dynamic_cast<wxRadioButton*>(pDlg->FindWindow(WxId(i_id)));
         p_radio->SetValue(true);
         wxCommandEvent click(wxEVT_RADIOBUTTON, WxId(i_id));
         click.SetEventObject(p_radio);

@@ -46,8 +46,8 @@ TEST(ProgressWx, TitleStatusAndTheWholeRange)
     dlg.SetStatusText("Connecting");
     dlg.Show();
     EXPECT_EQ(dlg.GetTitle(), "Downloading");
-    auto* p_bar = wxDynamicCast(dlg.FindWindow(ZelGeneralProgress::IDC_ZEL_PROGRESS_BAR), wxGauge);
-    auto* p_text = wxDynamicCast(dlg.FindWindow(ZelGeneralProgress::IDC_ZEL_PROGRESS_TEXT), wxStaticText);
+    auto* p_bar = dynamic_cast<wxGauge*>(dlg.FindWindow(ZelGeneralProgress::IDC_ZEL_PROGRESS_BAR));
+    auto* p_text = dynamic_cast<wxStaticText*>(dlg.FindWindow(ZelGeneralProgress::IDC_ZEL_PROGRESS_TEXT));
     ASSERT_NE(p_bar, nullptr);
     ASSERT_NE(p_text, nullptr);
     EXPECT_EQ(p_bar->GetRange(), 70000) << "a range above 65535 is kept whole";

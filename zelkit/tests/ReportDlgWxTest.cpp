@@ -61,10 +61,10 @@ TEST(ReportDlgWx, ShowsSortsAndResizesTwentyThousandRows)
     dlg.Show();
     EXPECT_EQ(dlg.GetTitle(), "Minimum scheduling failures");
 
-    auto* p_text = wxDynamicCast(dlg.FindWindow(WxId(ZelReportDlg::IDC_ZEL_REPORT_DESCRIPTION)), wxStaticText);
+    auto* p_text = dynamic_cast<wxStaticText*>(dlg.FindWindow(WxId(ZelReportDlg::IDC_ZEL_REPORT_DESCRIPTION)));
     ASSERT_NE(p_text, nullptr);
     EXPECT_EQ(p_text->GetLabel(), "Participants who could not be placed.");
-    auto* p_list = wxDynamicCast(dlg.FindWindow(WxId(ZelReportDlg::IDC_ZEL_REPORT_LIST)), ZelListCtrl);
+    auto* p_list = dynamic_cast<ZelListCtrl*>(dlg.FindWindow(WxId(ZelReportDlg::IDC_ZEL_REPORT_LIST)));
     ASSERT_NE(p_list, nullptr);
     ASSERT_EQ(p_list->GetItemCount(), 20000);
     EXPECT_EQ(p_list->GetColumnCount(), 3);

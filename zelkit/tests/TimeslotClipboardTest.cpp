@@ -5,6 +5,7 @@
 #include "zelkit/windows/ZelNotifyCodes.h"
 #include "zelkit/tests/TimeslotGridFixture.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ TEST_F(ClipboardTest, CopiedTextReadsBackInDaySetSlotOrder)
     Grid.Put(0, 0, At(9, 0), 30, 1);
     Grid.Put(0, 0, At(8, 0), 30, 2);
     Grid.Put(0, 1, At(9, 30), 15, 4); // not selected
-    for (const int* p : {(const int[]){0, 0, 0}, (const int[]){0, 0, 1}, (const int[]){0, 1, 0}, (const int[]){1, 0, 0}})
+    for (const auto& p : {std::array{0, 0, 0}, std::array{0, 0, 1}, std::array{0, 1, 0}, std::array{1, 0, 0}})
         Grid.Select(p[0], p[1], p[2], FALSE, FALSE);
     Grid.Select(0, 0, 1, TRUE, FALSE); // toggled off again: three stay
 

@@ -139,7 +139,7 @@ TEST(WindowServicesWx, SmallButtonIsAButton)
     auto* p_frame = new wxFrame(nullptr, wxID_ANY, "button");
     auto* p_button = new ZelSmallButton(p_frame, 1001, "...");
     EXPECT_EQ(p_button->GetLabel(), "...");
-    EXPECT_NE(wxDynamicCast(p_button, wxButton), nullptr);
+    EXPECT_NE(dynamic_cast<wxButton*>(p_button), nullptr);
     p_frame->Destroy();
 }
 

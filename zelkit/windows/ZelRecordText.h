@@ -9,19 +9,12 @@
 #pragma once
 
 #include "framework/Types.h"
+#include "zelkit/windows/ZelRect.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-struct ZelRect {
-    LONG left = 0;
-    LONG top = 0;
-    LONG right = 0;
-    LONG bottom = 0;
-    bool operator==(const ZelRect&) const = default;
-};
 
 struct ZelPoint {
     LONG x = 0;

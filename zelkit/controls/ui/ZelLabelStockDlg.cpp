@@ -211,7 +211,7 @@ ZelLabelStockDlg::ZelLabelStockDlg(wxWindow* p_parent)
     CentreOnParent();
 }
 
-wxTextCtrl* ZelLabelStockDlg::Edit(int i_id) const { return wxDynamicCast(FindWindow(WxId(i_id)), wxTextCtrl); }
+wxTextCtrl* ZelLabelStockDlg::Edit(int i_id) const { return dynamic_cast<wxTextCtrl*>(FindWindow(WxId(i_id))); }
 
 void ZelLabelStockDlg::OnInit(wxInitDialogEvent&)
 {
@@ -231,7 +231,7 @@ bool ZelLabelStockDlg::ReadControls()
         b_read = false;
 
     ZelLabelDim& dim = Working.GetDim();
-    const auto checked = [this](int i_id) { return wxDynamicCast(FindWindow(WxId(i_id)), wxRadioButton)->GetValue(); };
+    const auto checked = [this](int i_id) { return dynamic_cast<wxRadioButton*>(FindWindow(WxId(i_id)))->GetValue(); };
     if (checked(IDC_PAGE))
         dim.SetType(ZelLabelDim::stPage);
     else if (checked(IDC_ROLL))
@@ -262,7 +262,7 @@ void ZelLabelStockDlg::ShowValues()
 {
     Edit(IDC_NAME)->ChangeValue(ToWx(Working.GetName()));
     const ZelLabelDim& dim = Working.GetDim();
-    const auto check = [this](int i_id) { wxDynamicCast(FindWindow(WxId(i_id)), wxRadioButton)->SetValue(true); };
+    const auto check = [this](int i_id) { dynamic_cast<wxRadioButton*>(FindWindow(WxId(i_id)))->SetValue(true); };
     switch (dim.GetType()) {
     case ZelLabelDim::stRoll: check(IDC_ROLL); break;
     case ZelLabelDim::stFanFold: check(IDC_FANFOLD); break;
@@ -276,7 +276,7 @@ void ZelLabelStockDlg::ShowValues()
     for (const auto& [i_edit, i_spin, i_value] :
          {std::tuple{IDC_ACROSS, IDC_ACROSS_SPIN, i_across}, std::tuple{IDC_DOWN, IDC_DOWN_SPIN, i_down}}) {
         Edit(i_edit)->ChangeValue(wxString::Format("%d", i_value));
-        wxDynamicCast(FindWindow(WxId(i_spin)), wxSpinButton)
+        dynamic_cast<wxSpinButton*>(FindWindow(WxId(i_spin)))
             ->SetValue(std::clamp(i_value, int(nMinLabels), int(nMaxLabels)));
     }
 }

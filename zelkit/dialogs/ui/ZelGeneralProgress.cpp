@@ -43,11 +43,11 @@ ZelGeneralProgress::ZelGeneralProgress(const std::string& s_title, ZelGeneralCal
     Bind(wxEVT_CLOSE_WINDOW, &ZelGeneralProgress::OnClose, this);
 }
 
-wxGauge* ZelGeneralProgress::GetBar() const { return wxDynamicCast(FindWindow(IDC_ZEL_PROGRESS_BAR), wxGauge); }
+wxGauge* ZelGeneralProgress::GetBar() const { return dynamic_cast<wxGauge*>(FindWindow(IDC_ZEL_PROGRESS_BAR)); }
 
 wxStaticText* ZelGeneralProgress::GetStatusCtrl() const
 {
-    return wxDynamicCast(FindWindow(IDC_ZEL_PROGRESS_TEXT), wxStaticText);
+    return dynamic_cast<wxStaticText*>(FindWindow(IDC_ZEL_PROGRESS_TEXT));
 }
 
 bool ZelGeneralProgress::TransferDataToWindow()

@@ -52,7 +52,7 @@ ZelSizingPosition PlacementOf(const wxWindow& wnd)
         rc.SetPosition(p_scroll->CalcUnscrolledPosition(rc.GetPosition()));
     pos.rcNormal = {rc.x, rc.y, rc.x + rc.width, rc.y + rc.height};
     pos.iMinX = pos.iMinY = pos.iMaxX = pos.iMaxY = -1;
-    if (const auto* p_tlw = wxDynamicCast(&wnd, wxTopLevelWindow)) {
+    if (const auto* p_tlw = dynamic_cast<const wxTopLevelWindow*>(&wnd)) {
         pos.uShowCmd = p_tlw->IsIconized()   ? ZEL_SW_SHOWMINIMIZED
                        : p_tlw->IsMaximized() ? ZEL_SW_SHOWMAXIMIZED
                                               : ZEL_SW_SHOWNORMAL;
@@ -74,7 +74,7 @@ void ApplyTrackingLimits(wxWindow& wnd, const ZelSizingControlInfo::Header& head
 
 UINT SizeType(const wxWindow& wnd)
 {
-    if (const auto* p_tlw = wxDynamicCast(&wnd, wxTopLevelWindow)) {
+    if (const auto* p_tlw = dynamic_cast<const wxTopLevelWindow*>(&wnd)) {
         if (p_tlw->IsIconized())
             return ZEL_SIZE_MINIMIZED;
         if (p_tlw->IsMaximized())
@@ -232,7 +232,7 @@ bool ZelWxSizingPort::SetPlacement(ZelSzHandle h_wnd, const ZelSizingPosition& p
     if (!IsWindow(h_wnd))
         return false;
     wxWindow* p_wnd = Wnd(h_wnd);
-    auto* p_tlw = wxDynamicCast(p_wnd, wxTopLevelWindow);
+    auto* p_tlw = dynamic_cast<wxTopLevelWindow*>(p_wnd);
     if (p_tlw && p_tlw->IsMaximized() && pos.uShowCmd != ZEL_SW_HIDE && pos.uShowCmd != ZEL_SW_SHOWMAXIMIZED)
         p_tlw->Maximize(false);
     p_wnd->SetSize(pos.rcNormal.left, pos.rcNormal.top, pos.rcNormal.Width(), pos.rcNormal.Height(),
@@ -583,7 +583,7 @@ void ZelSizingPropPage::UpdateScrolledArea()
         if (p_child->IsTopLevel() || !p_child->IsShown())
             continue;
         wxRect rc = p_child->GetRect();
-        if (wxDynamicCast(p_child, wxStaticText) != nullptr)
+        if (dynamic_cast<wxStaticText*>(p_child) != nullptr)
             rc.width = std::min(rc.width, p_child->GetBestSize().x);
         const wxPoint pt = CalcUnscrolledPosition(rc.GetBottomRight());
         sz_extent.IncTo(wxSize(pt.x + 1, pt.y + 1));
@@ -671,7 +671,7 @@ public:
         if (event.GetEventType() != wxEVT_CHAR_HOOK)
             return Event_Skip;
         const int i_step = PageKeyStep(static_cast<wxKeyEvent&>(event));
-        auto* p_window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        auto* p_window = dynamic_cast<wxWindow*>(event.GetEventObject());
         if (i_step == 0 || p_window == nullptr)
             return Event_Skip;
         auto* p_sheet = dynamic_cast<ZelSizingPropSheet*>(wxGetTopLevelParent(p_window));
@@ -694,9 +694,9 @@ void RefuseUnkeepableTextIn(wxWindow& window)
     for (wxWindow* p_child : window.GetChildren()) {
         if (p_child->IsTopLevel() || dynamic_cast<IZelInPlaceEdit*>(p_child) != nullptr)
             continue;
-        if (auto* p_text = wxDynamicCast(p_child, wxTextCtrl))
+        if (auto* p_text = dynamic_cast<wxTextCtrl*>(p_child))
             WxRefuseUnkeepableText(*p_text);
-        else if (auto* p_combo = wxDynamicCast(p_child, wxComboBox);
+        else if (auto* p_combo = dynamic_cast<wxComboBox*>(p_child);
                  p_combo != nullptr && !p_combo->HasFlag(wxCB_READONLY))
             WxRefuseUnkeepableText(*p_combo);
         RefuseUnkeepableTextIn(*p_child);
@@ -1134,9 +1134,9 @@ namespace {
 void PlaceFocusForMending(wxWindow& control)
 {
     control.SetFocus();
-    if (auto* p_text = wxDynamicCast(&control, wxTextCtrl))
+    if (auto* p_text = dynamic_cast<wxTextCtrl*>(&control))
         p_text->SelectAll();
-    else if (auto* p_combo = wxDynamicCast(&control, wxComboBox))
+    else if (auto* p_combo = dynamic_cast<wxComboBox*>(&control))
         p_combo->SelectAll();
 }
 
@@ -1180,7 +1180,7 @@ bool ZelSizingPropSheet::TryBefore(wxEvent& event)
         DropInPlaceEdit();
     } else if (event.GetEventType() == wxEVT_BUTTON && FindOpenInPlaceEdit() != nullptr) {
         // Only the sheet's own buttons: a page's buttons are the page's.
-        auto* p_button = wxDynamicCast(event.GetEventObject(), wxWindow);
+        auto* p_button = dynamic_cast<wxWindow*>(event.GetEventObject());
         if (p_button != nullptr && p_button->GetParent() == this) {
             if (event.GetId() == wxID_CANCEL) {
                 DropInPlaceEdit();

@@ -124,14 +124,14 @@ void ZelEditListCtrl::BeginEdit(int i_row, int i_col)
     p_editor->Bind(wxEVT_CHAR_HOOK, &ZelEditListCtrl::OnEditorKey, this);
     p_editor->Bind(wxEVT_KEY_DOWN, &ZelEditListCtrl::OnEditorKey, this);
     p_editor->Bind(wxEVT_KILL_FOCUS, &ZelEditListCtrl::OnEditorKillFocus, this);
-    if (auto* p_edit = wxDynamicCast(p_editor, wxTextCtrl)) {
+    if (auto* p_edit = dynamic_cast<wxTextCtrl*>(p_editor)) {
         sStartText = GetItemText(i_row, i_editCol);
         p_edit->ChangeValue(ToWx(sStartText));
         p_edit->SelectAll();
         p_edit->ShowPosition(p_edit->GetLastPosition());
         // Refused as it is typed or pasted, as in the sheets' text fields.
         WxRefuseUnkeepableText(*p_edit);
-    } else if (auto* p_list = wxDynamicCast(p_editor, wxListBox)) {
+    } else if (auto* p_list = dynamic_cast<wxListBox*>(p_editor)) {
         p_list->Bind(wxEVT_LISTBOX_DCLICK, &ZelEditListCtrl::OnListBoxDblClick, this);
         ResizeListBox(*p_list, b_upward);
     }
@@ -144,7 +144,7 @@ void ZelEditListCtrl::BeginEdit(int i_row, int i_col)
     ++uEditSerial;
     // A list box with a single entry leaves nothing to choose: the edit
     // ends at once, before the focus could select the entry.
-    if (auto* p_list = wxDynamicCast(p_editor, wxListBox); p_list != nullptr && p_list->GetCount() == 1) {
+    if (auto* p_list = dynamic_cast<wxListBox*>(p_editor); p_list != nullptr && p_list->GetCount() == 1) {
         EndEdit();
         return;
     }
@@ -186,7 +186,7 @@ BOOL ZelEditListCtrl::EndEdit()
     // way): the edit is refused as a whole, dropped as Escape would drop
     // it, and the message names that character.
     std::string s_unkeepable;
-    if (auto* p_edit = wxDynamicCast(pEditor, wxTextCtrl)) {
+    if (auto* p_edit = dynamic_cast<wxTextCtrl*>(pEditor)) {
         std::string s_bad;
         if (std::optional<std::string> s_text = FromWx(p_edit->GetValue(), &s_bad)) {
             s_raw = std::move(*s_text);
@@ -194,7 +194,7 @@ BOOL ZelEditListCtrl::EndEdit()
             s_unkeepable = s_bad.empty() ? std::string("an unknown character") : s_bad;
             b_cancelled = true;
         }
-    } else if (auto* p_list = wxDynamicCast(pEditor, wxListBox)) {
+    } else if (auto* p_list = dynamic_cast<wxListBox*>(pEditor)) {
         const int i_sel = p_list->GetSelection();
         if (i_sel == wxNOT_FOUND)
             b_cancelled = true;
@@ -233,7 +233,7 @@ void ZelEditListCtrl::CancelEdit()
 {
     if (!IsEditing())
         return;
-    if (auto* p_edit = wxDynamicCast(pEditor, wxTextCtrl))
+    if (auto* p_edit = dynamic_cast<wxTextCtrl*>(pEditor))
         p_edit->ChangeValue(ToWx(sStartText));
     bCancelled = true;
     EndEdit();
@@ -271,7 +271,7 @@ void ZelEditListCtrl::EndEditLater()
 void ZelEditListCtrl::OnEditorKey(wxKeyEvent& event)
 {
     const int i_key = event.GetKeyCode();
-    const bool b_edit = wxDynamicCast(pEditor, wxTextCtrl) != nullptr;
+    const bool b_edit = dynamic_cast<wxTextCtrl*>(pEditor) != nullptr;
     switch (i_key) {
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
@@ -279,7 +279,7 @@ void ZelEditListCtrl::OnEditorKey(wxKeyEvent& event)
         EndEditLater();
         return;
     case WXK_ESCAPE:
-        if (auto* p_edit = wxDynamicCast(pEditor, wxTextCtrl))
+        if (auto* p_edit = dynamic_cast<wxTextCtrl*>(pEditor))
             p_edit->ChangeValue(ToWx(sStartText));
         bCancelled = true;
         SetFocus();

@@ -825,7 +825,7 @@ void ZelImportColMap::OnListNotify(ZelNotifyEvent& event)
     case LVN_BEGINLABELEDIT: {
         auto* p_begin = event.GetRecordAs<ZelEditBeginInfo>();
         auto* p_box = static_cast<wxWindow*>(p_begin->pEditor);
-        auto* p_listBox = wxDynamicCast(p_box, wxListBox);
+        auto* p_listBox = dynamic_cast<wxListBox*>(p_box);
         if (p_listBox == nullptr || p_begin->iRow < 0) {
             SetWizardButtons();
             break;

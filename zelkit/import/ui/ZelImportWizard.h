@@ -108,7 +108,7 @@ public:
     ~ZelImportPreview() override;
     void SetLines(std::vector<std::pair<long, std::string>> v_lines);
     void SetOffset(int i_offset);
-    int GetCharWidth() const;
+    int GetCharWidth() const override;
     int GetLineHeight() const;
     // The widest text in characters.
     int GetWidestLine() const;

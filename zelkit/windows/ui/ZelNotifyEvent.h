@@ -23,7 +23,7 @@ public:
 
     int GetCode() const { return iCode; }
     // The sender, null when it is gone (a queued event may outlive it).
-    wxWindow* GetFrom() const { return wxDynamicCast(GetEventObject(), wxWindow); }
+    wxWindow* GetFrom() const { return dynamic_cast<wxWindow*>(GetEventObject()); }
     // The code's record; null for a queued event.
     void* GetRecord() const { return pRecord; }
     template <class T>
