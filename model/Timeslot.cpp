@@ -245,7 +245,24 @@ int TimeslotArray::CompareStarts(const Timeslot* p_a, const Timeslot* p_b)
 {
     const auto ll_a = static_cast<std::int64_t>(p_a->GetStart());
     const auto ll_b = static_cast<std::int64_t>(p_b->GetStart());
-    return ll_a < ll_b ? -1 : (ll_a > ll_b ? 1 : 0);
+    if (ll_a != ll_b)
+        return ll_a < ll_b ? -1 : 1;
+    // Slots that start together go in the day layout's order, the shorter
+    // first: a moment comes before the slot of some length it starts, in
+    // the file as opened and in the arrays rebuilt from the layout alike,
+    // so the slots next to each other are the same ones before and after a
+    // rebuild.
+    const auto ll_spanA = static_cast<std::int64_t>(p_a->GetSpan());
+    const auto ll_spanB = static_cast<std::int64_t>(p_b->GetSpan());
+    return ll_spanA < ll_spanB ? -1 : (ll_spanA > ll_spanB ? 1 : 0);
+}
+
+int TimeslotArray::LowerBoundStart(std::int64_t ll_start) const
+{
+    // The array is ordered by start first, whatever breaks the ties.
+    const auto it = std::partition_point(Elements.begin(), Elements.end(),
+        [ll_start](const Timeslot& slot) { return static_cast<std::int64_t>(slot.GetStart()) < ll_start; });
+    return static_cast<int>(it - Elements.begin());
 }
 
 void TimeslotArray::Changed()
@@ -307,22 +324,20 @@ BOOL TimeslotArray::FindSlotKey(LONG l_slotKey, int& i_index)
 int TimeslotArray::FindFirst(const CHighTimeSpan& t, BOOL b_start) const
 {
     const Timeslot probe(t, CHighTimeSpan(0), -1, -1, kProbeKey);
-    int i_insertAt = 0;
-    const int i_found = Base::FindFirst(probe, &i_insertAt);
+    const int i_first = LowerBoundStart(static_cast<std::int64_t>(probe.GetStart()));
     if (b_start)
-        return i_found >= 0 && GetAt(i_found).GetStartOffset() == t ? i_found : -1;
-    const int i_before = (i_found >= 0 ? i_found : i_insertAt) - 1;
+        return i_first < GetSize() && GetAt(i_first).GetStartOffset() == t ? i_first : -1;
+    const int i_before = i_first - 1;
     return i_before >= 0 && GetAt(i_before).GetEndOffset() == t ? i_before : -1;
 }
 
 int TimeslotArray::FindFirstAt(const CHighTime& t, BOOL b_start) const
 {
-    Timeslot probe(t - Timeslot::GetBaseDate(), CHighTimeSpan(0), -1, -1, kProbeKey);
-    int i_insertAt = 0;
-    const int i_found = Base::FindFirst(probe, &i_insertAt);
+    const Timeslot probe(t - Timeslot::GetBaseDate(), CHighTimeSpan(0), -1, -1, kProbeKey);
+    const int i_first = LowerBoundStart(static_cast<std::int64_t>(probe.GetStart()));
     if (b_start)
-        return i_found >= 0 && GetAt(i_found).GetStart() == t ? i_found : -1;
-    const int i_before = (i_found >= 0 ? i_found : i_insertAt) - 1;
+        return i_first < GetSize() && GetAt(i_first).GetStart() == t ? i_first : -1;
+    const int i_before = i_first - 1;
     return i_before >= 0 && GetAt(i_before).GetEnd() == t ? i_before : -1;
 }
 

@@ -139,7 +139,7 @@ struct ZelElementMinBytes<Timeslot> {
 };
 
 // The slots of one day at one venue, sorted by the compare function (by
-// start when none is given). An added slot goes before a slot that compares
+// start, then span, when none is given). An added slot goes before a slot that compares
 // equal, and a re-sort keeps the order of equal slots, so the same event
 // always gives the same order. A change counter rises with every change of
 // the array's structure; the slot-key index maps a slot key to its
@@ -159,7 +159,8 @@ public:
 
     // Null gives the order by start.
     void SetCompareFunc(CompareFunc p_compare);
-    // Start ticks, earlier first.
+    // Start ticks, earlier first; of equal starts the shorter span first,
+    // the order the day layout gives its slots.
     static int CompareStarts(const Timeslot* p_a, const Timeslot* p_b);
 
     LONG GetChangeCounter() const { return lChangeCounter; }
@@ -231,6 +232,9 @@ private:
     using Base::SetSize;
 
     void Changed();
+    // The position of the first slot starting at or after the ticks (the
+    // array is ordered by start first).
+    int LowerBoundStart(std::int64_t ll_start) const;
     // Removes the positions marked, highest first; returns how many.
     int RemoveMarked(const std::vector<bool>& v_marked);
 

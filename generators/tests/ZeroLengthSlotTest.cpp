@@ -185,6 +185,91 @@ TEST(ZeroLengthSlot, ALockInAMomentStaysThroughARosterARebuildAndTheFile)
     }
 }
 
+namespace {
+
+// The road of the generated event above: Choir 4 locked into the moment at
+// 12:00 of the second day, built with the fill off, saved, opened,
+// rostered, judged, and built again, which accepts the locks. With
+// b_anyMinimums the builds may leave minimums unmet and the roster need
+// not reach Choir 4's members.
+void RosterAroundAMoment(std::uint32_t u_seed, bool b_edit, int n_minutes, bool b_anyMinimums = false)
+{
+    sampleevents::ResetKeyCounters();
+    benchevent::RosterOptions options;
+    options.Event.nGroups = 30;
+    options.Event.nParticipants = 120;
+    options.Event.nDays = 5;
+    options.Event.nVenues = 6;
+    options.Event.uSeed = u_seed;
+    std::unique_ptr<EventDoc> p_made = benchevent::GenerateRosterEvent(options);
+    EventDoc& made = *p_made;
+    made.GetPreferences().SetAllowTravel(TRUE);
+    made.GetPreferences().SetTravelMinutes(5);
+    if (b_edit)
+        SetSlotLength(made, 1, 12, 0, n_minutes);
+    else
+        AddMoment(made, 1, 12, 0, n_minutes);
+    const int i_choir = made.GetGroups().FindByName("Choir 4");
+    ASSERT_GE(i_choir, 0);
+    bool b_locked = false;
+    Day& day = made.GetTimetableObject()->GetDay(1);
+    for (int v = 0; v < day.GetNumVenues() && !b_locked; ++v) {
+        if (!IsVenueSuitable(made.GetGroups()[i_choir], made.GetVenues().GetVenue(v)))
+            continue;
+        TimeslotArray& a_slots = day.GetVenueSlots(v);
+        for (int i = 0; i < a_slots.GetSize() && !b_locked; ++i) {
+            Timeslot& slot = a_slots.ElementAt(i);
+            if (slot.GetStartOffset() == At(12, 0) && slot.GetSpan() == CHighTimeSpan(0, 0, n_minutes)) {
+                slot.SetGroup(made.GetGroups()[i_choir].GetKey());
+                slot.SetLocked(TRUE);
+                b_locked = true;
+            }
+        }
+    }
+    ASSERT_TRUE(b_locked);
+
+    std::unique_ptr<EventDoc> p_opened = shapewalk::Open(made.WriteEventFile(), "travel");
+    ASSERT_TRUE(p_opened != nullptr);
+    benchbuild::BuildScript script;
+    script.bFill = false;
+    const benchbuild::BuildFigures built = benchbuild::RunBuild(*p_opened, script);
+    if (b_anyMinimums) {
+        ASSERT_TRUE(built.sResult == "built" || built.sResult == "minimums failed")
+            << built.sResult << ": " << built.sFirstMessage;
+    } else {
+        ASSERT_EQ(built.sResult, "built") << built.sFirstMessage;
+    }
+    std::unique_ptr<EventDoc> p_doc = shapewalk::Open(p_opened->WriteEventFile(), "built");
+    ASSERT_TRUE(p_doc != nullptr);
+    EventDoc& doc = *p_doc;
+    ASSERT_EQ(testcheck::TimetableChecker(doc).CheckTravel(), std::vector<std::string>{});
+    const std::vector<std::string> v_built = Locks(doc);
+    ASSERT_EQ(std::count_if(v_built.begin(), v_built.end(),
+                            [](const std::string& s) { return s.find("12:00+0 Choir 4") != std::string::npos; }),
+              1);
+
+    const benchroster::RosterResult result = benchroster::RunRosterCommand(doc);
+    ASSERT_TRUE(result.bModified);
+    const GroupMembers& members = doc.GetGroups()[i_choir].GetMembers();
+    int n_rostered = 0;
+    for (int m = 0; m < members.GetSize(); ++m)
+        n_rostered += members[m].bRostered ? 1 : 0;
+    if (!b_anyMinimums) {
+        EXPECT_GT(n_rostered, 0) << "the roster gives the moment's group members";
+    }
+    const testcheck::TimetableChecker judge(doc);
+    const std::vector<std::string> v_near = judge.CheckTravel();
+    EXPECT_EQ(v_near.size(), 0u) << v_near.front();
+    EXPECT_EQ(judge.CheckClashes(), std::vector<std::string>{});
+    const std::vector<testcheck::LockedCell> v_locks = testcheck::TimetableChecker::TakeLocks(doc);
+    const benchbuild::BuildFigures rebuilt = benchbuild::RunBuild(doc, script);
+    EXPECT_TRUE(rebuilt.sResult == "built" || rebuilt.sResult == "minimums failed")
+        << rebuilt.sResult << ": " << rebuilt.sFirstMessage;
+    EXPECT_EQ(testcheck::TimetableChecker(doc).CheckLocks(v_locks), std::vector<std::string>{});
+}
+
+} // namespace
+
 // A generated event of 30 groups with five minutes' travel, Choir 4 locked
 // into a moment at 12:00 on the second day, added beside the hour-long
 // slots or the day's 12:00 slot itself given the length, of no length or
@@ -208,70 +293,24 @@ TEST(ZeroLengthSlot, TheRosterKeepsTheTravelTimeAroundAMoment)
     for (const int n_minutes : {0, -15, -60, -24 * 60}) {
         SCOPED_TRACE("seed " + std::to_string(c.uSeed) + (c.bEdit ? ", the 12:00 slot of " : ", a moment of ")
                      + std::to_string(n_minutes) + " minutes");
-        sampleevents::ResetKeyCounters();
-        benchevent::RosterOptions options;
-        options.Event.nGroups = 30;
-        options.Event.nParticipants = 120;
-        options.Event.nDays = 5;
-        options.Event.nVenues = 6;
-        options.Event.uSeed = c.uSeed;
-        std::unique_ptr<EventDoc> p_made = benchevent::GenerateRosterEvent(options);
-        EventDoc& made = *p_made;
-        made.GetPreferences().SetAllowTravel(TRUE);
-        made.GetPreferences().SetTravelMinutes(5);
-        if (c.bEdit)
-            SetSlotLength(made, 1, 12, 0, n_minutes);
-        else
-            AddMoment(made, 1, 12, 0, n_minutes);
-        const int i_choir = made.GetGroups().FindByName("Choir 4");
-        ASSERT_GE(i_choir, 0);
-        bool b_locked = false;
-        Day& day = made.GetTimetableObject()->GetDay(1);
-        for (int v = 0; v < day.GetNumVenues() && !b_locked; ++v) {
-            if (!IsVenueSuitable(made.GetGroups()[i_choir], made.GetVenues().GetVenue(v)))
-                continue;
-            TimeslotArray& a_slots = day.GetVenueSlots(v);
-            for (int i = 0; i < a_slots.GetSize() && !b_locked; ++i) {
-                Timeslot& slot = a_slots.ElementAt(i);
-                if (slot.GetStartOffset() == At(12, 0) && slot.GetSpan() == CHighTimeSpan(0, 0, n_minutes)) {
-                    slot.SetGroup(made.GetGroups()[i_choir].GetKey());
-                    slot.SetLocked(TRUE);
-                    b_locked = true;
-                }
-            }
-        }
-        ASSERT_TRUE(b_locked);
+        RosterAroundAMoment(c.uSeed, c.bEdit, n_minutes);
+    }
+}
 
-        std::unique_ptr<EventDoc> p_opened = shapewalk::Open(made.WriteEventFile(), "travel");
-        ASSERT_TRUE(p_opened != nullptr);
-        benchbuild::BuildScript script;
-        script.bFill = false;
-        const benchbuild::BuildFigures built = benchbuild::RunBuild(*p_opened, script);
-        ASSERT_EQ(built.sResult, "built") << built.sFirstMessage;
-        std::unique_ptr<EventDoc> p_doc = shapewalk::Open(p_opened->WriteEventFile(), "built");
-        ASSERT_TRUE(p_doc != nullptr);
-        EventDoc& doc = *p_doc;
-        ASSERT_EQ(testcheck::TimetableChecker(doc).CheckTravel(), std::vector<std::string>{});
-        const std::vector<std::string> v_built = Locks(doc);
-        ASSERT_EQ(std::count_if(v_built.begin(), v_built.end(),
-                                [](const std::string& s) { return s.find("12:00+0 Choir 4") != std::string::npos; }),
-                  1);
-
-        const benchroster::RosterResult result = benchroster::RunRosterCommand(doc);
-        ASSERT_TRUE(result.bModified);
-        const GroupMembers& members = doc.GetGroups()[i_choir].GetMembers();
-        int n_rostered = 0;
-        for (int m = 0; m < members.GetSize(); ++m)
-            n_rostered += members[m].bRostered ? 1 : 0;
-        EXPECT_GT(n_rostered, 0) << "the roster gives the moment's group members";
-        const testcheck::TimetableChecker judge(doc);
-        const std::vector<std::string> v_near = judge.CheckTravel();
-        EXPECT_EQ(v_near.size(), 0u) << v_near.front();
-        EXPECT_EQ(judge.CheckClashes(), std::vector<std::string>{});
-        const std::vector<testcheck::LockedCell> v_locks = testcheck::TimetableChecker::TakeLocks(doc);
-        const benchbuild::BuildFigures rebuilt = benchbuild::RunBuild(doc, script);
-        EXPECT_TRUE(rebuilt.sResult == "built" || rebuilt.sResult == "minimums failed")
-            << rebuilt.sResult << ": " << rebuilt.sFirstMessage;
-        EXPECT_EQ(testcheck::TimetableChecker(doc).CheckLocks(v_locks), std::vector<std::string>{});
+// The same event with the moment added beside the hour-long slots, where
+// the 12:00 moment and the 12:00-13:00 slot start together. The file once
+// held the moment first and the timetable rebuilt from the day layout put
+// the hour first, so the slots next to each other differed before and
+// after the roster: with seeds 11 and 33 a locked pair at 12:00 and 13:00
+// got the moment between them, or a run from 11:00 was cut off, and the
+// build after the roster refused a lock. Slots that start together now
+// take the layout's order everywhere.
+TEST(ZeroLengthSlot, ARebuildAfterTheRosterKeepsTheOrderOfSlotsThatStartTogether)
+{
+    const AlwaysContinue always_continue;
+    const CountingBoxes boxes;
+    for (const std::uint32_t u_seed : {11u, 19u, 33u, 35u}) {
+        SCOPED_TRACE("seed " + std::to_string(u_seed));
+        RosterAroundAMoment(u_seed, false, 0, true);
     }
 }

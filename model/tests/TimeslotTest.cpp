@@ -176,9 +176,10 @@ TEST(TimeslotArray, OrderIsDefinedForEqualStarts)
     const Timeslot third = Slot(1000, 1030);
     EXPECT_EQ(slots.Add(Slot(900, 1000)), 0);
     EXPECT_EQ(slots.Add(first), 1);
-    EXPECT_EQ(slots.Add(second), 1) << "before the equal slot";
+    EXPECT_EQ(slots.Add(second), 2) << "of equal starts the shorter first, as the day layout orders them";
     EXPECT_EQ(slots.Add(Slot(1200, 1300)), 3);
-    slots.Add(third);
+    EXPECT_EQ(slots.Add(third), 1);
+    EXPECT_EQ(slots.Add(Slot(1000, 1030)), 1) << "before the equal slot";
     std::vector<LONG> v_keys;
     for (int i = 0; i < slots.GetSize(); ++i)
         v_keys.push_back(slots[i].GetSlotKey());
@@ -190,7 +191,9 @@ TEST(TimeslotArray, OrderIsDefinedForEqualStarts)
 
     int i_insertAt = -1;
     EXPECT_EQ(slots.FindSorted(Slot(1100, 1200), i_insertAt), -1);
-    EXPECT_EQ(i_insertAt, 4);
+    EXPECT_EQ(i_insertAt, 5);
+    EXPECT_EQ(slots.FindFirst(CHighTimeSpan(0, 10, 0, 0), TRUE), 1);
+    EXPECT_EQ(slots.FindFirst(CHighTimeSpan(0, 12, 0, 0), FALSE), 4);
 }
 
 TEST(TimeslotArray, Searches)
@@ -265,14 +268,14 @@ TEST(TimeslotArray, SlotsOfNoLengthMeetTheSlotsTheyStartIn)
         {800, 900, {}},
         {800, 1200, {"09:00-09:00", "09:00-10:00", "10:00-11:00", "11:00-11:00"}},
     };
-    // The slot of no length added before or after the slot it begins: an
-    // added slot goes before an equal one.
+    // The slot of no length added before or after the slot it begins goes
+    // before it either way, as in the day layout.
     const TimeslotArray a_arrays[] = {
         MakeArray({{900, 1000}, {900, 900}, {1000, 1100}, {1100, 1100}}),
         MakeArray({{900, 900}, {900, 1000}, {1000, 1100}, {1100, 1100}}),
     };
     ASSERT_EQ(Describe(a_arrays[0]), "09:00-09:00 09:00-10:00 10:00-11:00 11:00-11:00");
-    ASSERT_EQ(Describe(a_arrays[1]), "09:00-10:00 09:00-09:00 10:00-11:00 11:00-11:00");
+    ASSERT_EQ(Describe(a_arrays[1]), "09:00-09:00 09:00-10:00 10:00-11:00 11:00-11:00");
     for (const TimeslotArray& slots : a_arrays) {
         for (const Case& c : a_cases) {
             ZelArray<int> a_found;
