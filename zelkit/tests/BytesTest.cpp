@@ -74,7 +74,8 @@ TEST(BytesTest, AppendingAndAssigning)
     EXPECT_EQ(Text(c), "xyzwv");
 
     ZelBytes d("long enough text");
-    d = d; // self-assignment changes nothing
+    const ZelBytes& same = d; // through a reference, as code that assigns one to another meets itself
+    d = same;                 // self-assignment changes nothing
     EXPECT_EQ(Text(d), "long enough text");
     d = static_cast<unsigned char>('q');
     EXPECT_EQ(Text(d), "q");
