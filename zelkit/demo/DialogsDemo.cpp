@@ -101,6 +101,10 @@ void ShowProgress()
         p_dlg->Step();
 }
 
+} // namespace
+
+// Outside the unnamed namespace: the toolkit's macro gives the application
+// class an accessor of its own, which there would be an unused function.
 class DemoApp : public wxApp {
 public:
     bool OnInit() override
@@ -121,8 +125,6 @@ public:
         return true;
     }
 };
-
-} // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(DemoApp);
 

@@ -107,6 +107,10 @@ private:
     std::map<DWORD, std::string> Texts;
 };
 
+} // namespace
+
+// Outside the unnamed namespace: the toolkit's macro gives the application
+// class an accessor of its own, which there would be an unused function.
 class DemoApp : public wxApp {
 public:
     bool OnInit() override
@@ -258,7 +262,5 @@ public:
         return true;
     }
 };
-
-} // namespace
 
 wxIMPLEMENT_APP(DemoApp);
