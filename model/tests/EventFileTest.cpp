@@ -951,8 +951,16 @@ TEST(EventFile, SlotsOfNoLengthOpenUnlessInsideASlot)
         moment.SetLocked(TRUE);
         const int i_same = a_slots.FindFirst(moment.GetStartOffset(), TRUE);
         if (c.bAfterTheSlot) {
-            // An added slot goes before an equal one: the slot is taken
-            // out and added again after the moment.
+            // The array itself puts a moment first; a file saved before it
+            // did may hold it after the slot. Such a file is written here
+            // through an order by start alone, in which an added slot goes
+            // before an equal one: the slot is taken out and added again
+            // after the moment.
+            a_slots.SetCompareFunc([](const Timeslot* p_a, const Timeslot* p_b) {
+                const auto ll_a = static_cast<std::int64_t>(p_a->GetStart());
+                const auto ll_b = static_cast<std::int64_t>(p_b->GetStart());
+                return ll_a == ll_b ? 0 : ll_a < ll_b ? -1 : 1;
+            });
             ASSERT_GE(i_same, 0);
             const Timeslot same = a_slots[i_same];
             a_slots.RemoveAt(i_same);
@@ -962,9 +970,19 @@ TEST(EventFile, SlotsOfNoLengthOpenUnlessInsideASlot)
         } else {
             a_slots.Add(moment);
         }
-        const std::vector<std::string> v_with_moment = Placements(*p_made);
+        std::vector<std::string> v_with_moment = Placements(*p_made);
         const Bytes v_stored = p_made->WriteEventFile();
         WriteFileAtomically(s_path, v_stored);
+        // Opened, the moment takes its place before the slot again, and the
+        // event saves in that order.
+        Bytes v_saved = v_stored;
+        if (c.bAfterTheSlot) {
+            a_slots.SetCompareFunc(nullptr);
+            a_slots.ReSort();
+            v_with_moment = Placements(*p_made);
+            v_saved = p_made->WriteEventFile();
+            ASSERT_NE(v_saved, v_stored);
+        }
 
         EventDoc doc;
         ports.Boxes.Clear();
@@ -975,7 +993,7 @@ TEST(EventFile, SlotsOfNoLengthOpenUnlessInsideASlot)
         EXPECT_EQ(doc.GetLoadRepairs(), !c.bKept);
         EXPECT_EQ(doc.IsModified(), !c.bKept);
         EXPECT_EQ(Placements(doc), c.bKept ? v_with_moment : v_placements);
-        EXPECT_EQ(doc.WriteEventFile(), c.bKept ? v_stored : v_clean);
+        EXPECT_EQ(doc.WriteEventFile(), c.bKept ? v_saved : v_clean);
     }
 }
 

@@ -1026,7 +1026,7 @@ TEST_F(GridPointerWxTest, TheKeyboardsMenuInDefineEventsGridActsOnTheFocusSlot)
             }
             const wxRect rc_slot = SlotScreenRect(grid, 0, 0, i_slot);
             Device().MoveTo(rc_slot.GetPosition() + wxPoint(rc_slot.width * i_third / 3, rc_slot.height * i_third / 3));
-            Device().Click(1, b_ctrl);
+            Device().Click(1, b_ctrl ? static_cast<unsigned long>(XK_Control) : 0ul);
             ASSERT_TRUE(WaitUntil(
                 [&] {
                     int d, s, i;
