@@ -29,6 +29,7 @@
 #include "shell/lists/SelectColumnsDlg.h"
 #include "testsupport/ProgramFolder.h"
 #include "testsupport/ui/GtkPrintToFile.h"
+#include <wx/settings.h>
 #include "testsupport/ui/RotavexAppEnvironment.h"
 #include "testsupport/ui/SampleProgram.h"
 #include "testsupport/ui/SheetTestDriving.h"
@@ -215,6 +216,10 @@ TEST_F(PrintCommandsTest, CtrlPAfterAPreviewPrintsWhatItShowedWhicheverPaneHasTh
             kDeadlineMs))
             << "the preview closed";
         ASSERT_NO_FATAL_FAILURE(xinput::MakeActive(Frame(), kDeadlineMs));
+        // A click within the double-click time after the preview went is
+        // taken for the rest of a double click begun on it and kept from
+        // the main window; a hand's click on a pane comes after that.
+        xinput::Settle(std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC), 200) + 100);
         ClickInto(PaneWindow(c.iRow, c.iCol), c.iRow, c.iCol);
 
         OpenedDialog opened;
