@@ -689,24 +689,29 @@ BOOL Generator::CheckParticipantTimes(EventDoc* p_doc, int i_day, int i_venue, i
     }
 
     BOOL b_resolved = TRUE;
-    const Overlaps a_overlaps(pTables, p_doc, day, slot);
-    for (int i = 0; i < a_overlaps.GetSize(); ++i) {
-        Timeslot& other = day.GetVenueSlots(a_overlaps[i].GetVenue())[a_overlaps[i].GetSlot()];
+    // Clears the slot or the other where their groups share a participant;
+    // true once nothing of the slot is left to clash.
+    const auto clear_against = [&](Timeslot& other) {
         if (other.IsEmpty())
-            continue;
+            return false;
         const int i_other = FindGroup(groups, other.GetGroup());
         if (i_other < 0) {
             Report("Cannot find group key " + std::to_string(other.GetGroup()));
             b_resolved = FALSE;
-            continue;
+            return false;
         }
         if (!GroupsShareParticipant(groups, i_group, i_other))
-            continue;
-        if (!ClearOneOf(slot, other))
+            return false;
+        if (!ClearOneOf(slot, other)) {
             b_resolved = FALSE;
-        else if (slot.IsEmpty())
-            return b_resolved; // nothing of it is left to clash
-    }
+            return false;
+        }
+        return static_cast<bool>(slot.IsEmpty());
+    };
+    const Overlaps a_overlaps(pTables, p_doc, day, slot);
+    for (int i = 0; i < a_overlaps.GetSize(); ++i)
+        if (clear_against(day.GetVenueSlots(a_overlaps[i].GetVenue())[a_overlaps[i].GetSlot()]))
+            return b_resolved;
     // The days next to it, as one time line: the cells first, since a
     // clearing changes the slots the walk reads.
     Timetable& timetable = *p_doc->GetTimetable();
@@ -718,23 +723,9 @@ BOOL Generator::CheckParticipantTimes(EventDoc* p_doc, int i_day, int i_venue, i
         if (!other.IsEmpty())
             a_cross.Add(loc);
     });
-    for (int i = 0; i < a_cross.GetSize(); ++i) {
-        Timeslot& other = other_slot(a_cross[i]);
-        if (other.IsEmpty())
-            continue;
-        const int i_other = FindGroup(groups, other.GetGroup());
-        if (i_other < 0) {
-            Report("Cannot find group key " + std::to_string(other.GetGroup()));
-            b_resolved = FALSE;
-            continue;
-        }
-        if (!GroupsShareParticipant(groups, i_group, i_other))
-            continue;
-        if (!ClearOneOf(slot, other))
-            b_resolved = FALSE;
-        else if (slot.IsEmpty())
+    for (int i = 0; i < a_cross.GetSize(); ++i)
+        if (clear_against(other_slot(a_cross[i])))
             return b_resolved;
-    }
 
     if (!p_doc->GetPreferences().GetAllowTravel())
         return b_resolved;
