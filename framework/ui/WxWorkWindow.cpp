@@ -151,8 +151,18 @@ bool IsKeyEvent(wxEventType e_type)
 // The keys kept from a window that takes input again after work held it:
 // those typed before that moment, which waited while the program was busy
 // ending the work, were meant for the work's windows.
+//
+// The server hands the keys over in the order it stamped them, so the
+// first key stamped after the moment ends the watch: those before it have
+// all been handled by then. A clock would not do: on a busy machine the
+// program may take longer than any clock allows to reach the keys that
+// waited, and a key let through then opened the venue behind the work.
 class KeyShield : public wxEventFilter {
 public:
+    // The server stamps to the millisecond, and takes the time of the last
+    // event it handled for the moment asked, until its clock is read
+    // afresh: a key handled just before the window took input again bears
+    // that very time, so it counts as before.
     void Add(wxWindow& beneath, std::uint32_t u_now)
     {
         if (!bAdded) {
@@ -163,9 +173,10 @@ public:
         vWatches.erase(std::remove_if(vWatches.begin(), vWatches.end(),
                                       [&](const Watch& watch) { return watch.tUntil < t_now || watch.pBeneath.get() == &beneath; }),
                        vWatches.end());
-        // Long enough for the keys that waited to be handled, however busy
-        // the machine; the server's stamps decide.
-        vWatches.push_back({wxWeakRef<wxWindow>(&beneath), u_now, t_now + std::chrono::seconds(10)});
+        // With no key at all, the watch ends long before the server's
+        // millisecond count could come round and make a later stamp look
+        // earlier.
+        vWatches.push_back({wxWeakRef<wxWindow>(&beneath), u_now, t_now + std::chrono::hours(1)});
     }
 
     int FilterEvent(wxEvent& event) override
@@ -179,11 +190,19 @@ public:
             return Event_Skip;
         const wxWindow* p_top = wxGetTopLevelParent(p_window);
         const Clock::time_point t_now = Clock::now();
-        for (const Watch& watch : vWatches)
-            if (watch.tUntil >= t_now && watch.pBeneath.get() == p_top
-                && static_cast<std::int32_t>(u_stamp - watch.uSince) < 0)
-                return Event_Processed;
-        return Event_Skip;
+        bool b_kept = false;
+        vWatches.erase(std::remove_if(vWatches.begin(), vWatches.end(),
+                                      [&](const Watch& watch) {
+                                          if (watch.tUntil < t_now || watch.pBeneath.get() == nullptr)
+                                              return true;
+                                          if (static_cast<std::int32_t>(u_stamp - watch.uSince) > 0)
+                                              return true;
+                                          if (watch.pBeneath.get() == p_top)
+                                              b_kept = true;
+                                          return false;
+                                      }),
+                       vWatches.end());
+        return b_kept ? Event_Processed : Event_Skip;
     }
 
 private:

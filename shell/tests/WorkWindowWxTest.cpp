@@ -19,7 +19,8 @@
 //   click there after the double-click time does.
 // - Enter typed at the moment a build's or a roster's end message appears
 //   (as the toolkit shows it, and as it maps it), or as the build ends
-//   once its progress window has gone, goes to the message or nowhere:
+//   once its progress window has gone (however long the program then
+//   takes to reach it), goes to the message or nowhere:
 //   the main window takes no Enter, and the venue list that had the
 //   keyboard before the work opens no venue.
 // - The main window held still by a running roster shows its picture
@@ -78,6 +79,7 @@
 #include <vector>
 #include <wx/button.h>
 #include <wx/dcclient.h>
+#include <wx/eventfilter.h>
 #include <wx/frame.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
@@ -1066,15 +1068,36 @@ private:
     gulong uHook = 0;
 };
 
+// Whether the window has had a press of the pointer's button, whoever
+// handles it (the list's view takes its clicks before its own handlers).
+class ClickSeen : public wxEventFilter {
+public:
+    explicit ClickSeen(wxWindow& window) : rWindow(window) { wxEvtHandler::AddFilter(this); }
+    ~ClickSeen() override { wxEvtHandler::RemoveFilter(this); }
+    ClickSeen(const ClickSeen&) = delete;
+    ClickSeen& operator=(const ClickSeen&) = delete;
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_LEFT_DOWN && event.GetEventObject() == &rWindow)
+            bSeen = true;
+        return Event_Skip;
+    }
+    bool bSeen = false;
+
+private:
+    wxWindow& rWindow;
+};
+
 // The build's end message (timeslots left empty) and the roster's (the
 // timetable invalid after the run), each with Enter typed as it shows and
 // as it maps, and the build with Enter typed as it ends, its progress
 // window gone and the main window, which has the keys from the window
 // manager, not yet taking input: a few times over, the key answers the
-// message or does nothing. The main window takes no Enter, and the venue
-// list, which had the keyboard when the work began (and has it back as the
-// main window takes input), opens no venue. Enter on that list opens its
-// venue: the key would have shown it.
+// message or does nothing; once more with the program busy for longer
+// than a clock would keep the key from the main window. The main window
+// takes no Enter, and the venue list, which had the keyboard when the work
+// began (and has it back as the main window takes input), opens no venue.
+// Enter on that list opens its venue: the key would have shown it.
 TEST_F(WorkWindowTest, EnterTypedAsAnEndMessageAppearsOpensNoVenue)
 {
     struct Shape {
@@ -1089,12 +1112,17 @@ TEST_F(WorkWindowTest, EnterTypedAsAnEndMessageAppearsOpensNoVenue)
     bool b_control_done = false;
     for (const Shape& shape : a_shapes) {
         const bool b_build = shape.iCommand == EventDoc::ID_BUILD_TIMETABLE;
-        for (const char* p_signal : {"show", "map", "going"}) {
+        for (const char* p_signal : {"show", "map", "going", "going, then busy"}) {
+            const std::string s_signal = p_signal;
+            const bool b_going = s_signal.starts_with("going");
+            // The program busy for longer than any clock would wait after
+            // the main window takes input, before it reaches the key.
+            const bool b_busy = s_signal == "going, then busy";
             // The roster's dialog stays after its message: no work window
             // goes then.
-            if (!b_build && std::string(p_signal) == "going")
+            if (!b_build && b_going)
                 continue;
-            for (int i_round = 0; i_round < nRounds; ++i_round) {
+            for (int i_round = 0; i_round < (b_busy ? 1 : nRounds); ++i_round) {
                 SCOPED_TRACE(std::string(shape.pWork) + ", Enter at the box's " + p_signal + ", round "
                              + std::to_string(i_round + 1));
                 ASSERT_TRUE(Start(shape.pfnWrite, "enter-end"));
@@ -1103,11 +1131,16 @@ TEST_F(WorkWindowTest, EnterTypedAsAnEndMessageAppearsOpensNoVenue)
                 ASSERT_GT(p_venues->GetList().GetItemCount(), 0);
                 CountedVenueSheets sheets;
                 // The venue list takes the keyboard with its first row
-                // selected, and Enter there opens the venue.
+                // selected, clicked as a hand does, and Enter there opens the
+                // venue. The list may have the focus before the click is
+                // handled, and the space below its rows may be its scroll
+                // bar's: the click itself is waited for.
                 ZelListCtrl& list = *p_venues->GetListCtrl();
-                X().Click(list.ClientToScreen(wxPoint(list.GetClientSize().x / 2, list.GetClientSize().y - 4)));
-                ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == &list; }, 30000));
-                p_venues->Click(0, FALSE, FALSE);
+                ClickSeen clicked(list);
+                const wxRect rc_row = list.GetRowRect(0);
+                X().Click(list.ClientToScreen(wxPoint(20, rc_row.y + rc_row.height / 2)));
+                ASSERT_TRUE(WaitUntil([&] { return clicked.bSeen && wxWindow::FindFocus() == &list; }, 30000));
+                ASSERT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 0);
                 if (!std::exchange(b_control_done, true)) {
                     X().Tap(kReturn);
                     ASSERT_TRUE(WaitUntil([&] { return sheets.nOpened == 1; }, 30000)) << "Enter opens the venue";
@@ -1125,7 +1158,7 @@ TEST_F(WorkWindowTest, EnterTypedAsAnEndMessageAppearsOpensNoVenue)
                     event.Skip();
                 };
                 Frame().Bind(wxEVT_CHAR_HOOK, f_count);
-                EnterAsABoxAppears enter(std::string(p_signal) == "going" ? nullptr : p_signal);
+                EnterAsABoxAppears enter(b_going ? nullptr : p_signal);
                 // Or as the build ends, its progress window gone and the
                 // main window about to take input again (the message
                 // answered once it had the keyboard, as the steps below
@@ -1158,6 +1191,8 @@ TEST_F(WorkWindowTest, EnterTypedAsAnEndMessageAppearsOpensNoVenue)
                     main_window.fAfterEnable = [&] {
                         if (b_tapped_going && wxWindow::FindFocus() != &list)
                             list.SetFocus();
+                        if (b_busy && b_tapped_going)
+                            std::this_thread::sleep_for(std::chrono::seconds(12));
                     };
                 bool b_answered = false;
                 bool b_started = false;
