@@ -421,6 +421,9 @@ void WxBuildDialogsPort::ShowSortTooLong(SortTooLongModel& model)
     dlg.ShowModal();
 }
 
+WxBuildWindowPort::WxBuildWindowPort() = default;
+WxBuildWindowPort::~WxBuildWindowPort() = default;
+
 BOOL WxBuildWindowPort::DisableMainWindow()
 {
     wxWindow* p_main = TopWindow();
@@ -434,11 +437,16 @@ BOOL WxBuildWindowPort::DisableMainWindow()
         }
     }
     p_main->Disable();
+    if (auto* p_top = dynamic_cast<wxTopLevelWindow*>(p_main); p_top != nullptr && !pStill)
+        pStill = std::make_unique<WxStillWindow>(*p_top);
     return b_active;
 }
 
 void WxBuildWindowPort::EnableMainWindow(BOOL b_activate)
 {
+    // Let go first: the window paints its data afresh, the build's end
+    // included, once the event loop runs.
+    pStill.reset();
     wxWindow* p_main = TopWindow();
     if (p_main == nullptr)
         return;

@@ -21,6 +21,7 @@ class wxChoice;
 class wxRadioButton;
 class wxStaticText;
 class wxTextCtrl;
+class WxStillWindow;
 class ZelListCtrl;
 
 // 244 "Build options".
@@ -140,9 +141,18 @@ public:
     void ShowSortTooLong(SortTooLongModel& model) override;
 };
 
-// The program's top window as the main window of a build.
+// The program's top window as the main window of a build, held still
+// while it is disabled: the build changes the timetable as it goes and
+// tells the panes only at its end, so a pane that painted meanwhile (where
+// a report or the progress window uncovered it) showed its cells half old
+// and half new, two groups' names run into one.
 class WxBuildWindowPort : public IBuildWindowPort {
 public:
+    WxBuildWindowPort();
+    ~WxBuildWindowPort() override;
     BOOL DisableMainWindow() override;
     void EnableMainWindow(BOOL b_activate) override;
+
+private:
+    std::unique_ptr<WxStillWindow> pStill;
 };

@@ -59,6 +59,15 @@ RVXStartup::RVXStartup(wxWindow* p_parent, const std::vector<std::string>& v_rec
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndWith(IDC_STARTUP_SAMPLE); }, WxId(IDC_STARTUP_SAMPLE));
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndWith(IDC_STARTUP_EXIT); }, WxId(IDC_STARTUP_EXIT));
     Bind(wxEVT_ZEL_NOTIFY, &RVXStartup::OnListNotify, this, WxId(IDC_STARTUP_FILES));
+    // Escape closes the dialog as its close box does (nothing chosen, the
+    // new event stays, the check box not taken): the toolkit's dialog lets
+    // the key go by when it has no Cancel button.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)
+            Close();
+        else
+            event.Skip();
+    });
 }
 
 void RVXStartup::OnInit(wxInitDialogEvent& event)

@@ -3,7 +3,7 @@
 // options, the build options, the roster dialog, the import wizard's two
 // steps, the export's "Select group information", the list printing's
 // column selection, the label stock chooser and a label stock's own
-// dialog. In each, every access key is used once (its buttons' included),
+// dialog; Escape in the start-up dialog. In each, every access key is used once (its buttons' included),
 // Alt and a label's key moves the focus to the control the label names,
 // never typing into the field left, and Tab goes round every control,
 // leaving each in one press.
@@ -11,10 +11,12 @@
 // With ROTAVEX_KEYS_REPORT set, every window's keys are printed.
 #include "engine/BuildReports.h"
 #include "framework/MessageBox.h"
+#include "framework/ui/WxIds.h"
 #include "model/PrintOptions.h"
 #include "output/ui/PrintTTOptionsDlg.h"
 #include "shell/dialogs/BuildDialogs.h"
 #include "shell/dialogs/RosterCtrlDlg.h"
+#include "shell/frame/StartupDlg.h"
 #include "shell/lists/ExportDialogs.h"
 #include "shell/lists/LabelStockDlg.h"
 #include "shell/lists/SelectColumnsDlg.h"
@@ -30,6 +32,7 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/uiaction.h>
 
 using keywalk::kWaitMs;
@@ -74,6 +77,30 @@ TEST_F(DialogKeysWxTest, TheTimetablePrintOptions)
         EXPECT_TRUE(WaitUntil([&] { return !shown.IsModal(); }, kWaitMs)) << "Alt+O ends the dialog";
     });
     EXPECT_EQ(i_result, wxID_OK);
+}
+
+// The start-up dialog has no Cancel button: Escape closes it as its close
+// box does, with nothing chosen (the program keeps the new event) and the
+// check box ticked by its key not taken.
+TEST_F(DialogKeysWxTest, EscapeClosesTheStartUpDialog)
+{
+    RVXStartup dlg(nullptr, {}, "/", FALSE);
+    bool b_walked = false;
+    WhenShownPainted<RVXStartup>([&](RVXStartup& shown) {
+        ASSERT_NO_FATAL_FAILURE(MakeActive(shown));
+        auto* p_open_last = dynamic_cast<wxCheckBox*>(shown.FindWindow(WxId(IDC_STARTUP_OPEN_LAST)));
+        ASSERT_NE(p_open_last, nullptr);
+        wxUIActionSimulator sim;
+        sim.Char('l', wxMOD_ALT);
+        ASSERT_TRUE(WaitUntil([&] { return p_open_last->GetValue(); }, kWaitMs)) << "Alt+L ticks the box";
+        sim.Char(WXK_ESCAPE);
+        EXPECT_TRUE(WaitUntil([&] { return !shown.IsModal(); }, kWaitMs)) << "Escape closes the dialog";
+        b_walked = true;
+    });
+    EXPECT_EQ(dlg.ShowModal(), wxID_CANCEL);
+    EXPECT_TRUE(b_walked);
+    EXPECT_EQ(dlg.GetChosen(), -1);
+    EXPECT_FALSE(dlg.GetOpenLast()) << "a closed dialog takes nothing";
 }
 
 TEST_F(DialogKeysWxTest, TheBuildOptions)

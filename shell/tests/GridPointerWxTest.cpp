@@ -8,7 +8,8 @@
 //   over the time labels, lands where it is let go, as a drag that never
 //   left does, with a layout for all venues and one for each venue;
 // - after a command from the grid's menu the tip names what is under the
-//   pointer, as the pointer brought there afresh finds it;
+//   pointer, as the pointer brought there afresh finds it; a grid on a
+//   page not shown shows no tip as its window opens under the pointer;
 // - the menu key and Shift+F10 open the menu on the focus slot, and act on
 //   it: a focus slot an arrow moved to, off the selection, becomes the
 //   selection alone first, in the day grid (Lock, Unlock) and in Define
@@ -71,6 +72,7 @@
 #include <vector>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/popupwin.h>
@@ -848,6 +850,77 @@ TEST_F(GridPointerWxTest, TheTipAfterACommandOfTheMenuNamesWhatIsUnderThePointer
     ASSERT_NE(s_fresh, s_before) << "another cell lies under the pointer after the zoom";
     EXPECT_TRUE(s_after.empty() || s_after == s_fresh)
         << "the tip after the command: " << s_after.utf8_string() << "; under the pointer: " << s_fresh.utf8_string();
+}
+
+// The timeslot grids of a window that lie on pages not shown (a sheet's
+// other page, a wizard's later step), each with its place on screen.
+void GridsNotShown(wxWindow& window, std::vector<ZelTimeslotCtrl*>& v_grids)
+{
+    for (wxWindow* p_child : window.GetChildren()) {
+        if (auto* p_grid = dynamic_cast<ZelTimeslotCtrl*>(p_child); p_grid != nullptr && !p_grid->IsShownOnScreen())
+            v_grids.push_back(p_grid);
+        GridsNotShown(*p_child, v_grids);
+    }
+}
+
+// A window with a timeslot grid on a page not shown opens under the
+// resting pointer, over the bounds that grid has there: the grid, which
+// no one can see, shows no tip over the page shown (it showed one, naming
+// a time of its own, as the window became active): Define event's later
+// step, and the scheduling rules' other page.
+TEST_F(GridPointerWxTest, AGridOnAPageNotShownShowsNoTipAsItsWindowOpens)
+{
+    InstallSheets();
+    testevent::EventBuilder event;
+    LocksEvent(event);
+    ASSERT_NO_FATAL_FAILURE(Start(event));
+    const struct Case {
+        const char* pWhat;
+        UINT uCommand;
+    } a_cases[] = {
+        {"Define event", EventDoc::ID_DEFINE_EVENT},
+        {"Scheduling rules", EventDoc::ID_SCHEDULING_RULES},
+    };
+    for (const Case& c : a_cases) {
+        SCOPED_TRACE(c.pWhat);
+        // Opened once with the pointer away from it: where its hidden grid
+        // lies.
+        Device().MoveTo(Frame().GetScreenRect().GetBottomRight() + wxPoint(10, 10));
+        wxRect rc_grid;
+        WhenShownPainted<wxDialog>([&](wxDialog& dlg) {
+            std::vector<ZelTimeslotCtrl*> v_grids;
+            GridsNotShown(dlg, v_grids);
+            if (!v_grids.empty())
+                rc_grid = v_grids.front()->GetScreenRect();
+        });
+        ASSERT_TRUE(Frame().RunCommand(c.uCommand));
+        Pump();
+        ASSERT_FALSE(rc_grid.IsEmpty()) << "the window has a grid on a page not shown";
+        ASSERT_TRUE(WaitUntil([this] { return Frame().IsActive(); }, kWaitMs)) << "the program's window is back";
+
+        // Opened again with the pointer resting where that grid lies.
+        const wxPoint pt_rest = rc_grid.GetPosition() + wxPoint(rc_grid.width / 2, rc_grid.height / 2);
+        Device().MoveTo(pt_rest);
+        bool b_looked = false;
+        WhenShownPainted<wxDialog>([&](wxDialog& dlg) {
+            ASSERT_TRUE(WaitUntil([&] { return dlg.IsActive(); }, kWaitMs)) << "the window takes the keyboard";
+            Pump();
+            std::vector<ZelTimeslotCtrl*> v_grids;
+            GridsNotShown(dlg, v_grids);
+            ASSERT_FALSE(v_grids.empty());
+            for (ZelTimeslotCtrl* p_grid : v_grids) {
+                if (!p_grid->GetScreenRect().Contains(pt_rest))
+                    continue;
+                b_looked = true;
+                EXPECT_EQ(ShownTip(*p_grid), wxString()) << "a grid not shown shows a tip";
+            }
+            ShowAWhile("hidden grid");
+        });
+        ASSERT_TRUE(Frame().RunCommand(c.uCommand));
+        Pump();
+        EXPECT_TRUE(b_looked) << "the pointer rested on the bounds of a grid not shown";
+        ASSERT_TRUE(WaitUntil([this] { return Frame().IsActive(); }, kWaitMs)) << "the program's window is back";
+    }
 }
 
 // The menu asked for by the keyboard (the menu key, Shift+F10) opens on the

@@ -23,6 +23,8 @@
 //   takes to reach it), goes to the message or nowhere:
 //   the main window takes no Enter, and the venue list that had the
 //   keyboard before the work opens no venue.
+// - The main window held by a build that stops at a report shows the
+//   picture it had, not the half-made timetable, until the build ends.
 // - The main window held still by a running roster shows its picture
 //   where another window uncovers it, and at the roster's end message it
 //   paints its data again behind a dialog that shows the run's outcome.
@@ -58,6 +60,8 @@
 #include "shell/lists/ItemListView.h"
 #include "shell/lists/ParticipantView.h"
 #include "shell/lists/VenueSheetPort.h"
+#include "shell/timetable/DayGrid.h"
+#include "shell/timetable/TimetableView.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/EventBuilder.h"
 #include "testsupport/ProgramFolder.h"
@@ -95,6 +99,7 @@ const auto* pEnvironment = ::testing::AddGlobalTestEnvironment(new RotavexAppEnv
 
 constexpr unsigned long kReturn = 0xFF0D;
 constexpr unsigned long kEscape = 0xFF1B;
+constexpr unsigned long kAlt = 0xFFE9;
 // How long a key is held down in a window before it is let go: about 20
 // of the server's repeats.
 constexpr auto kHeld = std::chrono::milliseconds(600);
@@ -342,6 +347,25 @@ void WriteUnfilledEvent(const fs::path& fs_file)
     event.Doc().GetPreferences().SetAllowTravel(FALSE);
     event.Doc().GetPreferences().SetFillEmptySlots(TRUE);
     event.Doc().GetPreferences().SetSkipBuildOptions(FALSE);
+    ASSERT_TRUE(EventFile().Save(event.Doc(), fs_file.string()));
+}
+
+// One venue with eight timeslots, no placements yet, and ten groups each
+// wanted once: the build places eight and stops at the report of the two
+// it could not place, the timetable then half made.
+void WriteCrowdedEvent(const fs::path& fs_file)
+{
+    testevent::EventBuilder event;
+    event.Name("Crowded fair").Days({"Mon"}).Venue("Hall");
+    event.VenueSlots(0, "Hall",
+                     {"09:00-10:00", "10:00-11:00", "11:00-12:00", "12:00-13:00", "13:00-14:00", "14:00-15:00",
+                      "15:00-16:00", "16:00-17:00"});
+    for (const char* p_name : {"Alto", "Bass", "Cello", "Drum", "Flute", "Gong", "Harp", "Lute", "Oboe", "Viol"})
+        event.Group(p_name, [](Group& g) { g.SetEventLimits(SchedLim(SchedLim::e_range, 0, 1, 1)); });
+    event.Timetable();
+    event.Doc().GetPreferences().SetAllowTravel(FALSE);
+    event.Doc().GetPreferences().SetFillEmptySlots(FALSE);
+    event.Doc().GetPreferences().SetSkipBuildOptions(TRUE);
     ASSERT_TRUE(EventFile().Save(event.Doc(), fs_file.string()));
 }
 
@@ -1283,6 +1307,106 @@ TEST_F(WorkWindowTest, AWindowHeldStillShowsItsPictureWhereItIsUncovered)
     EXPECT_TRUE(WaitUntil([&] { return n_paints > n_let_go; }, 30000)) << "let go, it paints again";
     p_frame->Destroy();
     Pump();
+}
+
+// A build that stops at a report (groups it could not place as often as
+// asked) holds the main window still until it ends: the day grid, drawn
+// afresh meanwhile, shows the picture it had when the build began, not
+// the half-made timetable (the build tells the panes only at its end, so
+// a part painted meanwhile showed its cells half old and half new, two
+// groups' names run into one). Once the report is answered and the build
+// has ended, the grid paints the timetable made.
+TEST_F(WorkWindowTest, AMainWindowHeldByABuildShowsItsPictureUntilTheBuildEnds)
+{
+    ASSERT_TRUE(Start(WriteCrowdedEvent, "build-held"));
+    auto* p_view = dynamic_cast<CRotavexView*>(Frame().GetPaneView(1, 1));
+    ASSERT_NE(p_view, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return p_view->GetDayGrid() != nullptr && p_view->GetDayGrid()->IsShownOnScreen(); },
+                          30000));
+    DayGrid& grid = *p_view->GetDayGrid();
+    // The grid as it shows before the build: the same in two readings.
+    wxImage before;
+    ASSERT_TRUE(WaitUntil([&] {
+        grid.Refresh();
+        grid.Update();
+        Pump();
+        const wxImage last = before;
+        before = CaptureOnScreen(grid);
+        return before.IsOk() && last.IsOk() && last.GetSize() == before.GetSize()
+               && std::equal(last.GetData(), last.GetData() + 3 * last.GetWidth() * last.GetHeight(), before.GetData());
+    }, 30000)) << "the grid shows";
+    // The grid's cells clear of the build's windows (below the progress
+    // window, left of where the report goes), in the grid's pixels.
+    const auto clear_part = [&](wxWindow& progress) {
+        const wxRect rc_grid = grid.GetScreenRect();
+        const wxRect rc_progress = progress.GetScreenRect();
+        CRect rc_cells;
+        grid.GetCore().GetDisplayRect(rc_cells);
+        wxRect rc(rc_grid.x + rc_cells.left, std::max(rc_grid.y + rc_cells.top, rc_progress.GetBottom() + 10),
+                  rc_cells.Width() - 60, 0);
+        rc.SetBottom(rc_grid.y + rc_cells.bottom - 1);
+        rc.Offset(-rc_grid.x, -rc_grid.y);
+        return rc;
+    };
+    // Nothing drawn in the box that was not there: a group's name in a
+    // cell stands out from the empty cell by far more than this.
+    const auto same_in = [](const wxImage& a, const wxImage& b, const wxRect& rc) {
+        const auto far = [](unsigned char u, unsigned char v) { return std::abs(int(u) - int(v)) > 40; };
+        for (int y = rc.GetTop(); y <= rc.GetBottom(); ++y)
+            for (int x = rc.GetLeft(); x <= rc.GetRight(); ++x)
+                if (far(a.GetRed(x, y), b.GetRed(x, y)) || far(a.GetGreen(x, y), b.GetGreen(x, y))
+                    || far(a.GetBlue(x, y), b.GetBlue(x, y)))
+                    return false;
+        return true;
+    };
+    enum class Step { e_report, e_held, e_answered } e_step = Step::e_report;
+    wxRect rc_clear;
+    bool b_picture = false;
+    Since held;
+    RunWithSteps(EventDoc::ID_BUILD_TIMETABLE, [&] {
+        auto* p_report = FindModal<FailedMinimums>();
+        TTBuildProgressDlg* p_progress = ShownProgress();
+        switch (e_step) {
+        case Step::e_report:
+            if (p_report == nullptr || !p_report->IsActive() || p_progress == nullptr)
+                break;
+            // The report moved off the grid, and the grid drawn afresh.
+            p_report->Move(Frame().GetScreenRect().GetRight() - 40, p_report->GetScreenPosition().y);
+            rc_clear = clear_part(*p_progress);
+            grid.Refresh();
+            held.Start();
+            e_step = Step::e_held;
+            break;
+        case Step::e_held: {
+            // Waited for against a generous deadline, then answered all
+            // the same, so that a failure cannot hang the run.
+            const wxImage now = CaptureOnScreen(grid);
+            b_picture = !rc_clear.IsEmpty() && now.IsOk() && now.GetSize() == before.GetSize()
+                        && same_in(now, before, rc_clear);
+            if (!b_picture && !held.Passed(std::chrono::seconds(10)))
+                break;
+            // Make some changes: the build ends.
+            X().Tap('m', kAlt);
+            X().Tap(kReturn);
+            e_step = Step::e_answered;
+            break;
+        }
+        case Step::e_answered: break;
+        }
+    });
+    ASSERT_FALSE(rc_clear.IsEmpty()) << "the grid had a part clear of the build's windows";
+    EXPECT_TRUE(b_picture) << "the grid painted the half-made timetable while the build held it";
+    EXPECT_LT(Doc().GetTimetable()->CountUnfilled(-1, -1), 8) << "the build placed groups";
+    // The view makes its grid again for the timetable made.
+    EXPECT_TRUE(WaitUntil([&] {
+        DayGrid* p_grid = p_view->GetDayGrid();
+        if (p_grid == nullptr || !p_grid->IsShownOnScreen())
+            return false;
+        p_grid->Refresh();
+        Pump();
+        const wxImage after = CaptureOnScreen(*p_grid);
+        return after.IsOk() && after.GetSize() == before.GetSize() && !same_in(after, before, rc_clear);
+    }, 30000)) << "let go, the grid paints the timetable made";
 }
 
 // At the roster's end message, the dialog shows the run's outcome (Cancel,

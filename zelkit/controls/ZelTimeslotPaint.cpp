@@ -25,6 +25,16 @@ CRect Clip(const CRect& r, const CRect& u)
     return rc;
 }
 
+// A dotted frame along the inside of the rectangle.
+void DottedFrame(IZelDrawPort& dc, const CRect& rc, COLORREF c_color)
+{
+    const ZelPen pen{ZelPen::psDot, c_color, 1};
+    dc.Line(CPoint(rc.left, rc.top), CPoint(rc.right - 1, rc.top), pen);
+    dc.Line(CPoint(rc.right - 1, rc.top), CPoint(rc.right - 1, rc.bottom - 1), pen);
+    dc.Line(CPoint(rc.right - 1, rc.bottom - 1), CPoint(rc.left, rc.bottom - 1), pen);
+    dc.Line(CPoint(rc.left, rc.bottom - 1), CPoint(rc.left, rc.top), pen);
+}
+
 } // namespace
 
 std::string ZelTimeslotGrid::FitToWidth(IZelDrawPort& dc, const std::string& s_text, LONG i_width)
@@ -971,11 +981,18 @@ void ZelTimeslotGrid::PaintCombinations(IZelDrawPort& dc, SetStdContext& ctx, co
     }
 }
 
-void ZelTimeslotGrid::PaintFocus(IZelDrawPort& dc, SetStdContext&, const CRect& rc_update)
+void ZelTimeslotGrid::PaintFocus(IZelDrawPort& dc, SetStdContext& ctx, const CRect& rc_update)
 {
     if (!bHasFocus || IsDragPreviewShown())
         return;
+    // The keyboard's focus is a dotted frame just inside the slot's raised
+    // edge, in the colour of the slot's text, which every fill is made to
+    // read against. The desktop's own focus frame is a faint line of the
+    // theme's text colour: on a slot filled dark (a lock under a light
+    // theme, the selection) it does not show, and an arrow key that moves
+    // the focus there seems to do nothing.
     CRect rc;
+    COLORREF c_frame = ctx.crTextColor;
     if (CountSlots() == 0) {
         if (rSets.GetSize() == 0)
             return;
@@ -990,9 +1007,13 @@ void ZelTimeslotGrid::PaintFocus(IZelDrawPort& dc, SetStdContext&, const CRect& 
         if (!FindFocus(i_day, i_set, i_slot))
             return;
         GetSlotRect(i_day, i_set, i_slot, rc, bCombinationsSet);
+        c_frame = SlotTextColor(dc, ctx, Days[i_day][i_set][i_slot]);
     }
-    if (Meets(rc, rc_update))
-        dc.DrawFocusRect(rc);
+    if (!Meets(rc, rc_update))
+        return;
+    CRect rc_frame = rc;
+    rc_frame.DeflateRect(Metric(ZelSys::SM_CXEDGE) + 1, Metric(ZelSys::SM_CYEDGE) + 1);
+    DottedFrame(dc, rc_frame.IsRectEmpty() ? rc : rc_frame, c_frame);
 }
 
 void ZelTimeslotGrid::PaintResizeRect(IZelDrawPort& dc, SetStdContext&)

@@ -3,12 +3,14 @@
 // high-contrast themes): read back from the display as painted, every text
 // stands at least 4.5:1 against what it is drawn on, a selected row with
 // and without the keyboard focus included, and the lines of the timeslot
-// grid stand 3:1 against the area they cross.
+// grid stand 3:1 against the area they cross, as does its keyboard focus
+// on every kind of slot.
 #include "framework/ui/WxIds.h"
 #include "testsupport/ui/ShownContrast.h"
 #include "testsupport/ui/WindowStacking.h"
 #include "testsupport/ui/WxLoopDriving.h"
 #include "testsupport/ui/WxTestEnvironment.h"
+#include "testsupport/ui/XTestDevice.h"
 #include "zelkit/controls/ui/ZelControlWindow.h"
 #include "zelkit/controls/ui/ZelMonthCalCtrl.h"
 #include "zelkit/controls/ui/ZelTimeslotCtrl.h"
@@ -288,6 +290,95 @@ TEST(ThemeContrastWx, TimeslotGridTextReadsAndItsLinesShow)
         << "measured against the slot's colour";
     EXPECT_GE(frame_shown.dRatio, dZelLineContrast) << "the selection's frame under " << ThemeName() << ": "
                                                      << frame_shown.Describe();
+    p_frame->Destroy();
+    Pump();
+}
+
+// The grid's keyboard focus, moved from slot to slot by the arrow keys,
+// shows on each kind of slot (plain, unavailable, locked, selected): what
+// painting the focus changes in the slot stands 3:1 against what was drawn
+// there before. The desktop's own focus frame did not show on a locked
+// slot, so an arrow key that moved the focus there seemed to do nothing.
+TEST(ThemeContrastWx, TheKeyboardsFocusShowsOnEveryKindOfSlot)
+{
+    if (!HasWindowManager())
+        GTEST_SKIP() << "the keys go to the active window only under a window manager";
+    ASSERT_TRUE(xtest::Device().IsAvailable()) << "the X test extension answers";
+    auto* p_frame = new ThemeFrame;
+    ThemeFrame& frame = *p_frame;
+    ZelTimeslotCtrl& grid = *frame.pGrid;
+    ZelTimeslotGrid& core = grid.GetGrid();
+    // Read only, as the timetable's day grid is: the arrows move the focus
+    // and leave the selected slot where it is.
+    grid.SetReadOnly(TRUE);
+    ASSERT_NO_FATAL_FAILURE(Focus(frame, grid));
+    struct Slot {
+        int iDay = -1, iSet = -1, iSlot = -1;
+        bool operator==(const Slot&) const = default;
+    };
+    const auto f_focus = [&] {
+        Slot at;
+        if (!core.FindFocus(at.iDay, at.iSet, at.iSlot))
+            return Slot{};
+        return at;
+    };
+    // An arrow key, and the focus somewhere once it has been taken.
+    const auto f_tap = [&](unsigned long u_key) {
+        const Slot before = f_focus();
+        xtest::Device().Tap(u_key);
+        ASSERT_TRUE(WaitUntil([&] { return !(f_focus() == before); }, kWaitMs)) << "the arrow moves the focus";
+    };
+    constexpr unsigned long XK_Left = 0xff51, XK_Up = 0xff52, XK_Right = 0xff53, XK_Down = 0xff54;
+    // The columns with slots are each day's first; Left and Right go from
+    // one to the other, Up and Down along one.
+    const auto f_go = [&](const Slot& to) {
+        if (f_focus() == Slot{}) {
+            ASSERT_NO_FATAL_FAILURE(f_tap(XK_Down));
+        }
+        for (int n = 0; n < 10 && !(f_focus() == to); ++n) {
+            const Slot at = f_focus();
+            const unsigned long u_key = at.iDay != to.iDay ? (at.iDay < to.iDay ? XK_Right : XK_Left)
+                                                           : (at.iSlot < to.iSlot ? XK_Down : XK_Up);
+            ASSERT_NO_FATAL_FAILURE(f_tap(u_key));
+        }
+        ASSERT_TRUE(f_focus() == to) << "the focus reaches the slot";
+    };
+    const struct Case {
+        const char* pWhat;
+        Slot slot;
+        Slot away;
+    } a_cases[] = {
+        {"a plain slot", {0, 0, 0}, {0, 0, 1}},
+        {"an unavailable slot", {0, 0, 1}, {0, 0, 2}},
+        {"a locked slot", {0, 0, 2}, {0, 0, 1}},
+        {"a selected slot", {1, 0, 0}, {1, 0, 1}},
+    };
+    for (const Case& c : a_cases) {
+        SCOPED_TRACE(c.pWhat);
+        ASSERT_NO_FATAL_FAILURE(f_go(c.away));
+        const wxImage without = Painted(grid);
+        ASSERT_NO_FATAL_FAILURE(f_go(c.slot));
+        ShowAWhile("focus");
+        const wxImage with = Painted(grid);
+        ASSERT_TRUE(without.IsOk() && with.IsOk() && without.GetSize() == with.GetSize());
+        CRect rc;
+        core.GetSlotRect(c.slot.iDay, c.slot.iSet, c.slot.iSlot, rc);
+        const wxRect rc_slot = wxRect(rc.left, rc.top, rc.Width(), rc.Height()).Intersect(wxRect(with.GetSize()));
+        ASSERT_FALSE(rc_slot.IsEmpty()) << "the slot is in view";
+        double d_best = 1.0;
+        COLORREF c_drawn = 0, c_under = 0;
+        for (int y = rc_slot.GetTop(); y <= rc_slot.GetBottom(); ++y)
+            for (int x = rc_slot.GetLeft(); x <= rc_slot.GetRight(); ++x) {
+                const COLORREF c_with = PixelAt(with, x, y), c_without = PixelAt(without, x, y);
+                if (const double d = ZelContrastRatio(c_with, c_without); d > d_best) {
+                    d_best = d;
+                    c_drawn = c_with;
+                    c_under = c_without;
+                }
+            }
+        EXPECT_GE(d_best, dZelLineContrast) << "the focus under " << ThemeName() << ": "
+                                            << ShownContrast::Hex(c_drawn) << " on " << ShownContrast::Hex(c_under);
+    }
     p_frame->Destroy();
     Pump();
 }

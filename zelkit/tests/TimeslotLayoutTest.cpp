@@ -429,7 +429,7 @@ TEST_F(LayoutTest, PaintingOrderFromBackgroundToFocus)
         IndexOf(port, "text"),                                           // the day's name
         IndexOf(port, "line", ZelDefaultSysColor(ZelSys::COLOR_3DDKSHADOW)), // borders
         IndexOf(port, "frame"),                                          // selection
-        IndexOf(port, "focus"),                                          // focus mark
+        static_cast<int>(port.Ops.size()) - 4,                           // focus mark
     };
     for (std::size_t i = 0; i < v_order.size(); ++i)
         ASSERT_GE(v_order[i], 0) << i;
@@ -440,6 +440,19 @@ TEST_F(LayoutTest, PaintingOrderFromBackgroundToFocus)
     EXPECT_EQ(port.Of("frame").size(), 3u) << "one selected slot: three nested outlines";
     EXPECT_EQ(port.Of("edge").size(), 6u) << "two slots of three parts";
     EXPECT_TRUE(ZelTimeslotGrid::HasBeenDisplayed());
+    // The focus mark: a dotted frame of four lines in the slot's text
+    // colour, inside the focus slot's raised edge.
+    CRect rc_focus;
+    Grid.GetSlotRect(0, 0, 0, rc_focus);
+    rc_focus.DeflateRect(2, 2);
+    for (std::size_t i = port.Ops.size() - 4; i < port.Ops.size(); ++i) {
+        const FakeDrawOp& op = port.Ops[i];
+        EXPECT_EQ(op.sKind, "line") << i;
+        EXPECT_EQ(op.ePen, ZelPen::psDot) << i;
+        EXPECT_EQ(op.cColor, ZelDefaultSysColor(ZelSys::COLOR_BTNTEXT)) << i;
+        for (const CPoint& pt : {op.rc.TopLeft(), op.rc.BottomRight()})
+            EXPECT_TRUE(rc_focus.PtInRect(pt)) << i << ": " << pt.x << "," << pt.y;
+    }
 
     // Slot texts in the timeslot font (four fifths of 10 points): start,
     // end and length.

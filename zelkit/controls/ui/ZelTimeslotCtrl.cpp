@@ -503,6 +503,13 @@ CPoint ZelTimeslotCtrl::GetCursorClientPoint()
 
 void ZelTimeslotCtrl::ShowTip(const std::string& s_text, const CPoint& pt_client)
 {
+    // A grid on a page not shown (a sheet's other page, a wizard's later
+    // step) still has its bounds where the page would be, so the pointer
+    // resting there as its window becomes active, or its tip's timer
+    // running out after the page was turned, would bring up a tip of what
+    // no one sees, over the page that shows.
+    if (!IsShownOnScreen())
+        return;
     if (!pTip)
         pTip = new ZelTimeslotTip(this);
     pTip->SetText(s_text);
