@@ -423,11 +423,10 @@ TEST_F(ByParticipant, GroupsAndVenuesNameTheOtherSide)
 // one page.
 TEST(TTPrintNoLength, EveryPlacementBesideASlotOfNoLengthIsPrintedApart)
 {
-    for (int i_case = 0; i_case < 2; ++i_case)
+    for (int i_case = 0; i_case < kNoLengthCases; ++i_case)
         for (const int e_height : {0, 1})
             for (const bool b_by_venue : {false, true}) {
-                SCOPED_TRACE(std::string(i_case == 0 ? "Choir B of no length beside Theory 1"
-                                                     : "an empty one beside Orchestra")
+                SCOPED_TRACE(std::string(NoLengthCaseName(i_case))
                              + (e_height == 0 ? ", proportional rows" : ", rows of one height")
                              + (b_by_venue ? ", by venue" : ", by day"));
                 EventBuilder event;
