@@ -1,7 +1,8 @@
 // The display grid on the fake window: slot texts and icons its parent
 // supplies, fitted below or beside the icon, split over lines or shortened;
 // the set width from the texts measured once; the spacing search; a moment
-// (a time of no length) drawn and clicked; the read-only pop-up.
+// (a time of no length) drawn and clicked, and moments closer than their
+// bands side by side; the read-only pop-up.
 //
 // Slot texts use the 8-point slot font of the fake port: 5 pixels a
 // character, 11 pixels a line. The edges are 2 pixels.
