@@ -681,6 +681,15 @@ void TTPrint::BuildBands(Layout& lay)
     } else {
         for (const Time& t : lay.Times)
             i_tableHeight = std::max(i_tableHeight, t.iY - lay.iHeadingHeight);
+        // A slot of no length hangs a row's height from its time: at the
+        // day's last time its box reaches below the table's last line, and
+        // a band cut there would cut its text.
+        for (const Column& col : lay.Columns)
+            for (const Timeslot* p_slot : col.Slots) {
+                int i_page = 0, i_top = 0, i_bottom = 0;
+                if (!col.bExcluded && HasNoLength(*p_slot) && SlotSpan(col, *p_slot, i_page, i_top, i_bottom))
+                    i_tableHeight = std::max(i_tableHeight, i_bottom - lay.iHeadingHeight);
+            }
     }
     lay.iBandsPerPage = 1;
     lay.iBandHeight = lay.rcBody.Height();

@@ -416,58 +416,65 @@ TEST_F(ByParticipant, GroupsAndVenuesNameTheOtherSide)
 }
 
 // A timeslot of no length at the start of one of length (as a file can
-// hold them), holding a lock or empty, printed by day and by venue, with
-// rows as tall as their time and rows of one height: every placement is
-// printed, in a box of its own that no other's text is printed over, and
-// the rows keep the scale of the shortest timeslot of length, the day on
-// one page.
+// hold them), holding a lock or empty, and timeslots of no length a band's
+// height apart, beside one of length or not, printed by day and by venue,
+// with rows as tall as their time and rows of one height, with grid lines
+// and without: every placement is printed, a whole line of text in a box
+// of its own that no other's text is printed over (the last of the day
+// too), and the rows keep the scale of the shortest timeslot of length,
+// the day on one page.
 TEST(TTPrintNoLength, EveryPlacementBesideASlotOfNoLengthIsPrintedApart)
 {
-    for (int i_case = 0; i_case < 2; ++i_case)
+    for (int i_case = 0; i_case < kNoLengthCases; ++i_case)
         for (const int e_height : {0, 1})
-            for (const bool b_by_venue : {false, true}) {
-                SCOPED_TRACE(std::string(i_case == 0 ? "Choir B of no length beside Theory 1"
-                                                     : "an empty one beside Orchestra")
-                             + (e_height == 0 ? ", proportional rows" : ", rows of one height")
-                             + (b_by_venue ? ", by venue" : ", by day"));
-                EventBuilder event;
-                const std::vector<NoLengthPlacement> v_placed = NoLengthBesideEvent(event, i_case);
-                PrintOptions& opts = event.Doc().GetPrintOptions();
-                opts.ePrintBy = b_by_venue ? PrintOptions::eVenues : PrintOptions::eDays;
-                opts.eSlotHeight = e_height;
-                opts.bGridLines = 1;
-                const std::string s_venue = v_placed.back().pVenue;
-                TTPrint print(&event.Doc(), b_by_venue ? s_venue : "Sat", b_by_venue ? event.VenueIndex(s_venue) : 0);
-                FakePrintCanvas dc;
-                const int n_pages = print.GetPageTotal(dc);
-                EXPECT_EQ(n_pages, 1);
-                if (e_height == 0) {
-                    EXPECT_EQ(print.GetLayout()->llShortest, static_cast<std::int64_t>(EventBuilder::At("01:15")));
-                }
-                for (int i = 0; i < n_pages; ++i) {
-                    dc.StartPage();
-                    ASSERT_TRUE(print.PrintPage(dc, i, i + 1, n_pages, CHighTime(), CHighTime()));
-                }
-                std::vector<const FakePrintCanvas::Text*> v_cells;
-                for (const NoLengthPlacement& p : v_placed) {
-                    if (b_by_venue && s_venue != p.pVenue)
-                        continue;
-                    const auto it = std::find_if(dc.vTexts.begin(), dc.vTexts.end(),
-                                                 [&](const FakePrintCanvas::Text& t) { return t.sText == p.pGroup; });
-                    ASSERT_NE(it, dc.vTexts.end()) << p.pGroup << " is printed";
-                    EXPECT_GT(it->rc.Height(), 0) << p.pGroup;
-                    EXPECT_GT(it->rc.Width(), 0) << p.pGroup;
-                    v_cells.push_back(&*it);
-                }
-                for (std::size_t i = 0; i < v_cells.size(); ++i)
-                    for (std::size_t j = 0; j < i; ++j) {
-                        const ZelRect& a = v_cells[i]->rc;
-                        const ZelRect& b = v_cells[j]->rc;
-                        const bool b_apart = v_cells[i]->iPage != v_cells[j]->iPage || a.right <= b.left
-                                             || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
-                        EXPECT_TRUE(b_apart) << v_cells[j]->sText << " and " << v_cells[i]->sText << " printed apart";
+            for (const bool b_by_venue : {false, true})
+                for (const bool b_lines : {true, false}) {
+                    SCOPED_TRACE(std::string(NoLengthCaseName(i_case))
+                                 + (e_height == 0 ? ", proportional rows" : ", rows of one height")
+                                 + (b_by_venue ? ", by venue" : ", by day")
+                                 + (b_lines ? ", grid lines" : ", no grid lines"));
+                    EventBuilder event;
+                    const std::vector<NoLengthPlacement> v_placed = NoLengthBesideEvent(event, i_case);
+                    PrintOptions& opts = event.Doc().GetPrintOptions();
+                    opts.ePrintBy = b_by_venue ? PrintOptions::eVenues : PrintOptions::eDays;
+                    opts.eSlotHeight = e_height;
+                    opts.bGridLines = b_lines ? 1 : 0;
+                    const std::string s_venue = v_placed.back().pVenue;
+                    TTPrint print(&event.Doc(), b_by_venue ? s_venue : "Sat",
+                                  b_by_venue ? event.VenueIndex(s_venue) : 0);
+                    FakePrintCanvas dc;
+                    const int n_pages = print.GetPageTotal(dc);
+                    EXPECT_EQ(n_pages, 1);
+                    if (e_height == 0) {
+                        EXPECT_EQ(print.GetLayout()->llShortest, static_cast<std::int64_t>(EventBuilder::At("01:15")));
                     }
-            }
+                    for (int i = 0; i < n_pages; ++i) {
+                        dc.StartPage();
+                        ASSERT_TRUE(print.PrintPage(dc, i, i + 1, n_pages, CHighTime(), CHighTime()));
+                    }
+                    std::vector<const FakePrintCanvas::Text*> v_cells;
+                    for (const NoLengthPlacement& p : v_placed) {
+                        if (b_by_venue && s_venue != p.pVenue)
+                            continue;
+                        const auto it =
+                            std::find_if(dc.vTexts.begin(), dc.vTexts.end(),
+                                         [&](const FakePrintCanvas::Text& t) { return t.sText == p.pGroup; });
+                        ASSERT_NE(it, dc.vTexts.end()) << p.pGroup << " is printed";
+                        EXPECT_GE(it->rc.Height(), FakePrintCanvas::LineHeightOf(it->Font))
+                            << p.pGroup << " has a whole line";
+                        EXPECT_GT(it->rc.Width(), 0) << p.pGroup;
+                        v_cells.push_back(&*it);
+                    }
+                    for (std::size_t i = 0; i < v_cells.size(); ++i)
+                        for (std::size_t j = 0; j < i; ++j) {
+                            const ZelRect& a = v_cells[i]->rc;
+                            const ZelRect& b = v_cells[j]->rc;
+                            const bool b_apart = v_cells[i]->iPage != v_cells[j]->iPage || a.right <= b.left
+                                                 || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+                            EXPECT_TRUE(b_apart)
+                                << v_cells[j]->sText << " and " << v_cells[i]->sText << " printed apart";
+                        }
+                }
 }
 
 TEST(TTPrintCombinations, RunIsDrawnOnceWithItsName)

@@ -318,16 +318,17 @@ TEST_F(DayGridCoreTest, ALockInATimeslotOfNoLengthShowsAndUnlocks)
 }
 
 // A timeslot of no length at the start of one of length (as a file can
-// hold them), holding a lock or empty: every timeslot of the day is in the
-// grid and every placement is drawn, with a height of its own, over a part
-// of its column no other slot is drawn over, at every zoom; the one of
-// length keeps its whole time and the times shown take it in. A click on
-// each placement selects it alone, and Unlock unlocks it alone.
+// hold them), holding a lock or empty, and timeslots of no length closer
+// than a line of text, beside one of length or not: every timeslot of the
+// day is in the grid and every placement is drawn, with a height of its
+// own, over a part of its column no other slot is drawn over, at every
+// zoom; the one of length keeps its whole time and the times shown take
+// it in. A click on each placement selects it alone, and Unlock unlocks
+// it alone.
 TEST(DayGridNoLengthTest, ASlotOfNoLengthHidesAndShortensNoOtherSlot)
 {
-    const char* a_cases[] = {"Choir B of no length beside Theory 1 at 12:00", "an empty one beside Orchestra at 09:00"};
-    for (int i_case = 0; i_case < 2; ++i_case) {
-        SCOPED_TRACE(a_cases[i_case]);
+    for (int i_case = 0; i_case < kNoLengthCases; ++i_case) {
+        SCOPED_TRACE(NoLengthCaseName(i_case));
         ZelTimeslotGrid::Settings() = ZelTimeslotSettings();
         EventBuilder event;
         const std::vector<NoLengthPlacement> v_placed = NoLengthBesideEvent(event, i_case);
@@ -341,7 +342,7 @@ TEST(DayGridNoLengthTest, ASlotOfNoLengthHidesAndShortensNoOtherSlot)
 
         // Where a placement is in the grid: its set and index.
         const auto f_find = [&](const NoLengthPlacement& p, int& i_set, int& i_slot) {
-            const LONG l_key = VenueSlotAt(event, 0, p.pVenue, p.pStart, p.bNoLength).GetSlotKey();
+            const LONG l_key = VenueSlotAt(event, 0, p).GetSlotKey();
             i_set = event.VenueIndex(p.pVenue);
             const ZelTimeslotList& list = grid.GetTimeslotList(0, i_set);
             for (i_slot = 0; i_slot < list.GetCount(); ++i_slot)
@@ -401,7 +402,7 @@ TEST(DayGridNoLengthTest, ASlotOfNoLengthHidesAndShortensNoOtherSlot)
                         << "the click selects it alone; venue " << v << " slot " << i;
             grid.OnCommand(DayGridCore::ID_UNLOCK);
             for (const NoLengthPlacement& q : v_placed)
-                EXPECT_EQ(VenueSlotAt(event, 0, q.pVenue, q.pStart, q.bNoLength).IsLocked() != 0,
+                EXPECT_EQ(VenueSlotAt(event, 0, q).IsLocked() != 0,
                           &q > &p)
                     << q.pGroup << " locked while not yet clicked and unlocked";
         }

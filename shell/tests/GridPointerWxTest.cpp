@@ -1347,8 +1347,8 @@ TEST_F(GridPointerWxTest, ALockInATimeslotOfNoLengthIsShownAndUnlockedInTheDayGr
 // lock off; the saved file keeps every timeslot and placement, unlocked.
 TEST_F(GridPointerWxTest, EveryPlacementBesideATimeslotOfNoLengthIsDrawnClickedAndUnlocked)
 {
-    for (int i_case = 0; i_case < 2; ++i_case) {
-        SCOPED_TRACE(i_case == 0 ? "Choir B of no length beside Theory 1" : "an empty one beside Orchestra");
+    for (int i_case = 0; i_case < kNoLengthCases; ++i_case) {
+        SCOPED_TRACE(NoLengthCaseName(i_case));
         testevent::EventBuilder event;
         const std::vector<NoLengthPlacement> v_placed = NoLengthBesideEvent(event, i_case);
         std::vector<std::string> v_expected = Placements(event.Doc(), 0);

@@ -627,6 +627,7 @@ TEST_F(TimetablePrintTest, AllTimesChild)
 // One word of a PDF page as pdftotext places it (points from the top left).
 struct PdfWord {
     std::string sText;
+    int iPage = 0;
     double dTop = 0, dBottom = 0, dLeft = 0, dRight = 0;
     double Middle() const { return (dTop + dBottom) / 2; }
 };
@@ -640,8 +641,13 @@ std::vector<PdfWord> PdfWords(const fs::path& fs_pdf)
         const std::size_t u = s_html.find(s_name + "=\"", u_from);
         return u == std::string::npos ? 0.0 : std::atof(s_html.c_str() + u + s_name.size() + 2);
     };
+    int i_page = -1;
+    std::size_t u_page = s_html.find("<page ");
     for (std::size_t u = s_html.find("<word "); u != std::string::npos; u = s_html.find("<word ", u + 1)) {
+        for (; u_page < u; u_page = s_html.find("<page ", u_page + 1))
+            ++i_page;
         PdfWord word;
+        word.iPage = i_page;
         word.dLeft = number(u, "xMin");
         word.dRight = number(u, "xMax");
         word.dTop = number(u, "yMin");
@@ -662,47 +668,59 @@ const PdfWord* FindWord(const std::vector<PdfWord>& v_words, const std::string& 
     return nullptr;
 }
 
-// Choir B locked in a timeslot of no length at 12:00 in the Studio, Theory 1
-// in the Studio's 12:00-13:15 and Theory 2 in the Hall's, printed by day
-// into a PDF file: every placement is read back, and the words of the two
-// in the Studio stand apart.
+// Timeslots of no length at the start of one of length or a band's height
+// apart from one another, each holding a lock, printed by day into a PDF
+// file: every placement is read back, all on one page, and the words of
+// each stand apart from the others'.
 TEST_F(TimetablePrintTest, EveryPlacementBesideATimeslotOfNoLengthPrintsIntoThePdfFile)
 {
     if (PrintToFileSkipped())
         GTEST_SKIP() << "ROTAVEX_PRINT_PDF=0: no print through the toolkit's dialog";
-    const fs::path fs_pdf = fsFolder / "nolength.pdf";
-    EXPECT_TRUE(ChildPassed(RunTestInChild("TimetablePrintTest.NoLengthChild", {{"ROTAVEX_PDF_OUT", fs_pdf.string()}})));
-    ASSERT_TRUE(fs::exists(fs_pdf)) << "the toolkit printed no file";
-    if (const char* p_dir = std::getenv("ROTAVEX_SHOT_DIR"))
-        fs::copy_file(fs_pdf, fs::path(p_dir) / "tt-nolength.pdf", fs::copy_options::overwrite_existing);
-    const std::vector<PdfWord> v_words = PdfWords(fs_pdf);
-    ASSERT_FALSE(v_words.empty()) << "pdftotext (poppler-utils) is needed";
-    // "Theory" followed by its number, and "Choir" by "B".
-    const auto f_named = [&](const std::string& s_first, const std::string& s_second) -> const PdfWord* {
-        for (std::size_t u = 0; u + 1 < v_words.size(); ++u)
-            if (v_words[u].sText == s_first && v_words[u + 1].sText == s_second)
-                return &v_words[u];
-        return nullptr;
-    };
-    const PdfWord* p_choir = f_named("Choir", "B");
-    const PdfWord* p_theory1 = f_named("Theory", "1");
-    const PdfWord* p_theory2 = f_named("Theory", "2");
-    ASSERT_NE(p_choir, nullptr) << "Choir B is printed";
-    ASSERT_NE(p_theory1, nullptr) << "Theory 1 is printed";
-    EXPECT_NE(p_theory2, nullptr) << "Theory 2 is printed";
-    const bool b_apart = p_choir->dRight <= p_theory1->dLeft || p_theory1->dRight <= p_choir->dLeft
-                         || p_choir->dBottom <= p_theory1->dTop || p_theory1->dBottom <= p_choir->dTop;
-    EXPECT_TRUE(b_apart) << "Choir B and Theory 1 are printed apart";
+    for (const int i_case : {0, 2, 3, 4}) {
+        SCOPED_TRACE(NoLengthCaseName(i_case));
+        const std::string s_case = std::to_string(i_case);
+        const fs::path fs_pdf = fsFolder / ("nolength-" + s_case + ".pdf");
+        EXPECT_TRUE(ChildPassed(RunTestInChild("TimetablePrintTest.NoLengthChild",
+                                               {{"ROTAVEX_PDF_OUT", fs_pdf.string()}, {"ROTAVEX_NOLENGTH_CASE", s_case}})));
+        ASSERT_TRUE(fs::exists(fs_pdf)) << "the toolkit printed no file";
+        if (const char* p_dir = std::getenv("ROTAVEX_SHOT_DIR"))
+            fs::copy_file(fs_pdf, fs::path(p_dir) / ("tt-nolength-" + s_case + ".pdf"),
+                          fs::copy_options::overwrite_existing);
+        const std::vector<PdfWord> v_words = PdfWords(fs_pdf);
+        ASSERT_FALSE(v_words.empty()) << "pdftotext (poppler-utils) is needed";
+        testevent::EventBuilder event;
+        std::vector<const PdfWord*> v_names;
+        for (const NoLengthPlacement& p : NoLengthBesideEvent(event, i_case)) {
+            // "Theory" followed by its number, "Choir" by its letter.
+            const std::string s_group = p.pGroup;
+            const std::string s_first = s_group.substr(0, s_group.find(' '));
+            const std::string s_second = s_group.substr(s_group.find(' ') + 1);
+            const PdfWord* p_named = nullptr;
+            for (std::size_t u = 0; u + 1 < v_words.size() && p_named == nullptr; ++u)
+                if (v_words[u].sText == s_first && v_words[u + 1].sText == s_second)
+                    p_named = &v_words[u];
+            ASSERT_NE(p_named, nullptr) << p.pGroup << " is printed";
+            EXPECT_EQ(p_named->iPage, 0) << p.pGroup << " is on the day's one page";
+            for (const PdfWord* p_other : v_names) {
+                const bool b_apart = p_named->dRight <= p_other->dLeft || p_other->dRight <= p_named->dLeft
+                                     || p_named->dBottom <= p_other->dTop || p_other->dBottom <= p_named->dTop;
+                EXPECT_TRUE(b_apart) << p.pGroup << " and the one above it in the list are printed apart";
+            }
+            v_names.push_back(p_named);
+        }
+    }
 }
 
-// The print of the test above, in its own process.
+// The print of the test above, in its own process, of the event of
+// NoLengthBesideEvent's case ROTAVEX_NOLENGTH_CASE.
 TEST_F(TimetablePrintTest, NoLengthChild)
 {
     const char* p_out = std::getenv("ROTAVEX_PDF_OUT");
-    if (p_out == nullptr)
+    const char* p_case = std::getenv("ROTAVEX_NOLENGTH_CASE");
+    if (p_out == nullptr || p_case == nullptr)
         GTEST_SKIP() << "run by EveryPlacementBesideATimeslotOfNoLengthPrintsIntoThePdfFile";
     testevent::EventBuilder event;
-    NoLengthBesideEvent(event, 0);
+    NoLengthBesideEvent(event, std::atoi(p_case));
     event.Doc().GetPrintOptions().ePrintBy = PrintOptions::eDays;
     event.Doc().GetPrintOptions().eSlotHeight = 0;
     wxPrintDialogData dialog_data(TheApp()->GetPrintData());

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -245,22 +246,77 @@ void ZelTimeslotGrid::ShareColumnWithMoments(const ZelTimeslotList& list, int i_
     // slot starts at its time, holds it or starts just below it. The
     // column is split only where that happens: the other slots keep its
     // whole width.
-    const bool b_moment = IsMoment(list[i_slot]);
-    bool b_crossed = false;
-    for (int i = 0; i < list.GetCount() && !b_crossed; ++i) {
-        if (i == i_slot || IsMoment(list[i]) == b_moment)
-            continue;
-        CRect rc_other;
-        GetSlotTopBot(list[i], rc_other);
-        b_crossed = rc_other.top < rc.bottom && rc.top < rc_other.bottom;
-    }
-    if (!b_crossed)
-        return;
+    const auto f_crosses = [&](const CRect& rc_band, bool b_moments) {
+        for (int i = 0; i < list.GetCount(); ++i) {
+            if (IsMoment(list[i]) != b_moments)
+                continue;
+            CRect rc_other;
+            GetSlotTopBot(list[i], rc_other);
+            if (rc_other.top < rc_band.bottom && rc_band.top < rc_other.bottom)
+                return true;
+        }
+        return false;
+    };
     const LONG i_middle = rc.left + rc.Width() / 2;
-    if (b_moment)
-        rc.left = i_middle;
-    else
-        rc.right = i_middle;
+    if (!IsMoment(list[i_slot])) {
+        if (f_crosses(rc, true))
+            rc.right = i_middle;
+        return;
+    }
+    // Moments a band's height apart or less would be drawn one over the
+    // other: the bands that overlap, one another or through others, take
+    // lanes side by side, each band the first lane free at its top, and
+    // share the moments' part of the column (its right half where one of
+    // them crosses a slot, all of it else) in as many lanes as they need.
+    struct Band {
+        int iSlot;
+        CRect rc;
+    };
+    std::vector<Band> v_bands;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        if (!IsMoment(list[i]))
+            continue;
+        Band band{i, CRect()};
+        GetSlotTopBot(list[i], band.rc);
+        v_bands.push_back(band);
+    }
+    std::sort(v_bands.begin(), v_bands.end(), [](const Band& a, const Band& b) {
+        return a.rc.top != b.rc.top ? a.rc.top < b.rc.top : a.iSlot < b.iSlot;
+    });
+    std::size_t u_first = 0;
+    while (u_first < v_bands.size()) {
+        std::size_t u_end = u_first + 1;
+        LONG i_bottom = v_bands[u_first].rc.bottom;
+        for (; u_end < v_bands.size() && v_bands[u_end].rc.top < i_bottom; ++u_end)
+            i_bottom = std::max(i_bottom, v_bands[u_end].rc.bottom);
+        int i_lane = -1;
+        bool b_crossed = false;
+        std::vector<LONG> v_laneBottoms;
+        for (std::size_t u = u_first; u < u_end; ++u) {
+            const Band& band = v_bands[u];
+            std::size_t u_lane = 0;
+            while (u_lane < v_laneBottoms.size() && v_laneBottoms[u_lane] > band.rc.top)
+                ++u_lane;
+            if (u_lane == v_laneBottoms.size())
+                v_laneBottoms.push_back(band.rc.bottom);
+            else
+                v_laneBottoms[u_lane] = band.rc.bottom;
+            if (band.iSlot == i_slot)
+                i_lane = static_cast<int>(u_lane);
+            b_crossed = b_crossed || f_crosses(band.rc, false);
+        }
+        if (i_lane >= 0) {
+            if (b_crossed)
+                rc.left = i_middle;
+            const LONG i_width = rc.Width();
+            const LONG n_lanes = static_cast<LONG>(v_laneBottoms.size());
+            const LONG i_left = rc.left;
+            rc.left = i_left + i_width * i_lane / n_lanes;
+            rc.right = i_left + i_width * (i_lane + 1) / n_lanes;
+            return;
+        }
+        u_first = u_end;
+    }
 }
 
 void ZelTimeslotGrid::GetDisplayRect(CRect& rc) const { GetDisplayRect(pHost->GetClientArea(), rc); }

@@ -1122,8 +1122,9 @@ int ZelTimeslotGrid::FindSlotAt(int i_day, int i_set, const ZelOleDateTime& dt_t
                                  BOOL b_ends) const
 {
     // A moment's band lies over the time of another slot only beside it,
-    // in its half of the column: the band first, then the slot the time
-    // falls in, if the point is in its half.
+    // in its part of the column (its lane beside other moments' bands):
+    // the band first, then the slot the time falls in, if the point is in
+    // its part.
     const int i_moment = MomentAt(i_day, i_set, pt);
     if (i_moment >= 0)
         return i_moment;

@@ -471,8 +471,9 @@ public:
         GetSlotRect(u_day, u_set, u_slot, rc, bCombinationsSet);
     }
     void GetSlotTopBot(const ZelTimeslot& slot, CRect& rc) const;
-    // The half of the column a slot keeps where it and a moment's band
-    // cross (see dtsMomentLength): rc, the slot's own height over the
+    // The part of the column a slot keeps where it and a moment's band
+    // cross (see dtsMomentLength), a half each, and a moment's lane where
+    // bands of moments overlap: rc, the slot's own height over the
     // column's width, narrowed to it.
     void ShareColumnWithMoments(const ZelTimeslotList& list, int i_slot, CRect& rc) const;
     void GetDisplayRect(CRect& rc) const;

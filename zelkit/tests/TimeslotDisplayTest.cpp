@@ -1,7 +1,8 @@
 // The display grid on the fake window: slot texts and icons its parent
 // supplies, fitted below or beside the icon, split over lines or shortened;
 // the set width from the texts measured once; the spacing search; a moment
-// (a time of no length) drawn and clicked; the read-only pop-up.
+// (a time of no length) drawn and clicked, and moments closer than their
+// bands side by side; the read-only pop-up.
 //
 // Slot texts use the 8-point slot font of the fake port: 5 pixels a
 // character, 11 pixels a line. The edges are 2 pixels.
@@ -345,6 +346,69 @@ TEST_F(DisplayTest, AMomentShowsAsABandAtItsTimeAndTakesClicks)
     EXPECT_FALSE(Grid.IsMagnifyMode()) << "a band is big enough to click";
     Grid.OnTimer(ZelTimeslotGrid::uTipTimer);
     EXPECT_EQ(Host.sTip, "09:15");
+}
+
+// Moments whose bands overlap, one another or through a band between
+// them, take lanes side by side: each the first lane free at its time,
+// all of a cluster of one width, in the moments' part of the column (its
+// right half where one of them crosses a slot, the left half the slot's);
+// a moment apart keeps the part whole. A click in a lane takes its moment.
+TEST_F(DisplayTest, MomentsCloserThanABandTakeLanesSideBySide)
+{
+    struct LaneCase {
+        const char* pName;
+        std::vector<int> vMinutes; // the moments, minutes after 09:00
+        bool bSlot;                // a slot 09:00-09:30 in the column
+        std::vector<int> vLanes;   // each moment's lane
+        std::vector<int> vOf;      // the lanes of its cluster
+    } const a_cases[] = {
+        {"three within a band", {0, 3, 6}, false, {0, 1, 2}, {3, 3, 3}},
+        {"a chain whose ends are apart", {0, 6, 12}, false, {0, 1, 0}, {2, 2, 2}},
+        {"two close and one apart", {0, 6, 60}, false, {0, 1, 0}, {2, 2, 1}},
+        {"two close across a slot", {0, 6}, true, {0, 1}, {2, 2}},
+        {"one crossing a slot, one just below it", {25, 31}, true, {0, 1}, {2, 2}},
+    };
+    for (const LaneCase& c : a_cases) {
+        SCOPED_TRACE(c.pName);
+        Grid.GetTimeslotList(0, 0).RemoveAll();
+        Build(15, 12);
+        DWORD u_item = 1;
+        if (c.bSlot)
+            Grid.Put(0, 0, At(9, 0), 1800, 100);
+        for (const int i_minutes : c.vMinutes)
+            Grid.PutMoment(0, 0, At(9, i_minutes), u_item++);
+        Grid.Resize();
+        ASSERT_EQ(Grid.GetSpacing(), Minutes(15));
+        const ZelTimeslotList& list = Grid.GetTimeslotList(0, 0);
+        ASSERT_EQ(list.GetCount(), static_cast<int>(c.vMinutes.size()) + (c.bSlot ? 1 : 0));
+        // A band reaches past six minutes below its time, not past twelve.
+        CPoint pt_0, pt_6, pt_12;
+        ASSERT_TRUE(Grid.TimeToPoint(At(9, 0), pt_0) && Grid.TimeToPoint(At(9, 6), pt_6)
+                    && Grid.TimeToPoint(At(9, 12), pt_12));
+        CRect rc_column;
+        ASSERT_TRUE(Grid.SetToRect(0, 0, rc_column));
+        for (int i = 0; i < list.GetCount(); ++i) {
+            const DWORD u = list[i].GetItemData();
+            const CRect rc = Grid.Rect(0, 0, i);
+            if (u == 100) {
+                EXPECT_EQ(rc.left, rc_column.left);
+                EXPECT_EQ(rc.right, rc_column.left + rc_column.Width() / 2) << "the slot keeps the left half";
+                continue;
+            }
+            const std::size_t k = u - 1;
+            ASSERT_GT(rc.Height(), pt_6.y - pt_0.y);
+            ASSERT_LT(rc.Height(), pt_12.y - pt_0.y);
+            CRect rc_part = rc_column;
+            if (c.bSlot)
+                rc_part.left += rc_column.Width() / 2;
+            const LONG n = c.vOf[k], i_lane = c.vLanes[k];
+            EXPECT_EQ(rc.left, rc_part.left + rc_part.Width() * i_lane / n) << "moment " << k;
+            EXPECT_EQ(rc.right, rc_part.left + rc_part.Width() * (i_lane + 1) / n) << "moment " << k;
+            Grid.OnLButtonDown(0, rc.CenterPoint());
+            for (int j = 0; j < list.GetCount(); ++j)
+                EXPECT_EQ(list[j].IsSelected() != 0, j == i) << "a click on moment " << k << ": slot " << j;
+        }
+    }
 }
 
 TEST_F(DisplayTest, TheReadOnlyPopupAndTheEditingOne)
