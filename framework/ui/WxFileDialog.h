@@ -8,6 +8,7 @@
 
 #include <wx/string.h>
 
+class wxFileDialog;
 class wxWindow;
 
 class WxFileDialogPort : public IFileDialogPort {
@@ -25,4 +26,8 @@ public:
     static wxWindow* CreateOptionsPanel(wxWindow* p_parent, FileDialogRequest& request);
     // The pattern matching either case.
     static wxString AnyCasePattern(const std::string& s_pattern);
+
+private:
+    // The chooser's answer into the request, once it was accepted.
+    static BOOL Chosen(wxFileDialog& dlg, FileDialogRequest& request);
 };
