@@ -1,7 +1,8 @@
 // The file-dialog port over the desktop's file dialog; the program installs
 // it at start-up. Option controls go into the dialog through wx's
 // customisation hook, or, when they are laid out in rows, on a panel of
-// their own.
+// their own. Over the program's window the chooser is made once for opening
+// and once for saving and shown again for every request, set afresh.
 #pragma once
 
 #include "framework/FileDialog.h"
