@@ -6,9 +6,6 @@
 #include <wx/app.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
-#include <wx/toplevel.h>
-
-#include <vector>
 
 namespace {
 
@@ -64,59 +61,6 @@ void MakeBox(ButtonSet e_set)
     g_object_add_weak_pointer(G_OBJECT(p_box), reinterpret_cast<gpointer*>(&g_aKept[e_set]));
 }
 
-// While the box is up, the window manager's close button on another of the
-// program's windows closes nothing, as with any modal dialog of wx's: the
-// windows' own handlers are held and the toolkit's default (destroying
-// the window) is refused.
-class CloseHeld {
-public:
-    CloseHeld()
-    {
-        const guint u_delete = g_signal_lookup("delete-event", GTK_TYPE_WIDGET);
-        for (wxWindow* p_window : wxTopLevelWindows) {
-            auto* p_top = dynamic_cast<wxTopLevelWindow*>(p_window);
-            auto* p_widget = p_top != nullptr ? static_cast<GtkWidget*>(p_top->GetHandle()) : nullptr;
-            if (p_widget == nullptr || (p_top->GetExtraStyle() & wxTOPLEVEL_EX_DIALOG) != 0)
-                continue;
-            Held held;
-            held.pWidget = p_widget;
-            g_object_ref(p_widget);
-            held.nBlocked = g_signal_handlers_block_matched(
-                p_widget, static_cast<GSignalMatchType>(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA), u_delete, 0,
-                nullptr, nullptr, p_top);
-            held.pTop = p_top;
-            held.uRefuse = g_signal_connect(p_widget, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) {
-                                                return gboolean(TRUE);
-                                            }),
-                                            nullptr);
-            vHeld.push_back(held);
-        }
-    }
-    ~CloseHeld()
-    {
-        const guint u_delete = g_signal_lookup("delete-event", GTK_TYPE_WIDGET);
-        for (const Held& held : vHeld) {
-            g_signal_handler_disconnect(held.pWidget, held.uRefuse);
-            if (held.nBlocked > 0)
-                g_signal_handlers_unblock_matched(
-                    held.pWidget, static_cast<GSignalMatchType>(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA), u_delete, 0,
-                    nullptr, nullptr, held.pTop);
-            g_object_unref(held.pWidget);
-        }
-    }
-    CloseHeld(const CloseHeld&) = delete;
-    CloseHeld& operator=(const CloseHeld&) = delete;
-
-private:
-    struct Held {
-        GtkWidget* pWidget = nullptr;
-        void* pTop = nullptr;
-        guint nBlocked = 0;
-        gulong uRefuse = 0;
-    };
-    std::vector<Held> vHeld;
-};
-
 // The kept box answers as wx's dialog would; -1 when it is up already (a
 // message from within another's loop), and wx's dialog is shown instead.
 int ShowKept(ButtonSet e_set, const wxString& s_text, const wxString& s_caption, long l_style)
@@ -166,11 +110,9 @@ int ShowKept(ButtonSet e_set, const wxString& s_text, const wxString& s_caption,
         p_capture->GTKReleaseMouseAndNotify();
     if (p_parent != nullptr)
         gtk_window_present(GTK_WINDOW(static_cast<GtkWidget*>(p_parent->GetHandle())));
-    gint i_response = GTK_RESPONSE_CANCEL;
-    {
-        CloseHeld close_held;
-        i_response = gtk_dialog_run(GTK_DIALOG(p_box));
-    }
+    // Modal: while it is up the toolkit passes the other windows no input,
+    // their close buttons included.
+    const gint i_response = gtk_dialog_run(GTK_DIALOG(p_box));
     if (p_box != nullptr) {
         gtk_widget_hide(p_box);
         // Taken off the display: the next showing gets the size and place

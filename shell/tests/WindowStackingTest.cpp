@@ -26,7 +26,9 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <iterator>
+#include <wx/frame.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 #include <wx/radiobut.h>
 #include <wx/statusbr.h>
 #include <wx/timer.h>
@@ -185,7 +187,8 @@ TEST_F(WindowStackingTest, ABuildThatEndsWellSaysSoInTheMessageBarWithTheMainWin
 // The program's message boxes one after another over the main window: the
 // desktop's box for a set of buttons is made once and shown again, and
 // each showing shows only its own message, title and kind, with the
-// keyboard on its own default button wherever the last one left it.
+// keyboard on its own default button wherever the last one left it; the
+// main window's close button does nothing while a box is up.
 TEST_F(WindowStackingTest, EachMessageBoxShowsOnlyItsOwnMessage)
 {
     struct Round {
@@ -205,6 +208,8 @@ TEST_F(WindowStackingTest, EachMessageBoxShowsOnlyItsOwnMessage)
          GTK_MESSAGE_WARNING, GTK_RESPONSE_NO, IDNO},
     };
     void* p_first = nullptr;
+    wxWeakRef<wxFrame> p_other = new wxFrame(nullptr, wxID_ANY, "Another window", wxDefaultPosition, wxSize(300, 200));
+    p_other->Show();
     const auto f_answer = [&](void* p_box, std::size_t i_round) {
         const Round& round = a_rounds[i_round];
         auto* p_dialog = static_cast<GtkWidget*>(p_box);
@@ -225,6 +230,15 @@ TEST_F(WindowStackingTest, EachMessageBoxShowsOnlyItsOwnMessage)
             << "the keyboard is on the default button";
         wxUIActionSimulator keys;
         if (i_round == 0) {
+            // The close button of the main window, and of another window
+            // of the program's, as the window manager sends it, closes
+            // nothing while the box is up.
+            gtk_window_close(GTK_WINDOW(ToolkitWindowOf(Frame())));
+            gtk_window_close(GTK_WINDOW(ToolkitWindowOf(*p_other)));
+            Pump();
+            EXPECT_TRUE(Frame().IsShown() && !Frame().IsBeingDeleted()) << "the main window closed under the box";
+            EXPECT_TRUE(p_other.get() != nullptr && !p_other->IsBeingDeleted()) << "the other window closed";
+            EXPECT_TRUE(gtk_widget_get_visible(p_dialog));
             keys.Char(WXK_TAB);
             EXPECT_TRUE(WaitUntil([&] { return gtk_window_get_focus(GTK_WINDOW(p_dialog)) != p_default; }));
             keys.Char(WXK_ESCAPE);
@@ -262,4 +276,7 @@ TEST_F(WindowStackingTest, EachMessageBoxShowsOnlyItsOwnMessage)
         EXPECT_TRUE(b_seen);
         Pump();
     }
+    if (p_other.get() != nullptr)
+        p_other->Destroy();
+    Pump();
 }
