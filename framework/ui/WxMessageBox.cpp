@@ -115,6 +115,18 @@ int ShowKept(ButtonSet e_set, const wxString& s_text, const wxString& s_caption,
     const gint i_response = gtk_dialog_run(GTK_DIALOG(p_box));
     if (p_box != nullptr) {
         gtk_widget_hide(p_box);
+        // The box no longer has the keyboard: the toolkit would hear so
+        // from the window manager, but not once the window is taken off
+        // the display, and the next showing would count as active before
+        // the window manager made it so.
+        if (GdkWindow* p_gdk = gtk_widget_get_window(p_box)) {
+            GdkEvent* p_event = gdk_event_new(GDK_FOCUS_CHANGE);
+            p_event->focus_change.window = GDK_WINDOW(g_object_ref(p_gdk));
+            p_event->focus_change.send_event = TRUE;
+            p_event->focus_change.in = FALSE;
+            gtk_widget_send_focus_change(p_box, p_event);
+            gdk_event_free(p_event);
+        }
         // Taken off the display: the next showing gets the size and place
         // of a new box, and holds no window it stood over.
         gtk_widget_unrealize(p_box);

@@ -274,6 +274,12 @@ TEST_F(WindowStackingTest, EachMessageBoxShowsOnlyItsOwnMessage)
         EXPECT_EQ(boxes.Show(round.pText, round.pCaption, round.uStyle), round.iExpected);
         watch.Stop();
         EXPECT_TRUE(b_seen);
+        // Taken down, the box counts as having the keyboard no more, so
+        // that its next showing is active only once the window manager
+        // makes it so.
+        if (p_first != nullptr) {
+            EXPECT_FALSE(gtk_window_is_active(GTK_WINDOW(p_first)));
+        }
         Pump();
     }
     if (p_other.get() != nullptr)
