@@ -362,14 +362,23 @@ private:
     }
 
     // The dialog followed; the pointer goes null when the toolkit destroys
-    // it, so that another one made at the same address is new.
+    // it, so that another one made at the same address is new, and a
+    // chooser the program keeps is new each time it is shown again.
     void Follow(GtkWidget* p_dialog)
     {
-        if (pDialog != nullptr)
+        if (pDialog != nullptr) {
+            g_signal_handler_disconnect(pDialog, uMapped);
             g_object_remove_weak_pointer(G_OBJECT(pDialog), reinterpret_cast<gpointer*>(&pDialog));
+        }
         pDialog = p_dialog;
-        if (pDialog != nullptr)
+        bShownAgain = false;
+        if (pDialog != nullptr) {
             g_object_add_weak_pointer(G_OBJECT(pDialog), reinterpret_cast<gpointer*>(&pDialog));
+            uMapped = g_signal_connect(pDialog, "map", G_CALLBACK(+[](GtkWidget*, gpointer p_hand) {
+                                           static_cast<DesktopHand*>(p_hand)->bShownAgain = true;
+                                       }),
+                                       this);
+        }
         bNameKey = false;
         To(e_new);
     }
@@ -405,7 +414,7 @@ private:
         GtkWidget* p_dialog = ActiveDialog();
         if (p_dialog == nullptr)
             return;
-        if (p_dialog != pDialog)
+        if (p_dialog != pDialog || bShownAgain)
             Follow(p_dialog);
         if (GTK_IS_MESSAGE_DIALOG(p_dialog)) {
             if (eStage == e_new) {
@@ -522,6 +531,8 @@ private:
     std::deque<ChooserAnswer> qChoosers;
     ChooserAnswer Answer;
     GtkWidget* pDialog = nullptr;
+    gulong uMapped = 0;
+    bool bShownAgain = false;
     Stage eStage = e_new;
     Clock::time_point tStage;
     Clock::time_point tEnter;

@@ -192,23 +192,26 @@ TEST_F(DayInOneProcessTest, TheSixSheetsWalkedAndCancelledKeepNothing)
 }
 
 // The desktop's own file chooser (open and save) and message box, shown
-// as the program shows them and answered by typed paths and Enter. The
-// toolkit itself keeps some ten to fifteen kilobytes with each chooser
-// shown, three a turn (the idle calls its name field's completion leaves
-// behind, pictures drawn for its icons; a chooser of the toolkit's alone
-// keeps them too), which the slack takes; the options panel of ours that
-// the export's chooser carries, kept with each showing, would be more.
+// as the program shows them and answered by typed paths and Enter. Made
+// afresh for each showing they kept some ten kilobytes each, sixty a
+// turn; kept and shown again, a turn keeps eight to fourteen (the more
+// on a busy machine): the toolkit's styles recomputed as the main window
+// loses and takes back the keyboard (some ten of them a turn), the
+// completion its name field runs on the typed path, the pictures of the
+// chooser's list. The slack takes that with room; a chooser or box made
+// afresh with each showing again would be more.
 TEST_F(DayInOneProcessTest, TheDesktopsChooserAndMessageBoxesKeepNothing)
 {
-    ExpectLevel("desktop-dialogs", 64 * 1024);
+    ExpectLevel("desktop-dialogs", 24 * 1024);
 }
 
 // Every road in one turn: open through the chooser, Build, Check, the six
 // sheets, the preview, the HTML export, Roster, Check, Save As, close; as
-// much for the three choosers as above.
+// much for the three choosers and the two boxes as above, and the six
+// sheets' drawing (twelve to fifteen kilobytes a turn in all).
 TEST_F(DayInOneProcessTest, EveryRoadInTurnKeepsNothing)
 {
-    ExpectLevel("whole-day", 72 * 1024);
+    ExpectLevel("whole-day", 32 * 1024);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <wx/filedlg.h>
 #include <wx/filedlgcustomize.h>
 #include <wx/filename.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -295,6 +296,138 @@ wxString WxFileDialogPort::Wildcard(const FileDialogRequest& request)
     return s_wildcard;
 }
 
+namespace {
+
+// The desktop's chooser, made once for opening and once for saving and
+// shown again for every request, rather than made and taken down each
+// time: the toolkit keeps for good some ten kilobytes of every chooser it
+// makes and takes down, so a long day of choosers made afresh grew by as
+// much with each (a chooser of the toolkit's own alone does too). Each
+// showing sets everything a request says (title, filters,
+// folder, name, overwrite question, options) and clears what the last one
+// left (a name typed, a file selected, its options), so that a chooser
+// shows only what it is asked now.
+class WxKeptFileDialog : public wxFileDialog {
+public:
+    WxKeptFileDialog(wxWindow* p_parent, bool b_save)
+        : wxFileDialog(p_parent, wxEmptyString, wxEmptyString, wxEmptyString, wxEmptyString,
+                       b_save ? wxFD_SAVE : wxFD_OPEN),
+          pMadeFor(p_parent)
+    {
+    }
+
+    wxWindow* MadeFor() const { return pMadeFor; }
+
+    // The checks wx makes of the name chosen (it must exist) follow the
+    // request's style; the action, open or save, stays the chooser's own.
+    void Restyle(long l_style) { m_windowStyle = l_style; }
+
+    // The request's options, on the chooser until Drop takes them off:
+    // in the toolkit's own row through the hook, or on a panel of ours
+    // for options laid out in rows.
+    void Carry(FileDialogRequest& request, wxFileDialogCustomizeHook& hook)
+    {
+        Drop();
+        if (HasRows(request))
+            m_extraControl = WxFileDialogPort::CreateOptionsPanel(this, request);
+        else if (!request.vOptions.empty())
+            m_customizeHook = &hook;
+    }
+
+    // Takes the options of the last request off; the chooser shows none.
+    void Drop()
+    {
+        m_customizeHook = nullptr;
+        if (m_extraControl != nullptr) {
+            gtk_file_chooser_set_extra_widget(GTK_FILE_CHOOSER(m_widget), nullptr);
+            DestroyExtraControl();
+        }
+    }
+
+private:
+    // The window it was made over: another one makes another chooser.
+    wxWindow* pMadeFor;
+};
+
+wxWeakRef<WxKeptFileDialog> g_pKept[2];
+
+// The kept chooser for the kind of request, made over the window when it
+// was made over another; null when there is no window to make it over (a
+// chooser without one would stay among the top-level windows after every
+// other has gone) or when the kept one is up already (a chooser asked for
+// from another's options), and the request gets a chooser of its own.
+WxKeptFileDialog* KeptDialog(wxWindow* p_parent, bool b_save)
+{
+    if (p_parent == nullptr || p_parent->IsBeingDeleted())
+        return nullptr;
+    wxWeakRef<WxKeptFileDialog>& p_kept = g_pKept[b_save ? 1 : 0];
+    if (p_kept.get() != nullptr && p_kept->IsBeingDeleted())
+        p_kept = nullptr;
+    if (p_kept.get() != nullptr && (p_kept->IsModal() || p_kept->IsShown()))
+        return nullptr;
+    if (p_kept.get() != nullptr && p_kept->MadeFor() != p_parent) {
+        p_kept->Destroy();
+        p_kept = nullptr;
+    }
+    if (p_kept.get() == nullptr)
+        p_kept = new WxKeptFileDialog(p_parent, b_save);
+    return p_kept.get();
+}
+
+// The folder the chooser opens in and the name it offers, as a chooser
+// made for the request starts: the name in the request's folder (the
+// current one when it names none), the first filter's extension put on a
+// name without one.
+void ShowPlace(wxFileDialog& dlg, const FileDialogRequest& request, const wxString& s_wildcard)
+{
+    auto* p_chooser = GTK_FILE_CHOOSER(dlg.GetHandle());
+    const wxString s_folder = wxString::FromUTF8(request.sFolder);
+    wxString s_name = wxString::FromUTF8(request.sFileName);
+    if (!s_wildcard.empty() && !s_name.empty() && !wxFileName(s_name).HasExt()) {
+        // A save chooser's first pattern, as written ("*.htm"), without
+        // a wildcard in its extension.
+        const wxArrayString a_parts = wxSplit(s_wildcard, '|', '\0');
+        if (a_parts.size() >= 2) {
+            const wxFileName pattern(a_parts[1].BeforeFirst(';'));
+            if (pattern.HasExt() && pattern.GetExt().find_first_of("?*[") == wxString::npos)
+                s_name << '.' << pattern.GetExt();
+        }
+    }
+    wxFileName place;
+    if (s_folder.empty())
+        place.Assign(s_name);
+    else if (!s_name.empty())
+        place.Assign(s_folder, s_name);
+    else
+        place.AssignDir(s_folder);
+    place.MakeAbsolute();
+    // A folder set leaves a search or the recent files and shows the
+    // folder's files.
+    gtk_file_chooser_unselect_all(p_chooser);
+    gtk_file_chooser_set_current_folder(p_chooser, place.GetPath().utf8_str());
+    if (gtk_file_chooser_get_action(p_chooser) == GTK_FILE_CHOOSER_ACTION_SAVE)
+        gtk_file_chooser_set_current_name(p_chooser, place.GetFullName().utf8_str());
+    else if (!place.GetFullName().empty())
+        gtk_file_chooser_set_filename(p_chooser, place.GetFullPath().utf8_str());
+}
+
+// The request's filters on the chooser, none of the last request's left.
+void ShowFilters(wxFileDialog& dlg, const FileDialogRequest& request, const wxString& s_wildcard)
+{
+    if (s_wildcard.empty()) {
+        auto* p_chooser = GTK_FILE_CHOOSER(dlg.GetHandle());
+        GSList* p_filters = gtk_file_chooser_list_filters(p_chooser);
+        for (GSList* p = p_filters; p != nullptr; p = p->next)
+            gtk_file_chooser_remove_filter(p_chooser, GTK_FILE_FILTER(p->data));
+        g_slist_free(p_filters);
+        return;
+    }
+    dlg.SetWildcard(s_wildcard);
+    dlg.SetFilterIndex(request.iFilter);
+}
+
+} // namespace
+
 BOOL WxFileDialogPort::Ask(FileDialogRequest& request)
 {
     long l_style = request.bSave ? wxFD_SAVE : wxFD_OPEN;
@@ -305,12 +438,27 @@ BOOL WxFileDialogPort::Ask(FileDialogRequest& request)
     wxWindow* p_parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     const wxString s_title = request.sTitle.empty() ? wxString(request.bSave ? "Save As" : "Open") : ToWx(request.sTitle);
     const wxString s_wildcard = Wildcard(request);
+    OptionsHook hook(request);
+    if (WxKeptFileDialog* p_kept = KeptDialog(p_parent, request.bSave != FALSE)) {
+        WxKeptFileDialog& dlg = *p_kept;
+        dlg.Restyle(l_style);
+        dlg.SetMessage(s_title);
+        ShowFilters(dlg, request, s_wildcard);
+        MatchOwnNames(dlg, s_wildcard);
+        ShowPlace(dlg, request, s_wildcard);
+        gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dlg.GetHandle()),
+                                                       request.bSave && request.bOverwritePrompt);
+        dlg.Carry(request, hook);
+        const bool b_chosen = dlg.ShowModal() == wxID_OK;
+        const BOOL b_result = b_chosen ? Chosen(dlg, request) : FALSE;
+        dlg.Drop();
+        return b_result;
+    }
     wxFileDialog dlg(p_parent, s_title, wxString::FromUTF8(request.sFolder), wxString::FromUTF8(request.sFileName),
                      s_wildcard, l_style);
     if (!request.vFilters.empty())
         dlg.SetFilterIndex(request.iFilter);
     MatchOwnNames(dlg, s_wildcard);
-    OptionsHook hook(request);
     if (HasRows(request)) {
         g_pPanelRequest = &request;
         dlg.SetExtraControlCreator(MakeOptionsPanel);
@@ -319,6 +467,11 @@ BOOL WxFileDialogPort::Ask(FileDialogRequest& request)
     }
     if (dlg.ShowModal() != wxID_OK)
         return FALSE;
+    return Chosen(dlg, request);
+}
+
+BOOL WxFileDialogPort::Chosen(wxFileDialog& dlg, FileDialogRequest& request)
+{
     const std::string s_chosen = ChosenBytes(dlg);
     if (!request.bSave && !s_chosen.empty() && Utf8Shown(s_chosen) != s_chosen) {
         request.sPath = s_chosen;

@@ -1,13 +1,15 @@
 // The file-dialog port over the desktop's file dialog; the program installs
 // it at start-up. Option controls go into the dialog through wx's
 // customisation hook, or, when they are laid out in rows, on a panel of
-// their own.
+// their own. Over the program's window the chooser is made once for opening
+// and once for saving and shown again for every request, set afresh.
 #pragma once
 
 #include "framework/FileDialog.h"
 
 #include <wx/string.h>
 
+class wxFileDialog;
 class wxWindow;
 
 class WxFileDialogPort : public IFileDialogPort {
@@ -25,4 +27,8 @@ public:
     static wxWindow* CreateOptionsPanel(wxWindow* p_parent, FileDialogRequest& request);
     // The pattern matching either case.
     static wxString AnyCasePattern(const std::string& s_pattern);
+
+private:
+    // The chooser's answer into the request, once it was accepted.
+    static BOOL Chosen(wxFileDialog& dlg, FileDialogRequest& request);
 };

@@ -1,5 +1,6 @@
-// The message-box port over wx's message dialog; the program installs it at
-// start-up.
+// The message-box port over the desktop's message box, as wx's message
+// dialog makes it; the program installs it at start-up. The box for each
+// set of buttons is made once and shown again for every message.
 #pragma once
 
 #include "framework/MessageBox.h"

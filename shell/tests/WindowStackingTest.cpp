@@ -24,6 +24,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <iterator>
+#include <wx/frame.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
 #include <wx/radiobut.h>
 #include <wx/statusbr.h>
 #include <wx/timer.h>
@@ -178,3 +183,106 @@ TEST_F(WindowStackingTest, ABuildThatEndsWellSaysSoInTheMessageBarWithTheMainWin
 }
 
 } // namespace
+
+// The program's message boxes one after another over the main window: the
+// desktop's box for a set of buttons is made once and shown again, and
+// each showing shows only its own message, title and kind, with the
+// keyboard on its own default button wherever the last one left it; the
+// main window's close button does nothing while a box is up.
+TEST_F(WindowStackingTest, EachMessageBoxShowsOnlyItsOwnMessage)
+{
+    struct Round {
+        const char* pText;
+        const char* pCaption;
+        std::uint32_t uStyle;
+        GtkMessageType eType;
+        GtkResponseType eDefault;
+        int iExpected;
+    };
+    // The first box gets Tab (the keyboard to another button) and Escape;
+    // the second, Enter, which its own default button takes.
+    const Round a_rounds[] = {
+        {"Replace the first timetable?", "First question", MB_YESNOCANCEL | MB_ICONQUESTION, GTK_MESSAGE_QUESTION,
+         GTK_RESPONSE_YES, IDCANCEL},
+        {"The second timetable is not saved.", "Second warning", MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2,
+         GTK_MESSAGE_WARNING, GTK_RESPONSE_NO, IDNO},
+    };
+    void* p_first = nullptr;
+    wxWeakRef<wxFrame> p_other = new wxFrame(nullptr, wxID_ANY, "Another window", wxDefaultPosition, wxSize(300, 200));
+    p_other->Show();
+    const auto f_answer = [&](void* p_box, std::size_t i_round) {
+        const Round& round = a_rounds[i_round];
+        auto* p_dialog = static_cast<GtkWidget*>(p_box);
+        if (p_first == nullptr)
+            p_first = p_box;
+        EXPECT_EQ(p_box, p_first) << "the box is shown again, not made anew";
+        EXPECT_EQ(TransientParentOf(p_box), ToolkitWindowOf(Frame()));
+        EXPECT_TRUE(OnTopWithFocus(p_box));
+        gchar* p_text = nullptr;
+        GtkMessageType e_type = GTK_MESSAGE_OTHER;
+        g_object_get(p_dialog, "text", &p_text, "message-type", &e_type, nullptr);
+        EXPECT_STREQ(p_text, round.pText);
+        g_free(p_text);
+        EXPECT_EQ(e_type, round.eType);
+        EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(p_dialog)), round.pCaption);
+        GtkWidget* p_default = gtk_dialog_get_widget_for_response(GTK_DIALOG(p_dialog), round.eDefault);
+        EXPECT_TRUE(WaitUntil([&] { return gtk_window_get_focus(GTK_WINDOW(p_dialog)) == p_default; }))
+            << "the keyboard is on the default button";
+        wxUIActionSimulator keys;
+        if (i_round == 0) {
+            // The close button of the main window, and of another window
+            // of the program's, as the window manager sends it, closes
+            // nothing while the box is up.
+            gtk_window_close(GTK_WINDOW(ToolkitWindowOf(Frame())));
+            gtk_window_close(GTK_WINDOW(ToolkitWindowOf(*p_other)));
+            Pump();
+            EXPECT_TRUE(Frame().IsShown() && !Frame().IsBeingDeleted()) << "the main window closed under the box";
+            EXPECT_TRUE(p_other.get() != nullptr && !p_other->IsBeingDeleted()) << "the other window closed";
+            EXPECT_TRUE(gtk_widget_get_visible(p_dialog));
+            keys.Char(WXK_TAB);
+            EXPECT_TRUE(WaitUntil([&] { return gtk_window_get_focus(GTK_WINDOW(p_dialog)) != p_default; }));
+            keys.Char(WXK_ESCAPE);
+        } else {
+            keys.Char(WXK_RETURN);
+        }
+    };
+    WxMessageBoxPort boxes;
+    for (std::size_t i_round = 0; i_round < std::size(a_rounds); ++i_round) {
+        const Round& round = a_rounds[i_round];
+        SCOPED_TRACE(round.pCaption);
+        bool b_seen = false;
+        std::chrono::steady_clock::time_point t_seen;
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            void* p_box = ShownMessageBox();
+            if (p_box == nullptr)
+                return;
+            if (b_seen) {
+                // A box the keys did not end would hold the test.
+                if (std::chrono::steady_clock::now() - t_seen > std::chrono::seconds(30)) {
+                    ADD_FAILURE() << "the keys did not end the box";
+                    AnswerMessageBox(p_box, GTK_RESPONSE_CANCEL);
+                }
+                return;
+            }
+            b_seen = true;
+            t_seen = std::chrono::steady_clock::now();
+            // The steps run from the box's loop, not from this handler.
+            wxTheApp->CallAfter([&, p_box] { f_answer(p_box, i_round); });
+        });
+        watch.Start(50);
+        EXPECT_EQ(boxes.Show(round.pText, round.pCaption, round.uStyle), round.iExpected);
+        watch.Stop();
+        EXPECT_TRUE(b_seen);
+        // Taken down, the box counts as having the keyboard no more, so
+        // that its next showing is active only once the window manager
+        // makes it so.
+        if (p_first != nullptr) {
+            EXPECT_FALSE(gtk_window_is_active(GTK_WINDOW(p_first)));
+        }
+        Pump();
+    }
+    if (p_other.get() != nullptr)
+        p_other->Destroy();
+    Pump();
+}
