@@ -617,13 +617,35 @@ inline void PressKey(int i_key, int i_modifiers = wxMOD_NONE)
     sim.Char(i_key, i_modifiers);
 }
 
+// Whether the display shows the window's own top-level window under the
+// pointer, and nothing over it there: not the frame the window manager
+// still draws for a dialog the program has already hidden, which on a
+// busy machine stays a while over the window it stood over and takes a
+// click made there.
+inline bool ShowsUnderPointer(const wxWindow& window)
+{
+    const wxWindow* p_top = wxGetTopLevelParent(const_cast<wxWindow*>(&window));
+    auto* p_widget = p_top != nullptr ? static_cast<GtkWidget*>(p_top->GetHandle()) : nullptr;
+    GdkWindow* p_own = p_widget != nullptr ? gtk_widget_get_window(p_widget) : nullptr;
+    GdkDisplay* p_display = gdk_display_get_default();
+    GdkSeat* p_seat = p_display != nullptr ? gdk_display_get_default_seat(p_display) : nullptr;
+    GdkDevice* p_pointer = p_seat != nullptr ? gdk_seat_get_pointer(p_seat) : nullptr;
+    if (p_own == nullptr || p_pointer == nullptr)
+        return true;
+    GdkWindow* p_under = gdk_device_get_window_at_position(p_pointer, nullptr, nullptr);
+    return p_under != nullptr && gdk_window_get_toplevel(p_under) == p_own;
+}
+
 // A click of the mouse's left button at the screen point, once the pointer
-// is there.
-inline bool ClickAt(const wxPoint& pt_screen)
+// is there (and, given the window aimed at, once the display shows that
+// window there, as a hand waits for a closing dialog to be gone).
+inline bool ClickAt(const wxPoint& pt_screen, const wxWindow* p_aimed = nullptr)
 {
     wxUIActionSimulator sim;
     sim.MouseMove(pt_screen);
     if (!SettleUntil([&] { return wxGetMousePosition() == pt_screen; }, 20000))
+        return false;
+    if (p_aimed != nullptr && !SettleUntil([&] { return ShowsUnderPointer(*p_aimed); }, 60000))
         return false;
     sim.MouseClick();
     return true;
@@ -678,7 +700,7 @@ inline StepResult WalkSheet(LoopPlace& place, const std::function<bool()>& f_ope
                 wxWindow* p_next = sheet.FindWindow(ZelSizingPropSheet::ID_WIZNEXT);
                 if (p_next == nullptr || !p_next->IsShownOnScreen() || !p_next->IsEnabled())
                     break;
-                if (!ClickAt(CentreOf(*p_next))) {
+                if (!ClickAt(CentreOf(*p_next), p_next)) {
                     s_walk = "the pointer did not reach Next";
                     return;
                 }
@@ -708,7 +730,7 @@ inline StepResult WalkSheet(LoopPlace& place, const std::function<bool()>& f_ope
                     return;
                 }
                 const int n_boxes = place.pAnswers->nBoxes;
-                if (!ClickAt(pt_tab)) {
+                if (!ClickAt(pt_tab, &book)) {
                     s_walk = "the pointer did not reach the tab of page " + std::to_string(i_next + 1);
                     return;
                 }
@@ -759,8 +781,8 @@ inline StepResult ItemSheet(LoopPlace& place, int i_row, int i_col, const std::s
     if (!SettleUntil([&] { return Frame().IsShownOnScreen() && list.IsShownOnScreen(); }, 60000))
         return "the list for " + s_what + " is not on screen";
     const wxRect rc_row = list.GetRowRect(0);
-    if (!ClickAt(list.ClientToScreen(wxPoint(20, rc_row.y + rc_row.height / 2))))
-        return "the pointer did not reach the row for " + s_what;
+    if (!ClickAt(list.ClientToScreen(wxPoint(20, rc_row.y + rc_row.height / 2)), &list))
+        return "the pointer did not reach the row for " + s_what + " (or it is covered there)";
     if (!SettleUntil(
             [&] { return Frame().IsActive() && list.HasFocus() && list.GetItemState(0, LVIS_SELECTED) != 0; }, 60000))
         return std::string(Frame().IsActive() ? "" : "the program's window did not take the keyboard: ")

@@ -25,5 +25,9 @@ rvx_add_test(NAME bench_day_in_one_process_tests SOURCES tests/DayInOneProcessWx
 add_dependencies(bench_day_in_one_process_tests sample_timetables)
 target_compile_definitions(bench_day_in_one_process_tests PRIVATE
   ROTAVEX_SAMPLE_TIMETABLES="${CMAKE_BINARY_DIR}/share/rotavex/sample timetables")
-rvx_split_test(bench_day_in_one_process_tests sheets FILTER "*OpenWithTheGroupSheet*:*SixSheets*" WM TIMEOUT 600)
-rvx_split_test(bench_day_in_one_process_tests whole_day FILTER "*EveryRoad*" WM TIMEOUT 1200)
+# The times are for a machine whose every core two other programs keep
+# busy, where these turns take three times as long as on a calm one (the
+# six sheets' twenty turns about ten minutes): they end a test that hangs,
+# and do not judge its pace.
+rvx_split_test(bench_day_in_one_process_tests sheets FILTER "*OpenWithTheGroupSheet*:*SixSheets*" WM TIMEOUT 1500)
+rvx_split_test(bench_day_in_one_process_tests whole_day FILTER "*EveryRoad*" WM TIMEOUT 2400)
