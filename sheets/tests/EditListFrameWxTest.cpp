@@ -60,7 +60,7 @@ TEST_F(EditListFrameWxTest, TheCurrentCellIsFramedAndTheFrameFollowsTheKeys)
 {
     RunSheet<SchedulingRulesPSheet>(
         [this] { Frame().RunCommand(EventDoc::ID_SCHEDULING_RULES); },
-        [this](SchedulingRulesPSheet& sheet) {
+        [](SchedulingRulesPSheet& sheet) {
             EditListCtrl& list = sheet.GetVenuePage().GetList();
             PressKey('r', wxMOD_ALT);
             ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == &list; }, kWaitMs)) << "Alt+R, the list";

@@ -261,7 +261,7 @@ TEST_F(ThemeContrastWxTest, TheGroupSheetsListsAndAvailabilityRead)
     SelectOnly(*Groups(), GroupKey("Choir A"));
     RunSheet<GroupPSheet>(
         [this] { Groups()->ChangeSelected(); },
-        [this](GroupPSheet& sheet) {
+        [](GroupPSheet& sheet) {
             wxWindow* p_ok = sheet.FindWindow(wxID_OK);
             ASSERT_NE(p_ok, nullptr);
 
@@ -306,7 +306,7 @@ TEST_F(ThemeContrastWxTest, TheRulesListAndTheRulesTimesRead)
 {
     RunSheet<SchedulingRulesPSheet>(
         [this] { Frame().RunCommand(EventDoc::ID_SCHEDULING_RULES); },
-        [this](SchedulingRulesPSheet& sheet) {
+        [](SchedulingRulesPSheet& sheet) {
             VenueRulesPPage& venues = sheet.GetVenuePage();
             ASSERT_TRUE(ShowPage(sheet, &venues));
             EditListCtrl& list = venues.GetList();
@@ -350,7 +350,7 @@ TEST_F(ThemeContrastWxTest, DefineEventsDaysTimeslotsAndCalendarRead)
 {
     RunSheet<DefineEventPSheet>(
         [this] { Frame().RunCommand(EventDoc::ID_DEFINE_EVENT); },
-        [this](DefineEventPSheet& sheet) {
+        [](DefineEventPSheet& sheet) {
             Press(sheet, ZelSizingPropSheet::ID_WIZNEXT);
             CustomDaysPPage* p_days = sheet.GetFirstPage().GetCustomPage();
             ASSERT_NE(p_days, nullptr);
@@ -390,7 +390,7 @@ TEST_F(ThemeContrastWxTest, DefineEventsDaysTimeslotsAndCalendarRead)
     // days.
     RunSheet<DefineEventPSheet>(
         [this] { Frame().RunCommand(EventDoc::ID_DEFINE_EVENT); },
-        [this](DefineEventPSheet& sheet) {
+        [](DefineEventPSheet& sheet) {
             Choose(sheet, IDC_KIND_CALENDAR);
             Press(sheet, ZelSizingPropSheet::ID_WIZNEXT);
             CalendarDaysPPage* p_page = sheet.GetFirstPage().GetCalendarPage();
