@@ -287,8 +287,16 @@ void ZelTimeslotGrid::ShareColumnWithMoments(const ZelTimeslotList& list, int i_
     while (u_first < v_bands.size()) {
         std::size_t u_end = u_first + 1;
         LONG i_bottom = v_bands[u_first].rc.bottom;
-        for (; u_end < v_bands.size() && v_bands[u_end].rc.top < i_bottom; ++u_end)
+        bool b_ours = v_bands[u_first].iSlot == i_slot;
+        for (; u_end < v_bands.size() && v_bands[u_end].rc.top < i_bottom; ++u_end) {
             i_bottom = std::max(i_bottom, v_bands[u_end].rc.bottom);
+            b_ours = b_ours || v_bands[u_end].iSlot == i_slot;
+        }
+        // Only the slot's own cluster decides its lane.
+        if (!b_ours) {
+            u_first = u_end;
+            continue;
+        }
         int i_lane = -1;
         bool b_crossed = false;
         std::vector<LONG> v_laneBottoms;
@@ -305,17 +313,14 @@ void ZelTimeslotGrid::ShareColumnWithMoments(const ZelTimeslotList& list, int i_
                 i_lane = static_cast<int>(u_lane);
             b_crossed = b_crossed || f_crosses(band.rc, false);
         }
-        if (i_lane >= 0) {
-            if (b_crossed)
-                rc.left = i_middle;
-            const LONG i_width = rc.Width();
-            const LONG n_lanes = static_cast<LONG>(v_laneBottoms.size());
-            const LONG i_left = rc.left;
-            rc.left = i_left + i_width * i_lane / n_lanes;
-            rc.right = i_left + i_width * (i_lane + 1) / n_lanes;
-            return;
-        }
-        u_first = u_end;
+        if (b_crossed)
+            rc.left = i_middle;
+        const LONG i_width = rc.Width();
+        const LONG n_lanes = static_cast<LONG>(v_laneBottoms.size());
+        const LONG i_left = rc.left;
+        rc.left = i_left + i_width * i_lane / n_lanes;
+        rc.right = i_left + i_width * (i_lane + 1) / n_lanes;
+        return;
     }
 }
 
