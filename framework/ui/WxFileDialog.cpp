@@ -316,7 +316,20 @@ public:
     {
     }
 
-    wxWindow* MadeFor() const { return pMadeFor; }
+    // The window it was made over; null once that window has gone.
+    wxWindow* MadeFor() const { return pMadeFor.get(); }
+
+    // Takes the chooser down for good. The window it was made over does not
+    // take it down with itself (the toolkit's chooser is not among that
+    // window's children), so once that window has gone, the chooser lets go
+    // of it first rather than tell a window that no longer exists that it
+    // has gone.
+    void TakeDown()
+    {
+        if (pMadeFor.get() == nullptr)
+            SetParent(nullptr);
+        Destroy();
+    }
 
     // The checks wx makes of the name chosen (it must exist) follow the
     // request's style; the action, open or save, stays the chooser's own.
@@ -346,7 +359,7 @@ public:
 
 private:
     // The window it was made over: another one makes another chooser.
-    wxWindow* pMadeFor;
+    wxWeakRef<wxWindow> pMadeFor;
 };
 
 wxWeakRef<WxKeptFileDialog> g_pKept[2];
@@ -366,7 +379,7 @@ WxKeptFileDialog* KeptDialog(wxWindow* p_parent, bool b_save)
     if (p_kept.get() != nullptr && (p_kept->IsModal() || p_kept->IsShown()))
         return nullptr;
     if (p_kept.get() != nullptr && p_kept->MadeFor() != p_parent) {
-        p_kept->Destroy();
+        p_kept->TakeDown();
         p_kept = nullptr;
     }
     if (p_kept.get() == nullptr)
