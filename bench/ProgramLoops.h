@@ -54,6 +54,7 @@
 #include "shell/lists/ItemListView.h"
 #include "zelkit/lists/ui/ZelListCtrl.h"
 #include "output/ui/PrintTTOptionsDlg.h"
+#include "testsupport/ui/WindowStacking.h"
 #include "testsupport/ui/XTestDevice.h"
 #include "zelkit/dialogs/ui/ZelSizing.h"
 
@@ -615,25 +616,6 @@ inline void PressKey(int i_key, int i_modifiers = wxMOD_NONE)
 {
     wxUIActionSimulator sim;
     sim.Char(i_key, i_modifiers);
-}
-
-// Whether the display shows the window's own top-level window under the
-// pointer, and nothing over it there: not the frame the window manager
-// still draws for a dialog the program has already hidden, which on a
-// busy machine stays a while over the window it stood over and takes a
-// click made there.
-inline bool ShowsUnderPointer(const wxWindow& window)
-{
-    const wxWindow* p_top = wxGetTopLevelParent(const_cast<wxWindow*>(&window));
-    auto* p_widget = p_top != nullptr ? static_cast<GtkWidget*>(p_top->GetHandle()) : nullptr;
-    GdkWindow* p_own = p_widget != nullptr ? gtk_widget_get_window(p_widget) : nullptr;
-    GdkDisplay* p_display = gdk_display_get_default();
-    GdkSeat* p_seat = p_display != nullptr ? gdk_display_get_default_seat(p_display) : nullptr;
-    GdkDevice* p_pointer = p_seat != nullptr ? gdk_seat_get_pointer(p_seat) : nullptr;
-    if (p_own == nullptr || p_pointer == nullptr)
-        return true;
-    GdkWindow* p_under = gdk_device_get_window_at_position(p_pointer, nullptr, nullptr);
-    return p_under != nullptr && gdk_window_get_toplevel(p_under) == p_own;
 }
 
 // A click of the mouse's left button at the screen point, once the pointer

@@ -1366,15 +1366,29 @@ TEST_F(GridPointerWxTest, EveryPlacementBesideATimeslotOfNoLengthIsDrawnClickedA
             const int i_set = event.VenueIndex(p.pVenue);
             const int i_slot = SlotOf(core, i_set, p.pGroup);
             ASSERT_GE(i_slot, 0) << "in the grid";
-            const wxRect rc_slot = SlotScreenRect(grid, 0, i_set, i_slot);
+            // The grid made again is laid out in its page once the toolkit
+            // has sized the page, which a busy machine does late: the
+            // click goes where the slot is drawn and stays.
+            wxRect rc_slot;
+            EXPECT_TRUE(WaitUntil(
+                [&] {
+                    const wxRect rc_now = SlotScreenRect(grid, 0, i_set, i_slot);
+                    const bool b_steady = rc_now == rc_slot;
+                    rc_slot = rc_now;
+                    if (!b_steady || rc_now.height <= 6)
+                        return false;
+                    const wxRect rc_inside(grid.ScreenToClient(rc_now.GetPosition()) + wxPoint(3, 3),
+                                           rc_now.GetSize() - wxSize(6, 6));
+                    return ColoursShown(grid, rc_inside) >= 3;
+                },
+                kWaitMs))
+                << "drawn where it stays: its fill and its name";
             ASSERT_TRUE(grid.GetScreenRect().Contains(rc_slot)) << "in view";
             ASSERT_GT(rc_slot.height, 6);
-            const wxRect rc_inside(grid.ScreenToClient(rc_slot.GetPosition()) + wxPoint(3, 3),
-                                   rc_slot.GetSize() - wxSize(6, 6));
-            EXPECT_TRUE(WaitUntil([&] { return ColoursShown(grid, rc_inside) >= 3; }, kWaitMs))
-                << "drawn: its fill and its name";
             const wxPoint pt_middle = rc_slot.GetPosition() + wxPoint(rc_slot.width / 2, rc_slot.height / 2);
             Device().MoveTo(pt_middle);
+            // The last slot's menu may still be going on a busy display.
+            EXPECT_TRUE(WaitUntil([&] { return ShowsUnderPointer(grid); }, kWaitMs)) << "the grid under the pointer";
             Device().Click(1);
             ASSERT_TRUE(WaitUntil(
                 [&] {
@@ -1384,7 +1398,10 @@ TEST_F(GridPointerWxTest, EveryPlacementBesideATimeslotOfNoLengthIsDrawnClickedA
                     return true;
                 },
                 kWaitMs))
-                << "the click selects it alone";
+                << "the click selects it alone; clicked at " << pt_middle.x << "," << pt_middle.y << " in "
+                << rc_slot.x << "," << rc_slot.y << " " << rc_slot.width << "x" << rc_slot.height << ", where it is now "
+                << SlotScreenRect(grid, 0, i_set, i_slot).x << "," << SlotScreenRect(grid, 0, i_set, i_slot).y
+                << "; selected: " << SelectedSlots(core, 0, i_set).size() << " in its venue";
             MenuWatch menu(grid);
             StepScript script;
             script.Then("the right-click", nullptr, [] { Device().Click(3); })

@@ -107,6 +107,32 @@ inline void* TransientParentOf(void* p_gtk_window)
     return p_parent != nullptr && p_gtk_window != nullptr ? p_parent(p_gtk_window) : nullptr;
 }
 
+// Whether the display shows the window's own top-level window under the
+// pointer, and nothing over it there: not the frame the window manager
+// still draws for a dialog the program has already hidden, nor a menu
+// still going, which on a busy machine stay a while over the window they
+// stood over and take a click made there.
+inline bool ShowsUnderPointer(const wxWindow& window)
+{
+    using namespace wmstack;
+    auto p_widgetWindow = Find<void* (*)(void*)>("gtk_widget_get_window");
+    auto p_display = Find<void* (*)()>("gdk_display_get_default");
+    auto p_seat = Find<void* (*)(void*)>("gdk_display_get_default_seat");
+    auto p_pointer = Find<void* (*)(void*)>("gdk_seat_get_pointer");
+    auto p_at = Find<void* (*)(void*, int*, int*)>("gdk_device_get_window_at_position");
+    auto p_toplevel = Find<void* (*)(void*)>("gdk_window_get_toplevel");
+    if (!p_widgetWindow || !p_display || !p_seat || !p_pointer || !p_at || !p_toplevel)
+        return true;
+    const wxWindow* p_top = wxGetTopLevelParent(const_cast<wxWindow*>(&window));
+    void* p_own = p_top != nullptr && p_top->GetHandle() != nullptr ? p_widgetWindow(p_top->GetHandle()) : nullptr;
+    void* p_disp = p_display();
+    void* p_device = p_disp != nullptr && p_seat(p_disp) != nullptr ? p_pointer(p_seat(p_disp)) : nullptr;
+    if (p_own == nullptr || p_device == nullptr)
+        return true;
+    void* p_under = p_at(p_device, nullptr, nullptr);
+    return p_under != nullptr && p_toplevel(p_under) == p_own;
+}
+
 // The message box (GtkMessageDialog) on screen, if any.
 inline void* ShownMessageBox()
 {
