@@ -194,12 +194,14 @@ TEST_F(DayInOneProcessTest, TheSixSheetsWalkedAndCancelledKeepNothing)
 // The desktop's own file chooser (open and save) and message box, shown
 // as the program shows them and answered by typed paths and Enter. Made
 // afresh for each showing they kept some ten kilobytes each, sixty a
-// turn; kept and shown again, a turn keeps eight to fourteen (the more
-// on a busy machine): the toolkit's styles recomputed as the main window
-// loses and takes back the keyboard (some ten of them a turn), the
-// completion its name field runs on the typed path, the pictures of the
-// chooser's list. The slack takes that with room; a chooser or box made
-// afresh with each showing again would be more.
+// turn; kept and shown again, a turn kept eight to fourteen, until the
+// accessibility layer's handlers gathered on each kept window and the
+// completion's checks of each typed path were given back as well. Two to
+// five are left, the toolkit's own: the pictures and texts of the
+// chooser's lists and of its completion, the styles recomputed as the
+// main window loses and takes back the keyboard. The slack takes that with
+// room for a busy machine; a chooser or box made afresh with each showing
+// again would be more.
 TEST_F(DayInOneProcessTest, TheDesktopsChooserAndMessageBoxesKeepNothing)
 {
     ExpectLevel("desktop-dialogs", 24 * 1024);
