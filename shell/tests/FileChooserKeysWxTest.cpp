@@ -18,6 +18,7 @@
 #include "shell/frame/FrameImports.h"
 #include "shell/frame/PaneView.h"
 #include "shell/lists/ExportCommands.h"
+#include "testsupport/ui/WindowStacking.h"
 #include "testsupport/ui/WxLoopDriving.h"
 #include "testsupport/ui/WxTestEnvironment.h"
 #include "testsupport/ui/XInput.h"
@@ -184,15 +185,7 @@ void PressOptionKey(GtkWidget* p_dialog, const std::string& s_label)
 // The desktop's file dialog that is up, if any.
 GtkWidget* ShownFileDialog()
 {
-    GtkWidget* p_found = nullptr;
-    GList* p_windows = gtk_window_list_toplevels();
-    for (GList* p = p_windows; p != nullptr; p = p->next) {
-        auto* p_window = static_cast<GtkWidget*>(p->data);
-        if (GTK_IS_FILE_CHOOSER_DIALOG(p_window) && gtk_widget_get_mapped(p_window))
-            p_found = p_window;
-    }
-    g_list_free(p_windows);
-    return p_found;
+    return static_cast<GtkWidget*>(ShownFileChooser());
 }
 
 // Runs the command that opens the file dialog; once the dialog is up and

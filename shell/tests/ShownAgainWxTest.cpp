@@ -75,18 +75,6 @@ bool Listed(void* p_window)
     return b_listed;
 }
 
-// The desktop's file chooser on screen, if one is.
-void* ShownChooser()
-{
-    void* p_found = nullptr;
-    GList* p_list = gtk_window_list_toplevels();
-    for (GList* p = p_list; p != nullptr; p = p->next)
-        if (GTK_IS_FILE_CHOOSER_DIALOG(p->data) && gtk_widget_get_visible(GTK_WIDGET(p->data)))
-            p_found = p->data;
-    g_list_free(p_list);
-    return p_found;
-}
-
 // The checks a completing field has started, each followed to its end: a
 // check is an idle source of high priority calling a closure on the
 // field's completion object, attached while the field takes the typed text.
@@ -193,7 +181,7 @@ TEST_F(ShownAgainTest, AWindowShownAgainAndAgainKeepsNothingOfItsShowings)
                     request.vFilters = {{"Event files", "*.eve"}};
                     EXPECT_FALSE(choosers.Ask(request));
                 },
-                &ShownChooser, GTK_RESPONSE_CANCEL);
+                &ShownFileChooser, GTK_RESPONSE_CANCEL);
             Pump();
             ASSERT_NE(pShown, nullptr);
             EXPECT_EQ(AccessHandlersOf(pShown), 0u) << "showing " << i + 1;
@@ -266,7 +254,7 @@ TEST_F(ShownAgainTest, AFieldThatCompletesInPlaceKeepsNoCheckOfItsTyping)
     };
     wxTimer hand;
     hand.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        void* p_chooser = ShownChooser();
+        void* p_chooser = ShownFileChooser();
         if (p_chooser == nullptr)
             return;
         GtkWindow* p_window = GTK_WINDOW(p_chooser);

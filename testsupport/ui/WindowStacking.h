@@ -133,8 +133,9 @@ inline bool ShowsUnderPointer(const wxWindow& window)
     return p_under != nullptr && p_toplevel(p_under) == p_own;
 }
 
-// The message box (GtkMessageDialog) on screen, if any.
-inline void* ShownMessageBox()
+// The toolkit's own dialog of the type named (its last one) on screen, if
+// any: wx keeps the desktop's dialogs out of its own list of windows.
+inline void* ShownToolkitDialog(const char* p_type)
 {
     using namespace wmstack;
     auto p_toplevels = Find<GList* (*)()>("gtk_window_list_toplevels");
@@ -143,12 +144,24 @@ inline void* ShownMessageBox()
     if (!p_toplevels || !p_visible || !p_free)
         return nullptr;
     GList* p_windows = p_toplevels();
-    void* p_box = nullptr;
+    void* p_dialog = nullptr;
     for (GList* p_w = p_windows; p_w != nullptr; p_w = p_w->next)
-        if (p_visible(p_w->data) && TypeName(p_w->data) == "GtkMessageDialog")
-            p_box = p_w->data;
+        if (p_visible(p_w->data) && TypeName(p_w->data) == p_type)
+            p_dialog = p_w->data;
     p_free(p_windows);
-    return p_box;
+    return p_dialog;
+}
+
+// The message box (GtkMessageDialog) on screen, if any.
+inline void* ShownMessageBox()
+{
+    return ShownToolkitDialog("GtkMessageDialog");
+}
+
+// The desktop's file chooser (GtkFileChooserDialog) on screen, if any.
+inline void* ShownFileChooser()
+{
+    return ShownToolkitDialog("GtkFileChooserDialog");
 }
 
 // Answers a toolkit message box as its button with the response given
