@@ -202,17 +202,31 @@ bool HasRows(const FileDialogRequest& request)
 }
 
 // A name in bytes that are not UTF-8 (an old archive's Latin-1) reaches
-// the chooser's filters as its shown name, "... (invalid encoding)", which
-// no pattern of a type matches: each filter of the chooser also matches its
-// patterns on the file's own name. The patterns are wx's, in order.
+// the chooser's filters as the name it shows: those bytes replaced and
+// " (invalid encoding)" put after it, in the desktop's language, which no
+// pattern of a type matches. Each filter of the chooser also matches its
+// patterns on that shown name without the note. It asks for the shown name
+// alone: were a filter to ask for the file's path, the location field's
+// completion would take the path of every file of the folder at every key
+// typed and never let go of it.
 gboolean MatchesOwnName(const GtkFileFilterInfo* p_info, gpointer p_data)
 {
-    if (p_info->filename == nullptr)
+    if (p_info->display_name == nullptr)
         return FALSE;
-    const char* p_slash = std::strrchr(p_info->filename, '/');
-    const char* p_name = p_slash != nullptr ? p_slash + 1 : p_info->filename;
+    std::string s_name = p_info->display_name;
+    if (s_name.find("\xEF\xBF\xBD") != std::string::npos) {
+        // The note, in the language the desktop's library wrote it in or
+        // as written.
+        for (const char* p_note : {g_dgettext("glib20", " (invalid encoding)"), " (invalid encoding)"}) {
+            const std::size_t n_note = std::strlen(p_note);
+            if (n_note < s_name.size() && s_name.compare(s_name.size() - n_note, n_note, p_note) == 0) {
+                s_name.resize(s_name.size() - n_note);
+                break;
+            }
+        }
+    }
     for (const std::string& s_pattern : *static_cast<const std::vector<std::string>*>(p_data))
-        if (fnmatch(s_pattern.c_str(), p_name, 0) == 0)
+        if (fnmatch(s_pattern.c_str(), s_name.c_str(), 0) == 0)
             return TRUE;
     return FALSE;
 }
@@ -231,7 +245,7 @@ void MatchOwnNames(wxFileDialog& dlg, const wxString& s_wildcard)
         for (const wxString& s_one : wxSplit(a_parts[i_part], ';', '\0'))
             p_patterns->emplace_back(s_one.utf8_str());
         gtk_file_filter_add_custom(
-            GTK_FILE_FILTER(p->data), GTK_FILE_FILTER_FILENAME, MatchesOwnName, p_patterns,
+            GTK_FILE_FILTER(p->data), GTK_FILE_FILTER_DISPLAY_NAME, MatchesOwnName, p_patterns,
             [](gpointer p_data) { delete static_cast<std::vector<std::string>*>(p_data); });
     }
     g_slist_free(p_filters);
@@ -357,6 +371,21 @@ public:
         }
     }
 
+    // Out of sight, the chooser watches no folder the program writes to:
+    // the toolkit's list of a folder drops the row of a file taken away
+    // from it without the row's cached texts and icon, so every file
+    // deleted from the folder a hidden chooser last showed was kept for
+    // good. The root of the file system, a folder hardly ever written,
+    // stands in until the next request names its own.
+    void Rest()
+    {
+        auto* p_chooser = GTK_FILE_CHOOSER(m_widget);
+        gtk_file_chooser_unselect_all(p_chooser);
+        if (gtk_file_chooser_get_action(p_chooser) == GTK_FILE_CHOOSER_ACTION_SAVE)
+            gtk_file_chooser_set_current_name(p_chooser, "");
+        gtk_file_chooser_set_current_folder(p_chooser, "/");
+    }
+
 private:
     // The window it was made over: another one makes another chooser.
     wxWeakRef<wxWindow> pMadeFor;
@@ -465,6 +494,7 @@ BOOL WxFileDialogPort::Ask(FileDialogRequest& request)
         const bool b_chosen = dlg.ShowModal() == wxID_OK;
         const BOOL b_result = b_chosen ? Chosen(dlg, request) : FALSE;
         dlg.Drop();
+        dlg.Rest();
         return b_result;
     }
     wxFileDialog dlg(p_parent, s_title, wxString::FromUTF8(request.sFolder), wxString::FromUTF8(request.sFileName),

@@ -3,6 +3,9 @@
 // top-level window's destruction every time the window shows and leaves it
 // there when the window hides, so a window kept for the whole run (the
 // file chooser and the message boxes, the tips) gathered one per showing.
+// And the kept chooser, put away, keeps nothing of the folder it showed:
+// the toolkit's list of a folder drops the row of a file taken away without
+// the texts and icon it had made for it.
 // Each kind of window the program shows again is shown and hidden here
 // several times, through the same calls the program makes; while it is up
 // the accessibility layer still lists it and would still hear of its end,
@@ -11,7 +14,9 @@
 // Likewise a text field that completes in place (the chooser's location
 // field) starts a check of what to offer after each burst of typing and
 // never let go of it: typed into on real keys, every check it starts is
-// freed once it has run.
+// freed once it has run. And what it matches the typing against, every file
+// of the folder at every key, it takes no lasting copy of: the heap after a
+// run of typing is what it was before.
 #include "framework/FileDialog.h"
 #include "framework/ui/WxFileDialog.h"
 #include "framework/ui/WxMessageBox.h"
@@ -21,6 +26,7 @@
 #include "testsupport/ui/WxLoopDriving.h"
 #include "testsupport/ui/XTestDevice.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +34,7 @@
 #include <set>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <malloc.h>
 #include <string>
 #include <wx/dialog.h>
 #include <wx/popupwin.h>
@@ -338,6 +345,217 @@ TEST_F(ShownAgainTest, AFieldThatCompletesInPlaceKeepsNoCheckOfItsTyping)
     EXPECT_EQ(i_burst, kBursts);
     EXPECT_GE(checks.nFreed + static_cast<int>(checks.Started.size()), kBursts / 2) << "the bursts started checks";
     EXPECT_TRUE(checks.Started.empty()) << checks.Started.size() << " of the checks were kept after they ran";
+}
+
+// The bytes the allocator holds for the process, after giving back what it
+// can.
+std::size_t HeapInUse()
+{
+    malloc_trim(0);
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The event files' filter the program gives the Open chooser matches each
+// file also on the name the chooser shows (for names that are not UTF-8);
+// the location field's completion asks that filter about every file of the
+// folder at every key typed, and had the filter asked for the file's path,
+// the completion would have kept a copy of each path for good (some 35 KB a
+// key in this folder of 400 files).
+TEST_F(ShownAgainTest, AFieldThatCompletesKeepsNothingOfTheFilesItMatches)
+{
+    if (!HasWindowManager())
+        GTEST_SKIP() << "typing into the chooser needs a window manager to give it the keyboard";
+    xtest::XTestDevice& device = xtest::Device();
+    ASSERT_TRUE(device.IsAvailable());
+    const fs::path fs_folder = fs::temp_directory_path() / ("rvx-completion-files-" + std::to_string(getpid()));
+    fs::create_directories(fs_folder);
+    for (int i = 0; i < 400; ++i)
+        std::ofstream(fs_folder / ("paper-" + std::to_string(1000 + i) + ".eve")) << "x";
+
+    // The first burst fills what the field keeps while the folder is the
+    // same (its list of the folder's files); the heap is read after it and
+    // after the others.
+    constexpr int kBursts = 7;
+    enum { e_wait, e_location, e_typing, e_done } e_step = e_wait;
+    int i_burst = 0;
+    int i_escapes = 0;
+    bool b_typed = false;
+    std::size_t n_after_first = 0;
+    std::size_t n_after_last = 0;
+    GtkWidget* p_field = nullptr;
+    std::chrono::steady_clock::time_point t_step = std::chrono::steady_clock::now();
+    const auto f_to = [&](auto e_next) {
+        e_step = e_next;
+        t_step = std::chrono::steady_clock::now();
+    };
+    const auto f_waited = [&](int i_ms) {
+        return std::chrono::steady_clock::now() - t_step > std::chrono::milliseconds(i_ms);
+    };
+    wxTimer hand;
+    hand.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        void* p_chooser = ShownFileChooser();
+        if (p_chooser == nullptr)
+            return;
+        GtkWindow* p_window = GTK_WINDOW(p_chooser);
+        if (f_waited(e_step == e_done ? 5000 : 20000)) {
+            if (e_step != e_done)
+                ADD_FAILURE() << "the chooser did not take the typing (step " << e_step << ", burst " << i_burst
+                              << ", field text \"" << (p_field != nullptr ? gtk_entry_get_text(GTK_ENTRY(p_field)) : "")
+                              << "\")";
+            else
+                ADD_FAILURE() << "Escape did not close the chooser";
+            gtk_dialog_response(GTK_DIALOG(p_chooser), GTK_RESPONSE_CANCEL);
+            return;
+        }
+        switch (e_step) {
+        case e_wait:
+            if (IsActiveToolkitWindow(p_chooser)) {
+                device.Tap('l', xtest::kControl);
+                f_to(e_location);
+            }
+            return;
+        case e_location:
+            if (GtkWidget* p_focus = gtk_window_get_focus(p_window); p_focus != nullptr && GTK_IS_ENTRY(p_focus)
+                && gtk_entry_get_completion(GTK_ENTRY(p_focus)) != nullptr) {
+                p_field = p_focus;
+                g_object_add_weak_pointer(G_OBJECT(p_field), reinterpret_cast<gpointer*>(&p_field));
+                f_to(e_typing);
+            }
+            return;
+        case e_typing: {
+            // A burst typed, taken off again once the field shows it, and
+            // the field given half a second with nothing in it.
+            const std::string s_text = gtk_entry_get_text(GTK_ENTRY(p_field));
+            if (s_text.empty() && !b_typed && f_waited(500)) {
+                if (i_burst == 1)
+                    n_after_first = HeapInUse();
+                if (i_burst == kBursts) {
+                    n_after_last = HeapInUse();
+                    f_to(e_done);
+                    return;
+                }
+                ++i_burst;
+                b_typed = true;
+                device.TypeOnKeys("pa");
+                t_step = std::chrono::steady_clock::now();
+            } else if (!s_text.empty() && (s_text.rfind("pa", 0) == 0 || !b_typed) && f_waited(300)) {
+                // The burst, or what the field opened with, taken off.
+                device.Tap('a', xtest::kControl);
+                device.Tap(xtest::kDelete);
+                b_typed = false;
+                t_step = std::chrono::steady_clock::now();
+            }
+            return;
+        }
+        case e_done:
+            if (i_escapes == 0 || f_waited(i_escapes * 1000)) {
+                device.Tap(xtest::kEscape);
+                ++i_escapes;
+            }
+            return;
+        }
+    });
+    hand.Start(30);
+    FileDialogRequest request;
+    request.sFolder = fs_folder.string();
+    request.vFilters = {{"Event files", "*.eve"}};
+    WxFileDialogPort choosers;
+    choosers.Ask(request);
+    hand.Stop();
+    if (p_field != nullptr)
+        g_object_remove_weak_pointer(G_OBJECT(p_field), reinterpret_cast<gpointer*>(&p_field));
+    fs::remove_all(fs_folder);
+
+    ASSERT_EQ(i_burst, kBursts);
+    // Three keys a burst (two letters and the deletion) over 400 files: a
+    // copy of each path kept was some 600 KB; without, some 15 KB.
+    const long l_kept = static_cast<long>(n_after_last) - static_cast<long>(n_after_first);
+    EXPECT_LT(l_kept, 96 * 1024) << "the heap grew by " << l_kept << " bytes over " << kBursts - 1 << " bursts";
+}
+
+// The rows of the toolkit's list of a folder, once it has read the folder:
+// the chooser's list of files, found among its widgets.
+int ListedRows(GtkWidget* p_widget)
+{
+    if (GTK_IS_TREE_VIEW(p_widget)) {
+        GtkTreeModel* p_model = gtk_tree_view_get_model(GTK_TREE_VIEW(p_widget));
+        if (p_model != nullptr && gtk_widget_get_mapped(p_widget))
+            return gtk_tree_model_iter_n_children(p_model, nullptr);
+    }
+    int n_most = 0;
+    if (GTK_IS_CONTAINER(p_widget)) {
+        GList* p_children = gtk_container_get_children(GTK_CONTAINER(p_widget));
+        for (GList* p = p_children; p != nullptr; p = p->next)
+            n_most = std::max(n_most, ListedRows(GTK_WIDGET(p->data)));
+        g_list_free(p_children);
+    }
+    return n_most;
+}
+
+// A chooser shown over a folder of many files and put away; the files are
+// then taken from the folder (another program deletes them, or the program
+// writes its export there again): the heap is what it was before.
+TEST_F(ShownAgainTest, AChooserPutAwayKeepsNothingOfFilesTakenFromItsFolder)
+{
+    const fs::path fs_folder = fs::temp_directory_path() / ("rvx-put-away-" + std::to_string(getpid()));
+    fs::create_directories(fs_folder);
+    constexpr int kFiles = 400;
+    for (int i = 0; i < kFiles; ++i)
+        std::ofstream(fs_folder / ("timetable-" + std::to_string(1000 + i) + ".htm")) << "x";
+    WxFileDialogPort choosers;
+    for (const bool b_save : {true, false}) {
+        SCOPED_TRACE(b_save ? "the save chooser" : "the open chooser");
+        int n_rows = 0;
+        wxTimer hand;
+        hand.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            void* p_chooser = ShownFileChooser();
+            if (p_chooser == nullptr || n_rows < 0)
+                return;
+            // Put away once it lists the folder and has drawn it.
+            if (n_rows < kFiles) {
+                n_rows = ListedRows(GTK_WIDGET(p_chooser));
+                return;
+            }
+            n_rows = -1;
+            wxTheApp->CallAfter([p_chooser] { gtk_dialog_response(GTK_DIALOG(p_chooser), GTK_RESPONSE_CANCEL); });
+        });
+        hand.Start(100);
+        FileDialogRequest request;
+        request.bSave = b_save ? TRUE : FALSE;
+        request.sFolder = fs_folder.string();
+        request.sFileName = "timetable.htm";
+        request.vFilters = {{"Web pages", "*.htm"}};
+        EXPECT_FALSE(choosers.Ask(request));
+        hand.Stop();
+        ASSERT_EQ(n_rows, -1) << "the chooser listed the folder";
+        const auto f_settle = [] {
+            const auto t_end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            while (std::chrono::steady_clock::now() < t_end)
+                Pump();
+        };
+        // The files taken away and written again, as an export written
+        // over and over: once to fill what the process keeps anyway, then
+        // the heap read before and after three more rounds.
+        const auto f_round = [&] {
+            for (int i = 0; i < kFiles; ++i)
+                fs::remove(fs_folder / ("timetable-" + std::to_string(1000 + i) + ".htm"));
+            f_settle();
+            for (int i = 0; i < kFiles; ++i)
+                std::ofstream(fs_folder / ("timetable-" + std::to_string(1000 + i) + ".htm")) << "x";
+            f_settle();
+        };
+        f_round();
+        const std::size_t n_before = HeapInUse();
+        for (int i = 0; i < 3; ++i)
+            f_round();
+        const long l_kept = static_cast<long>(HeapInUse()) - static_cast<long>(n_before);
+        // With the chooser still on the folder, its list kept some 700 bytes
+        // a file each round (0.8 to 1.5 MB in all here).
+        EXPECT_LT(l_kept, 64 * 1024) << "the heap grew by " << l_kept << " bytes over three rounds of " << kFiles
+                                     << " files";
+    }
+    fs::remove_all(fs_folder);
 }
 
 } // namespace
