@@ -19,14 +19,16 @@
 // they are freed, and a turn's figure hangs on the machine's pace):
 //   G_SLICE=always-malloc testsupport/run-on-display --wm build/bin/memory_loops_bench
 //       [--loops=N] [--only=NAME,NAME] [--event=FILE] [--roster-size=0|1|2]
-//       [--build-seconds=S] [--all] [--quick-exit]
+//       [--build-seconds=S] [--all] [--animations] [--quick-exit]
 // --loops: turns of each loop (30); --only: the loops by name (all);
 // --event: the event the open loops open (the sample "Music camp");
 // --roster-size: the generated event of the build loop (0: 50 groups,
 // 1: 500, 2: 2,000; the roster benchmark's presets); --build-seconds: Stop
 // in the build's progress window after so long (0: the build runs to its
-// end); --quick-exit: ends without taking anything down, for a heap
-// profiler (heaptrack) to count what the turns kept as never freed.
+// end); --animations: the desktop's animations left on (the loops measure
+// with them off, see SetDesktopAnimations); --quick-exit: ends without
+// taking anything down, for a heap profiler (heaptrack) to count what the
+// turns kept as never freed.
 #include "bench/ProgramLoops.h"
 
 #include "app/InstallSheets.h"
@@ -57,6 +59,7 @@ struct Options {
     int iRosterSize = 0;
     int iBuildSeconds = 0;
     bool bAll = false;
+    bool bAnimations = false;
     bool bQuickExit = false;
 };
 
@@ -85,6 +88,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.iBuildSeconds = std::max(0, std::atoi(p));
         else if (s_arg == "--all")
             options.bAll = true;
+        else if (s_arg == "--animations")
+            options.bAnimations = true;
         else if (s_arg == "--quick-exit")
             options.bQuickExit = true;
         else {
@@ -129,6 +134,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no display\n");
         return 2;
     }
+    SetDesktopAnimations(options.bAnimations);
     CRotavexApp::InitServices(false);
     InstallDialogPorts();
     InstallSheets();

@@ -82,6 +82,20 @@ namespace programloops {
 
 using Clock = std::chrono::steady_clock;
 
+// The desktop's animations, on or off for the run. The loops measure with
+// them off: the theme's fades and colour transitions draw in passing
+// alphas and colours, and two caches of the toolkit's libraries keep an
+// entry for each one met: the drawing library's alpha masks (one per level
+// and display, 256 at most) and the toolkit's recoloured symbolic icons (a
+// small picture for every colour an icon was drawn in, searched at each
+// drawing). Neither cache is the program's, and how much they take hangs
+// on the frames the machine's pace lets through; with them the six sheets
+// gave some seven kilobytes a turn to them and each turn took longer.
+inline void SetDesktopAnimations(bool b_on)
+{
+    g_object_set(gtk_settings_get_default(), "gtk-enable-animations", b_on ? TRUE : FALSE, nullptr);
+}
+
 // The bytes the allocator holds for the program, after giving back what it
 // can: the main arena's chunks in use and the blocks mapped on their own.
 inline std::size_t LiveBytes()

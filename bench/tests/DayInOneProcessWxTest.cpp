@@ -9,7 +9,9 @@
 // some of its caches once, six to eight turns in. So the turns after the
 // first five are the ones judged, by the growth per turn that runs through
 // them (JudgedGrowth). Not timed: only what the allocator holds after each
-// turn counts, whatever the machine's pace.
+// turn counts, whatever the machine's pace. The desktop's animations are
+// off (SetDesktopAnimations): the passing colours of the theme's fades
+// fill caches of the toolkit's own at a pace of their own.
 #include "bench/ProgramLoops.h"
 
 #include "app/InstallSheets.h"
@@ -60,6 +62,7 @@ protected:
         pAnswers = new LoopAnswers;
         ConfigureProgramSettings(fsFolder);
         RegisterPaneViews();
+        SetDesktopAnimations(false);
         bStarted = TheApp()->StartUp((fsFolder / "Music camp.eve").string());
         if (bStarted) {
             TheApp()->GetMainFrame()->SetSize(1200, 800);
@@ -183,37 +186,39 @@ TEST_F(DayInOneProcessTest, ThePrintPreviewAndTheHtmlExportKeepNothing)
     ExpectLevel("open-export", 2 * 1024);
 }
 
-// The six sheets draw far more (calendars, grids, trees), and the toolkit's
-// drawing is still taking some kilobytes a round by the twentieth; the
-// pictures these sheets once made afresh kept thirty a round.
+// The six sheets draw far more (calendars, grids, trees). With the
+// desktop's animations on, the toolkit's caches of passing colours took
+// some seven kilobytes a round; with them off the rounds are level to a
+// few bytes. The pictures these sheets once made afresh kept thirty a
+// round.
 TEST_F(DayInOneProcessTest, TheSixSheetsWalkedAndCancelledKeepNothing)
 {
-    ExpectLevel("six-sheets", 10 * 1024);
+    ExpectLevel("six-sheets", 3 * 1024);
 }
 
 // The desktop's own file chooser (open and save) and message box, shown
 // as the program shows them and answered by typed paths and Enter. Made
 // afresh for each showing they kept some ten kilobytes each, sixty a
 // turn; kept and shown again, a turn kept eight to fourteen, until the
-// accessibility layer's handlers gathered on each kept window and the
-// completion's checks of each typed path were given back as well. Two to
-// five are left, the toolkit's own: the pictures and texts of the
-// chooser's lists and of its completion, the styles recomputed as the
-// main window loses and takes back the keyboard. The slack takes that with
-// room for a busy machine; a chooser or box made afresh with each showing
-// again would be more.
+// accessibility layer's handlers gathered on each kept window, the
+// completion's checks of each typed path, the path of every file its
+// completion matched at each key, and the rows of files taken from the
+// folder a put-away chooser still watched were given back as well. What
+// comes and goes is the toolkit's reading of folders (blocks of 64 KB);
+// the slack takes that, where a chooser or box made afresh with each
+// showing again would be ten kilobytes and more.
 TEST_F(DayInOneProcessTest, TheDesktopsChooserAndMessageBoxesKeepNothing)
 {
-    ExpectLevel("desktop-dialogs", 24 * 1024);
+    ExpectLevel("desktop-dialogs", 12 * 1024);
 }
 
 // Every road in one turn: open through the chooser, Build, Check, the six
 // sheets, the preview, the HTML export, Roster, Check, Save As, close; as
-// much for the three choosers and the two boxes as above, and the six
-// sheets' drawing (twelve to fifteen kilobytes a turn in all).
+// little as above for the three choosers and the two boxes, and the six
+// sheets level too.
 TEST_F(DayInOneProcessTest, EveryRoadInTurnKeepsNothing)
 {
-    ExpectLevel("whole-day", 32 * 1024);
+    ExpectLevel("whole-day", 12 * 1024);
 }
 
 } // namespace

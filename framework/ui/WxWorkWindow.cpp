@@ -307,11 +307,21 @@ WxStillWindow::WxStillWindow(wxTopLevelWindow& window) : pPicture(std::make_uniq
         return;
     const int i_width = gtk_widget_get_allocated_width(p_widget);
     const int i_height = gtk_widget_get_allocated_height(p_widget);
-    const int i_scale = gtk_widget_get_scale_factor(p_widget);
     if (i_width <= 0 || i_height <= 0)
         return;
-    cairo_surface_t* p_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, i_width * i_scale, i_height * i_scale);
-    cairo_surface_set_device_scale(p_surface, i_scale, i_scale);
+    // Kept by the display, beside the window, at the window's scale: each
+    // drawing of the window copies it there. A picture of the process's
+    // own was sent to the display again at every drawing, through a pool
+    // of shared memory the drawing library kept for some while after (some
+    // 400 KB for a main window, held or not at a given moment as the
+    // machine's pace had it).
+    cairo_surface_t* p_surface =
+        gdk_window_create_similar_surface(gtk_widget_get_window(p_widget), CAIRO_CONTENT_COLOR_ALPHA, i_width, i_height);
+    if (p_surface == nullptr || cairo_surface_status(p_surface) != CAIRO_STATUS_SUCCESS) {
+        if (p_surface != nullptr)
+            cairo_surface_destroy(p_surface);
+        return;
+    }
     cairo_t* p_cr = cairo_create(p_surface);
     gtk_widget_draw(p_widget, p_cr);
     cairo_destroy(p_cr);
