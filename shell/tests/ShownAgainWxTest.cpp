@@ -20,6 +20,7 @@
 #include "framework/FileDialog.h"
 #include "framework/ui/WxFileDialog.h"
 #include "framework/ui/WxMessageBox.h"
+#include "generators/ProcessFigures.h"
 #include "testsupport/ui/RotavexAppEnvironment.h"
 #include "testsupport/ui/SampleProgram.h"
 #include "testsupport/ui/WindowStacking.h"
@@ -364,6 +365,8 @@ std::size_t HeapInUse()
 // key in this folder of 400 files).
 TEST_F(ShownAgainTest, AFieldThatCompletesKeepsNothingOfTheFilesItMatches)
 {
+    if (!kResidentSizeFollowsFrees)
+        GTEST_SKIP() << "the allocator's figures do not follow frees under AddressSanitizer";
     if (!HasWindowManager())
         GTEST_SKIP() << "typing into the chooser needs a window manager to give it the keyboard";
     xtest::XTestDevice& device = xtest::Device();
@@ -498,6 +501,8 @@ int ListedRows(GtkWidget* p_widget)
 // writes its export there again): the heap is what it was before.
 TEST_F(ShownAgainTest, AChooserPutAwayKeepsNothingOfFilesTakenFromItsFolder)
 {
+    if (!kResidentSizeFollowsFrees)
+        GTEST_SKIP() << "the allocator's figures do not follow frees under AddressSanitizer";
     const fs::path fs_folder = fs::temp_directory_path() / ("rvx-put-away-" + std::to_string(getpid()));
     fs::create_directories(fs_folder);
     constexpr int kFiles = 400;
