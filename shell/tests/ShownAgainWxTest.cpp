@@ -234,41 +234,53 @@ TEST_F(ShownAgainTest, AWindowShownAgainAndAgainKeepsNothingOfItsShowings)
     }
 }
 
-TEST_F(ShownAgainTest, AFieldThatCompletesInPlaceKeepsNoCheckOfItsTyping)
-{
-    if (!HasWindowManager())
-        GTEST_SKIP() << "typing into the chooser needs a window manager to give it the keyboard";
-    xtest::XTestDevice& device = xtest::Device();
-    ASSERT_TRUE(device.IsAvailable());
-    const fs::path fs_folder = fs::temp_directory_path() / ("rvx-completion-" + std::to_string(getpid()));
-    fs::create_directories(fs_folder);
-    for (const char* p_name : {"alpha.eve", "alto.eve", "beta.eve"})
-        std::ofstream(fs_folder / p_name) << "x";
+// The time since a hand's last step.
+class StepClock {
+public:
+    void Mark() { tStep = std::chrono::steady_clock::now(); }
+    bool Waited(int i_ms) const { return std::chrono::steady_clock::now() - tStep > std::chrono::milliseconds(i_ms); }
 
-    constexpr int kBursts = 8;
-    CompletionChecks checks;
-    CompletionChecks::Current() = &checks;
-    enum { e_wait, e_location, e_typing, e_settle, e_done } e_step = e_wait;
-    int i_burst = 0;
+private:
+    std::chrono::steady_clock::time_point tStep = std::chrono::steady_clock::now();
+};
+
+// What a test types into the Open chooser's location field.
+struct LocationTyping {
+    // The field, once it has the keyboard.
+    std::function<void(GtkWidget*)> fFound;
+    // At each tick of the hand while typing (the clock marked at each key
+    // given); true once the typing is over.
+    std::function<bool(GtkWidget*, StepClock&)> fType;
+    // Where the typing was, for a failure.
+    std::function<std::string()> fWhere;
+    // The field again once the chooser has closed (kept, it is still there).
+    std::function<void(GtkWidget*)> fLeave;
+};
+
+// The Open chooser of the event files over the folder, shown through the
+// program's port and typed into by a hand at the keyboard: Ctrl+L once the
+// chooser has the keyboard, the test's typing in the location field, then
+// Escape (again while the first closed only the field's list). A step that
+// does not end in its time fails the test and cancels the chooser.
+void TypeInLocationField(const fs::path& fs_folder, const LocationTyping& typing)
+{
+    xtest::XTestDevice& device = xtest::Device();
+    enum { e_wait, e_location, e_typing, e_done } e_step = e_wait;
     int i_escapes = 0;
     GtkWidget* p_field = nullptr;
-    std::chrono::steady_clock::time_point t_step = std::chrono::steady_clock::now();
+    StepClock clock;
     const auto f_to = [&](auto e_next) {
         e_step = e_next;
-        t_step = std::chrono::steady_clock::now();
-    };
-    const auto f_waited = [&](int i_ms) {
-        return std::chrono::steady_clock::now() - t_step > std::chrono::milliseconds(i_ms);
+        clock.Mark();
     };
     wxTimer hand;
     hand.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         void* p_chooser = ShownFileChooser();
         if (p_chooser == nullptr)
             return;
-        GtkWindow* p_window = GTK_WINDOW(p_chooser);
-        if (f_waited(e_step == e_done ? 5000 : 20000)) {
+        if (clock.Waited(e_step == e_done ? 5000 : 20000)) {
             if (e_step != e_done)
-                ADD_FAILURE() << "the chooser did not take the typing (step " << e_step << ", burst " << i_burst
+                ADD_FAILURE() << "the chooser did not take the typing (step " << e_step << ", " << typing.fWhere()
                               << ", field text \"" << (p_field != nullptr ? gtk_entry_get_text(GTK_ENTRY(p_field)) : "")
                               << "\")";
             else
@@ -284,45 +296,20 @@ TEST_F(ShownAgainTest, AFieldThatCompletesInPlaceKeepsNoCheckOfItsTyping)
             }
             return;
         case e_location:
-            if (GtkWidget* p_focus = gtk_window_get_focus(p_window); p_focus != nullptr && GTK_IS_ENTRY(p_focus)
-                && gtk_entry_get_completion(GTK_ENTRY(p_focus)) != nullptr) {
+            if (GtkWidget* p_focus = gtk_window_get_focus(GTK_WINDOW(p_chooser));
+                p_focus != nullptr && GTK_IS_ENTRY(p_focus) && gtk_entry_get_completion(GTK_ENTRY(p_focus)) != nullptr) {
                 p_field = p_focus;
                 g_object_add_weak_pointer(G_OBJECT(p_field), reinterpret_cast<gpointer*>(&p_field));
-                g_signal_connect_after(p_field, "insert-text", G_CALLBACK(&CompletionChecks::AfterInsert), nullptr);
+                typing.fFound(p_field);
                 f_to(e_typing);
             }
             return;
         case e_typing:
-            // A burst typed, then taken off again once the field has taken
-            // it. (A burst typed while a check from before is still to run,
-            // the text the field opened with, say, starts none of its own.)
-            if (gtk_entry_get_text_length(GTK_ENTRY(p_field)) == 0) {
-                if (i_burst == kBursts) {
-                    f_to(e_settle);
-                    return;
-                }
-                ++i_burst;
-                device.TypeOnKeys("al");
-                t_step = std::chrono::steady_clock::now();
-            } else if (std::string(gtk_entry_get_text(GTK_ENTRY(p_field))).rfind("al", 0) == 0 && f_waited(300)) {
-                device.Tap('a', xtest::kControl);
-                device.Tap(xtest::kDelete);
-                t_step = std::chrono::steady_clock::now();
-            } else if (i_burst == 0 && f_waited(300)) {
-                // What the field opened with goes first.
-                device.Tap('a', xtest::kControl);
-                device.Tap(xtest::kDelete);
-                t_step = std::chrono::steady_clock::now();
-            }
-            return;
-        case e_settle:
-            // The checks are let go once they have run: give that a second.
-            if (checks.Started.empty() || f_waited(3000))
+            if (typing.fType(p_field, clock))
                 f_to(e_done);
             return;
         case e_done:
-            // Escape, again while the first closed only the field's list.
-            if (i_escapes == 0 || f_waited(i_escapes * 1000)) {
+            if (i_escapes == 0 || clock.Waited(i_escapes * 1000)) {
                 device.Tap(xtest::kEscape);
                 ++i_escapes;
             }
@@ -336,11 +323,66 @@ TEST_F(ShownAgainTest, AFieldThatCompletesInPlaceKeepsNoCheckOfItsTyping)
     WxFileDialogPort choosers;
     choosers.Ask(request);
     hand.Stop();
-    CompletionChecks::Current() = nullptr;
     if (p_field != nullptr) {
-        g_signal_handlers_disconnect_by_func(p_field, reinterpret_cast<gpointer>(&CompletionChecks::AfterInsert), nullptr);
+        typing.fLeave(p_field);
         g_object_remove_weak_pointer(G_OBJECT(p_field), reinterpret_cast<gpointer*>(&p_field));
     }
+}
+
+TEST_F(ShownAgainTest, AFieldThatCompletesInPlaceKeepsNoCheckOfItsTyping)
+{
+    if (!HasWindowManager())
+        GTEST_SKIP() << "typing into the chooser needs a window manager to give it the keyboard";
+    xtest::XTestDevice& device = xtest::Device();
+    ASSERT_TRUE(device.IsAvailable());
+    const fs::path fs_folder = fs::temp_directory_path() / ("rvx-completion-" + std::to_string(getpid()));
+    fs::create_directories(fs_folder);
+    for (const char* p_name : {"alpha.eve", "alto.eve", "beta.eve"})
+        std::ofstream(fs_folder / p_name) << "x";
+
+    constexpr int kBursts = 8;
+    CompletionChecks checks;
+    CompletionChecks::Current() = &checks;
+    int i_burst = 0;
+    bool b_settling = false;
+    LocationTyping typing;
+    typing.fFound = [](GtkWidget* p_field) {
+        g_signal_connect_after(p_field, "insert-text", G_CALLBACK(&CompletionChecks::AfterInsert), nullptr);
+    };
+    typing.fType = [&](GtkWidget* p_field, StepClock& clock) {
+        if (b_settling)
+            // The checks are let go once they have run: give that a second.
+            return checks.Started.empty() || clock.Waited(3000);
+        // A burst typed, then taken off again once the field has taken it.
+        // (A burst typed while a check from before is still to run, the
+        // text the field opened with, say, starts none of its own.)
+        if (gtk_entry_get_text_length(GTK_ENTRY(p_field)) == 0) {
+            if (i_burst == kBursts) {
+                b_settling = true;
+                clock.Mark();
+                return false;
+            }
+            ++i_burst;
+            device.TypeOnKeys("al");
+            clock.Mark();
+        } else if (std::string(gtk_entry_get_text(GTK_ENTRY(p_field))).rfind("al", 0) == 0 && clock.Waited(300)) {
+            device.Tap('a', xtest::kControl);
+            device.Tap(xtest::kDelete);
+            clock.Mark();
+        } else if (i_burst == 0 && clock.Waited(300)) {
+            // What the field opened with goes first.
+            device.Tap('a', xtest::kControl);
+            device.Tap(xtest::kDelete);
+            clock.Mark();
+        }
+        return false;
+    };
+    typing.fWhere = [&] { return "burst " + std::to_string(i_burst); };
+    typing.fLeave = [](GtkWidget* p_field) {
+        g_signal_handlers_disconnect_by_func(p_field, reinterpret_cast<gpointer>(&CompletionChecks::AfterInsert), nullptr);
+    };
+    TypeInLocationField(fs_folder, typing);
+    CompletionChecks::Current() = nullptr;
     fs::remove_all(fs_folder);
 
     EXPECT_EQ(i_burst, kBursts);
@@ -380,94 +422,39 @@ TEST_F(ShownAgainTest, AFieldThatCompletesKeepsNothingOfTheFilesItMatches)
     // same (its list of the folder's files); the heap is read after it and
     // after the others.
     constexpr int kBursts = 7;
-    enum { e_wait, e_location, e_typing, e_done } e_step = e_wait;
     int i_burst = 0;
-    int i_escapes = 0;
     bool b_typed = false;
     std::size_t n_after_first = 0;
     std::size_t n_after_last = 0;
-    GtkWidget* p_field = nullptr;
-    std::chrono::steady_clock::time_point t_step = std::chrono::steady_clock::now();
-    const auto f_to = [&](auto e_next) {
-        e_step = e_next;
-        t_step = std::chrono::steady_clock::now();
+    LocationTyping typing;
+    typing.fFound = [](GtkWidget*) {};
+    typing.fType = [&](GtkWidget* p_field, StepClock& clock) {
+        // A burst typed, taken off again once the field shows it, and the
+        // field given half a second with nothing in it.
+        const std::string s_text = gtk_entry_get_text(GTK_ENTRY(p_field));
+        if (s_text.empty() && !b_typed && clock.Waited(500)) {
+            if (i_burst == 1)
+                n_after_first = HeapInUse();
+            if (i_burst == kBursts) {
+                n_after_last = HeapInUse();
+                return true;
+            }
+            ++i_burst;
+            b_typed = true;
+            device.TypeOnKeys("pa");
+            clock.Mark();
+        } else if (!s_text.empty() && (s_text.rfind("pa", 0) == 0 || !b_typed) && clock.Waited(300)) {
+            // The burst, or what the field opened with, taken off.
+            device.Tap('a', xtest::kControl);
+            device.Tap(xtest::kDelete);
+            b_typed = false;
+            clock.Mark();
+        }
+        return false;
     };
-    const auto f_waited = [&](int i_ms) {
-        return std::chrono::steady_clock::now() - t_step > std::chrono::milliseconds(i_ms);
-    };
-    wxTimer hand;
-    hand.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        void* p_chooser = ShownFileChooser();
-        if (p_chooser == nullptr)
-            return;
-        GtkWindow* p_window = GTK_WINDOW(p_chooser);
-        if (f_waited(e_step == e_done ? 5000 : 20000)) {
-            if (e_step != e_done)
-                ADD_FAILURE() << "the chooser did not take the typing (step " << e_step << ", burst " << i_burst
-                              << ", field text \"" << (p_field != nullptr ? gtk_entry_get_text(GTK_ENTRY(p_field)) : "")
-                              << "\")";
-            else
-                ADD_FAILURE() << "Escape did not close the chooser";
-            gtk_dialog_response(GTK_DIALOG(p_chooser), GTK_RESPONSE_CANCEL);
-            return;
-        }
-        switch (e_step) {
-        case e_wait:
-            if (IsActiveToolkitWindow(p_chooser)) {
-                device.Tap('l', xtest::kControl);
-                f_to(e_location);
-            }
-            return;
-        case e_location:
-            if (GtkWidget* p_focus = gtk_window_get_focus(p_window); p_focus != nullptr && GTK_IS_ENTRY(p_focus)
-                && gtk_entry_get_completion(GTK_ENTRY(p_focus)) != nullptr) {
-                p_field = p_focus;
-                g_object_add_weak_pointer(G_OBJECT(p_field), reinterpret_cast<gpointer*>(&p_field));
-                f_to(e_typing);
-            }
-            return;
-        case e_typing: {
-            // A burst typed, taken off again once the field shows it, and
-            // the field given half a second with nothing in it.
-            const std::string s_text = gtk_entry_get_text(GTK_ENTRY(p_field));
-            if (s_text.empty() && !b_typed && f_waited(500)) {
-                if (i_burst == 1)
-                    n_after_first = HeapInUse();
-                if (i_burst == kBursts) {
-                    n_after_last = HeapInUse();
-                    f_to(e_done);
-                    return;
-                }
-                ++i_burst;
-                b_typed = true;
-                device.TypeOnKeys("pa");
-                t_step = std::chrono::steady_clock::now();
-            } else if (!s_text.empty() && (s_text.rfind("pa", 0) == 0 || !b_typed) && f_waited(300)) {
-                // The burst, or what the field opened with, taken off.
-                device.Tap('a', xtest::kControl);
-                device.Tap(xtest::kDelete);
-                b_typed = false;
-                t_step = std::chrono::steady_clock::now();
-            }
-            return;
-        }
-        case e_done:
-            if (i_escapes == 0 || f_waited(i_escapes * 1000)) {
-                device.Tap(xtest::kEscape);
-                ++i_escapes;
-            }
-            return;
-        }
-    });
-    hand.Start(30);
-    FileDialogRequest request;
-    request.sFolder = fs_folder.string();
-    request.vFilters = {{"Event files", "*.eve"}};
-    WxFileDialogPort choosers;
-    choosers.Ask(request);
-    hand.Stop();
-    if (p_field != nullptr)
-        g_object_remove_weak_pointer(G_OBJECT(p_field), reinterpret_cast<gpointer*>(&p_field));
+    typing.fWhere = [&] { return "burst " + std::to_string(i_burst); };
+    typing.fLeave = [](GtkWidget*) {};
+    TypeInLocationField(fs_folder, typing);
     fs::remove_all(fs_folder);
 
     ASSERT_EQ(i_burst, kBursts);
