@@ -285,6 +285,17 @@ std::string TimeslotsPageCore::LengthText() const
 
 bool TimeslotsPageCore::Exchange(const std::string& s_start, const std::string& s_end, const std::string& s_length)
 {
+    // A time typed that reads as none is told, as every other refusal of
+    // the page is: taken as unset it would leave the days as they were and
+    // the field would show their time again, without a word. A field left
+    // empty (the days differ there) is no time typed.
+    for (const std::string* p_text : {&s_start, &s_end}) {
+        const bool b_blank = std::all_of(p_text->begin(), p_text->end(), [](char c) { return c == ' '; });
+        if (!b_blank && !IsSet(ParseTime(*p_text, FALSE))) {
+            ShowMessageId(IDS_TIME_NOT_READ, *p_text, MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+    }
     const CHighTime dt_start = ParseTime(s_start, FALSE);
     const CHighTime dt_end = ParseTime(s_end, TRUE);
     // Digits only, and few enough of them to be read safely; -1 when the

@@ -31,7 +31,7 @@ class EventDoc;
 enum : int { TSP_UNCHECKED = 0, TSP_CHECKED = 1, TSP_INDETERMINATE = 2 };
 
 // Messages of the page's data exchange.
-enum : UINT { IDS_DAY_START_NOT_BEFORE_END = 5020, IDS_SLOT_LENGTH_RANGE = 5021 };
+enum : UINT { IDS_TIME_NOT_READ = 5019, IDS_DAY_START_NOT_BEFORE_END = 5020, IDS_SLOT_LENGTH_RANGE = 5021 };
 
 // One column of the grid: a selected day.
 struct TimeslotsGridColumn {
@@ -109,8 +109,10 @@ public:
     // The per-venue box may be used: advanced mode with several venues.
     bool IsEachVenueEnabled() const { return !IsSimpleMode() && vVenues.size() > 1; }
 
-    // Takes the edits' texts. A time that does not parse, or an empty
-    // length, leaves that value unset. Start not before end shows 5020 once
+    // Takes the edits' texts. An empty time (the selected days differ), or
+    // an empty length, leaves that value unset; a time typed that does not
+    // read as one ("25:00", "9:99", "abc") shows 5019. Start not before end
+    // shows 5020 once
     // a field holds a typed value (times left as shown are a day's own,
     // which may run past midnight), a length outside 1 to 1440 (or not a
     // number) 5021; then nothing is taken and the result is false.

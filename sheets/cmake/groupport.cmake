@@ -25,6 +25,12 @@ rvx_add_test(NAME sheets_enter_in_cells_tests
 rvx_add_test(NAME sheets_edit_list_keys_tests
   SOURCES tests/EditListKeysWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
   LIBS rotavex_app rotavex_sheets WX WM)
+# The program's own Ctrl keys on a Russian user's layouts (setxkbmap ru,us):
+# by the key's place, with key presses through the X server under a window
+# manager.
+rvx_add_test(NAME sheets_layout_keys_tests
+  SOURCES tests/LayoutKeysWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
+  LIBS rotavex_app rotavex_sheets WX WM)
 # The current cell's frame, read back from the display under the light, dark
 # and both high-contrast themes.
 rvx_add_test(NAME sheets_edit_list_frame_tests

@@ -494,6 +494,55 @@ TEST_F(DefineEventWxTest, ARefusedTimeIsToldOnceAndMendedWithTheMouse)
     EXPECT_EQ(Doc().GetEventDef().GetWeekDays().GetDaySlots(0).GetNumSlots(), 6);
 }
 
+// A time that reads as none is told, never put back without a word: the
+// box keeps what was typed and the days are left as they were.
+TEST_F(DefineEventWxTest, AnUnreadableTimeIsToldAndKeptAsTyped)
+{
+    Start((fsFolder / "venues.eve").string());
+    bool b_driven = false;
+    WhenOpen([&](DefineEventPSheet& sheet) {
+        FirstPage(sheet, "Weekly", IDC_KIND_WEEK_DAYS);
+        auto* p_week = dynamic_cast<WeekDaysPPage*>(&Active(sheet));
+        ASSERT_NE(p_week, nullptr);
+        Click(Ctrl<wxCheckBox>(*p_week, IDC_WEEK_SUNDAY + 1), true);
+        Press(sheet, ZelSizingPropSheet::ID_WIZNEXT);
+        auto* p_slots = dynamic_cast<TimeslotsPPage*>(&Active(sheet));
+        ASSERT_NE(p_slots, nullptr);
+        auto& start = Ctrl<wxTextCtrl>(*p_slots, IDC_TS_START);
+        auto& end = Ctrl<wxTextCtrl>(*p_slots, IDC_TS_END);
+        auto& length = Ctrl<wxTextCtrl>(*p_slots, IDC_TS_LENGTH);
+        Ctrl<wxCheckBox>(*p_slots, IDC_TS_24HOUR).SetValue(true);
+        TypeAndLeave(start, "09:00");
+        TypeAndLeave(length, "30");
+        ASSERT_EQ(p_slots->GetCore().GetLayout(0).GetNumSlots(), 16);
+
+        FocusTakingMessageBox boxes;
+        struct Case {
+            wxTextCtrl* pBox;
+            const char* pTyped;
+        } a_cases[] = {{&start, "25:00"}, {&end, "24:01"}, {&start, "9:99"}, {&end, "abc"}};
+        for (const Case& c : a_cases) {
+            SCOPED_TRACE(c.pTyped);
+            const std::size_t n_before = boxes.vTexts.size();
+            boxes.pFocus = &length;
+            TypeAndLeave(*c.pBox, c.pTyped);
+            ASSERT_EQ(boxes.vTexts.size(), n_before + 1) << "the refusal is told once";
+            EXPECT_EQ(boxes.vTexts.back(), "\"" + std::string(c.pTyped)
+                                               + "\" is not a time of day.  Please type a time such as 9:00, 17:30 or 5:30 PM.");
+            EXPECT_EQ(c.pBox->GetValue(), c.pTyped) << "the box keeps what was typed";
+            EXPECT_EQ(p_slots->GetCore().GetLayout(0).GetNumSlots(), 16) << "nothing was applied";
+            // Mended, the box is taken again.
+            TypeAndLeave(*c.pBox, c.pBox == &start ? "09:00" : "17:00");
+            EXPECT_EQ(boxes.vTexts.size(), n_before + 1);
+        }
+        Press(sheet, ZelSizingPropSheet::ID_WIZFINISH);
+        b_driven = true;
+    });
+    Run(EventDoc::ID_DEFINE_EVENT);
+    ASSERT_TRUE(b_driven);
+    EXPECT_EQ(Doc().GetEventDef().GetWeekDays().GetDaySlots(0).GetNumSlots(), 16);
+}
+
 TEST_F(DefineEventWxTest, BackAndForwardKeepsThreePagesAndCancelWritesNothing)
 {
     Start((fsFolder / "venues.eve").string());

@@ -118,7 +118,15 @@ TEST(TimeslotsPage, RefusesBadSimpleSettings)
         {"24:00", "17:00", "30", "Your day start time must be before your day end time."},
         {"24.00", "", "30", "Your day start time must be before your day end time."},
         {"09:00", "24:00", "30", nullptr},
-        {"not a time", "17:00", "30", nullptr},  // that value is unset, the day keeps its own
+        {"", "17:00", "30", nullptr},  // the days differ there: each keeps its own
+        {"   ", "17:00", "30", nullptr},
+        // A time typed that reads as none is told, never put back silently.
+        {"not a time", "17:00", "30", "\"not a time\" is not a time of day.  Please type a time such as 9:00, 17:30 or 5:30 PM."},
+        {"25:00", "17:00", "30", "\"25:00\" is not a time of day.  Please type a time such as 9:00, 17:30 or 5:30 PM."},
+        {"09:00", "24:01", "30", "\"24:01\" is not a time of day.  Please type a time such as 9:00, 17:30 or 5:30 PM."},
+        {"9:99", "17:00", "30", "\"9:99\" is not a time of day.  Please type a time such as 9:00, 17:30 or 5:30 PM."},
+        {"09:00", "abc", "30", "\"abc\" is not a time of day.  Please type a time such as 9:00, 17:30 or 5:30 PM."},
+        {"9:00 PM", "11:30 PM", "30", nullptr},
     };
     for (const Case& c : a_cases) {
         SCOPED_TRACE(std::string(c.pStart) + " " + c.pEnd + " " + c.pLength);
@@ -139,13 +147,13 @@ TEST(TimeslotsPage, RefusesBadSimpleSettings)
     }
 }
 
-TEST(TimeslotsPage, EmptyLengthAndUnparsedTimeLeaveTheDaysOwn)
+TEST(TimeslotsPage, EmptyLengthAndEmptyTimeLeaveTheDaysOwn)
 {
     Page page(CustomEvent({"A"}), {0});
     ASSERT_TRUE(page.Type("10:00", "12:00", ""));
     EXPECT_EQ(page.Day(0).GetNumSlots(), 4);
     EXPECT_EQ(page.core.LengthText(), "30");
-    ASSERT_TRUE(page.Type("garbage", "13:00", "60"));
+    ASSERT_TRUE(page.Type("", "13:00", "60"));
     EXPECT_EQ(HHMM(page.Day(0).GetFirstStart()), "10:00");
     EXPECT_EQ(page.Day(0).GetNumSlots(), 3);
 }

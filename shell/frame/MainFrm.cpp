@@ -4,6 +4,7 @@
 #include "framework/ui/WindowClass.h"
 #include "framework/ui/WxDropTargets.h"
 #include "framework/ui/WxIds.h"
+#include "framework/ui/WxKeyPlace.h"
 #include "model/General.h"
 #include "model/ShellPorts.h"
 #include "shell/frame/AppSettings.h"
@@ -717,6 +718,21 @@ void CMainFrame::OnCharHook(wxKeyEvent& event)
     if (b_f6 || b_ctrl_tab) {
         FocusNextPane(event.ShiftDown());
         return;
+    }
+    // The window's own command keys (Ctrl+R) by the key's place on a layout
+    // whose letters are not Latin: the table matches the key code wx reads,
+    // which such a letter has not, where the menu's keys go by the place.
+    const int i_place = WxKeyCodeByPlace(event);
+    if (i_place != i_key && GetAcceleratorTable() != nullptr) {
+        wxKeyEvent latin(event);
+        latin.m_keyCode = i_place;
+        const int i_command = GetAcceleratorTable()->GetCommand(latin);
+        if (i_command != -1) {
+            wxCommandEvent command(wxEVT_MENU, i_command);
+            command.SetEventObject(this);
+            ProcessWindowEvent(command);
+            return;
+        }
     }
     event.Skip();
 }

@@ -9,6 +9,13 @@
 // it was saved. Step 1's instruction is shown whole at the desktop's text
 // size.
 //
+// On German and French layouts [ and ] are typed with AltGr (AltGr+8 and
+// AltGr+9, AltGr+5 and AltGr with the key of the degree sign): they go from
+// break to break there too. In a font whose characters are not all as wide
+// (a desktop's monospace font need not be fixed), the breaks are drawn
+// between the characters and a click puts a break where the pointer is,
+// read from what the display shows.
+//
 // With ROTAVEX_SHOW_SECONDS set, the first step stays on screen that long
 // before and after the keys, for a screenshot.
 #include "framework/FileDialog.h"
@@ -23,6 +30,7 @@
 #include "shell/tests/ImportOpening.h"
 #include "testsupport/EventBuilder.h"
 #include "testsupport/EveryField.h"
+#include "testsupport/ui/KeyboardLayout.h"
 #include "testsupport/ui/KeyboardWalk.h"
 #include "testsupport/ui/SheetTestDriving.h"
 #include "testsupport/ui/ShownTexts.h"
@@ -30,10 +38,14 @@
 #include "zelkit/import/ui/ZelImportWizard.h"
 
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/radiobut.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -56,6 +68,19 @@ struct Seen {
     UINT uCaret;
     std::vector<UINT> vBreaks;
 };
+
+// Tab round the wizard's page until the preview has the keyboard, each
+// press waited for until the focus has moved.
+void TabToPreview(ZelImportPreview& preview)
+{
+    wxUIActionSimulator sim;
+    for (int i = 0; i < 12 && !preview.HasFocus(); ++i) {
+        wxWindow* p_before = wxWindow::FindFocus();
+        sim.Char(WXK_TAB);
+        WaitUntil([&] { return wxWindow::FindFocus() != p_before; }, kWaitMs);
+    }
+    ASSERT_TRUE(preview.HasFocus()) << "Tab reaches the preview";
+}
 
 std::string Describe(const Seen& seen)
 {
@@ -207,3 +232,230 @@ TEST(ImportBreakKeysWx, TheBreaksByKeysCutTheImportedFields)
     }
     CSettingsStore::Get().Configure("", "");
 }
+
+// [ and ] as German and French users type them, with AltGr, which the
+// toolkit reports as Ctrl and Alt held: the caret goes from break to break
+// as with the US layout's own keys.
+TEST(ImportBreakKeysWx, AltGrBracketsGoFromBreakToBreakOnGermanAndFrenchLayouts)
+{
+    using namespace kblayout;
+    CSettingsStore::Get().Configure("", "");
+    FrameImports::ForgetImportChoices();
+    const std::string s_path = WriteFile("altgr.txt", "Ann Lee    102 High St        555 0100\n"
+                                                      "Bob Fox    4   Low Rd         555 0200\n"
+                                                      "Cy Dunn    12  Mill Ln        555 0300\n");
+    EveryFieldEvent every("Bob Ray");
+    EventDoc& doc = every.event.Doc();
+    ScriptedViews views;
+    ParticipantPane pane(doc);
+    Panes panes(pane);
+    ScriptedMessageBox boxes;
+    ScriptedFileDialogs dialogs;
+    dialogs.AnswerPath(s_path);
+
+    struct Layout {
+        const char* pLayouts;
+        unsigned uCheckKey;     // a key whose plain symbol tells the layout is on
+        unsigned uCheckSymbol;
+        unsigned uOpenKey;      // AltGr and this key type [
+        unsigned uCloseKey;     // and this one ]
+    };
+    // German: Z and Y change places; French: A and Q.
+    const Layout a_layouts[] = {
+        {"de", KeyOfLetter('Z'), 'y', kKeyOf8, kKeyOf9},
+        {"fr", KeyOfLetter('A'), 'q', kKeyOf5, kKeyOfMinus},
+    };
+    std::vector<std::string> v_failed;
+    bool b_walked = false;
+    WhenShownPainted<ZelImportWizard>([&](ZelImportWizard& wizard) {
+        auto* p_step = dynamic_cast<ZelImportStep1*>(wizard.GetActivePage());
+        ASSERT_NE(p_step, nullptr);
+        ZelImportPreview& preview = p_step->GetPreview();
+        ASSERT_EQ(preview.GetBreaks(), (std::vector<UINT>{11, 15, 30})) << "the guess";
+        ASSERT_NO_FATAL_FAILURE(keywalk::MakeActive(wizard));
+        ASSERT_NO_FATAL_FAILURE(TabToPreview(preview));
+        for (const Layout& layout : a_layouts) {
+            KeyboardLayoutScope scope(layout.pLayouts, layout.uCheckKey, layout.uCheckSymbol);
+            ASSERT_TRUE(scope.IsSet());
+            wxUIActionSimulator().Char(WXK_HOME);
+            WaitUntil([&] { return preview.GetCaret() == 0; }, kWaitMs);
+            struct Step {
+                const char* pName;
+                unsigned uKey;
+                UINT uCaret;
+            };
+            const Step a_steps[] = {
+                {"AltGr ] to the first break", layout.uCloseKey, 11},
+                {"AltGr ] to the next", layout.uCloseKey, 15},
+                {"AltGr ] to the last", layout.uCloseKey, 30},
+                {"AltGr [ back", layout.uOpenKey, 15},
+                {"AltGr [ again", layout.uOpenKey, 11},
+            };
+            for (const Step& step : a_steps) {
+                TapAt(step.uKey, {kAltGrKey});
+                if (!WaitUntil([&] { return preview.GetCaret() == step.uCaret; }, kWaitMs)) {
+                    v_failed.push_back(std::string(layout.pLayouts) + ": " + step.pName + ": caret "
+                                       + std::to_string(preview.GetCaret()) + " where " + std::to_string(step.uCaret)
+                                       + " was due");
+                    break;
+                }
+            }
+            EXPECT_EQ(preview.GetBreaks(), (std::vector<UINT>{11, 15, 30})) << layout.pLayouts << ": no break changed";
+            EXPECT_TRUE(preview.HasFocus()) << layout.pLayouts << ": the keys stayed in the preview";
+        }
+        b_walked = true;
+        PressInLoop(wizard, wxID_CANCEL);
+    });
+    FrameImports::ImportFromFile(panes, &doc);
+    std::filesystem::remove(s_path);
+    EXPECT_TRUE(b_walked);
+    EXPECT_EQ(v_failed, std::vector<std::string>());
+    EXPECT_FALSE(doc.IsModified()) << "the cancelled import left the event as it was";
+    CSettingsStore::Get().Configure("", "");
+}
+
+namespace {
+
+// The dark columns of a line of the preview as the display shows it, from
+// the left edge of its text: each run of columns that hold ink, in screen
+// pixels.
+std::vector<std::pair<int, int>> InkRuns(const wxRect& rc_line)
+{
+    auto p_root = reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "gdk_get_default_root_window"));
+    auto p_capture = reinterpret_cast<void* (*)(void*, int, int, int, int)>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_from_window"));
+    auto p_pixels = reinterpret_cast<unsigned char* (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_pixels"));
+    auto p_stride = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_rowstride"));
+    auto p_channels = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_n_channels"));
+    auto p_unref = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+    std::vector<std::pair<int, int>> v_runs;
+    if (!p_root || !p_capture || !p_pixels || !p_stride || !p_channels || !p_unref)
+        return v_runs;
+    void* p_pixbuf = p_capture(p_root(), rc_line.x, rc_line.y, rc_line.width, rc_line.height);
+    if (p_pixbuf == nullptr)
+        return v_runs;
+    const unsigned char* p_data = p_pixels(p_pixbuf);
+    const int i_stride = p_stride(p_pixbuf);
+    const int n_channels = p_channels(p_pixbuf);
+    for (int x = 0; x < rc_line.width; ++x) {
+        bool b_ink = false;
+        for (int y = 0; y < rc_line.height && !b_ink; ++y) {
+            // The text's dark grey, not the breaks' colour.
+            const unsigned char* p = p_data + y * i_stride + x * n_channels;
+            b_ink = p[0] + p[1] + p[2] < 300 && std::abs(p[0] - p[2]) < 40 && std::abs(p[1] - p[2]) < 40;
+        }
+        if (!b_ink)
+            continue;
+        if (!v_runs.empty() && v_runs.back().second == rc_line.x + x - 1)
+            v_runs.back().second = rc_line.x + x;
+        else
+            v_runs.emplace_back(rc_line.x + x, rc_line.x + x);
+    }
+    p_unref(p_pixbuf);
+    return v_runs;
+}
+
+} // namespace
+
+// A font whose characters are not all as wide, as a desktop's monospace
+// font can be for some languages (given here on purpose): the breaks are
+// drawn in the blanks between the columns, and a click between two
+// characters on the screen puts the break there.
+TEST(ImportBreakKeysWx, InAProportionalFontTheBreaksAndClicksFollowTheCharactersOnScreen)
+{
+    CSettingsStore::Get().Configure("", "");
+    FrameImports::ForgetImportChoices();
+    const std::string s_path = WriteFile("proportional.txt", "Ann         iiiiiii     555\n"
+                                                             "Bob         iiiiiii     556\n"
+                                                             "Cyd         iiiiiii     557\n"
+                                                             "Dee         iiiiiii     558\n");
+    EveryFieldEvent every("Bob Ray");
+    EventDoc& doc = every.event.Doc();
+    ScriptedViews views;
+    ParticipantPane pane(doc);
+    Panes panes(pane);
+    ScriptedMessageBox boxes;
+    ScriptedFileDialogs dialogs;
+    dialogs.AnswerPath(s_path);
+
+    std::vector<UINT> v_guess;
+    std::vector<UINT> v_after;
+    bool b_walked = false;
+    WhenShownPainted<ZelImportWizard>([&](ZelImportWizard& wizard) {
+        auto* p_step = dynamic_cast<ZelImportStep1*>(wizard.GetActivePage());
+        ASSERT_NE(p_step, nullptr);
+        ZelImportPreview& preview = p_step->GetPreview();
+        v_guess = preview.GetBreaks();
+        ASSERT_NO_FATAL_FAILURE(keywalk::MakeActive(wizard));
+        // The caret, drawn while the preview has the keyboard, stays out of
+        // the picture.
+        wizard.FindWindow(WxId(ZelImportStep1::IDC_FIXED))->SetFocus();
+        const auto f_line = [&] {
+            const wxRect rc_item = preview.GetItemRect(0);
+            const int i_textLeft = preview.BreakX(0);
+            return wxRect(preview.ClientToScreen(wxPoint(i_textLeft + 1, rc_item.y)),
+                          wxSize(preview.GetClientSize().x - i_textLeft - 1, rc_item.height));
+        };
+        std::vector<std::pair<int, int>> v_runs;
+        ASSERT_TRUE(WaitUntil([&] { return InkRuns(f_line()).size() >= 7 + 2; }, kWaitMs))
+            << "the line shows in the desktop's monospace font";
+        const std::vector<std::pair<int, int>> v_before = InkRuns(f_line());
+
+        const wxFont proportional(wxFontInfo(preview.GetFont().GetPointSize()).FaceName("DejaVu Sans"));
+        {
+            wxClientDC dc(&preview);
+            dc.SetFont(proportional);
+            ASSERT_NE(dc.GetTextExtent("i").x, dc.GetTextExtent("W").x) << "the font is proportional";
+        }
+        preview.SetFont(proportional);
+        preview.Refresh();
+
+        // The first line's words on the screen: "Ann", seven i's, "555".
+        const wxRect rc_line = f_line();
+        ASSERT_TRUE(WaitUntil([&] {
+            v_runs = InkRuns(rc_line);
+            return v_runs.size() >= 7 + 2 && v_runs != v_before;
+        }, kWaitMs)) << "the line shows in the proportional font";
+        // The words are parted by the two widest blanks.
+        std::vector<int> v_gaps;
+        for (std::size_t k = 1; k < v_runs.size(); ++k)
+            v_gaps.push_back(v_runs[k].first - v_runs[k - 1].second);
+        std::vector<int> v_sorted = v_gaps;
+        std::sort(v_sorted.rbegin(), v_sorted.rend());
+        std::vector<std::vector<std::pair<int, int>>> v_words(1, {v_runs[0]});
+        for (std::size_t k = 1; k < v_runs.size(); ++k) {
+            if (v_gaps[k - 1] >= v_sorted[1])
+                v_words.emplace_back();
+            v_words.back().push_back(v_runs[k]);
+        }
+        std::string s_runs;
+        for (const auto& run : v_runs)
+            s_runs += " " + std::to_string(run.first) + "-" + std::to_string(run.second);
+        ASSERT_EQ(v_words.size(), 3u) << "three words:" << s_runs;
+        ASSERT_EQ(v_words[1].size(), 7u) << "seven i's, each apart";
+
+        // The guessed breaks at the columns of the i's and of the numbers
+        // stand in the blanks before them.
+        const auto f_screenX = [&](UINT u) { return preview.ClientToScreen(wxPoint(preview.BreakX(u), 0)).x; };
+        EXPECT_GT(f_screenX(12), v_words[0].back().second) << "the break at 12 is right of Ann";
+        EXPECT_LT(f_screenX(12), v_words[1].front().first) << "the break at 12 is left of the i's";
+        EXPECT_GT(f_screenX(24), v_words[1].back().second) << "the break at 24 is right of the i's";
+        EXPECT_LT(f_screenX(24), v_words[2].front().first) << "the break at 24 is left of 555";
+
+        // A click between the third and the fourth i: a break at 15.
+        const int i_x = (v_words[1][2].second + v_words[1][3].first) / 2;
+        xtest::Device().MoveToPixel(i_x, rc_line.y + rc_line.height / 2);
+        Pump();
+        xtest::Device().Click(1);
+        WaitUntil([&] { return preview.GetBreaks() != v_guess; }, kWaitMs);
+        v_after = preview.GetBreaks();
+        b_walked = true;
+        PressInLoop(wizard, wxID_CANCEL);
+    });
+    FrameImports::ImportFromFile(panes, &doc);
+    std::filesystem::remove(s_path);
+    EXPECT_TRUE(b_walked);
+    ASSERT_EQ(v_guess, (std::vector<UINT>{12, 24})) << "the guess";
+    EXPECT_EQ(v_after, (std::vector<UINT>{12, 15, 24})) << "the click put the break between the third and fourth i";
+    CSettingsStore::Get().Configure("", "");
+}
+

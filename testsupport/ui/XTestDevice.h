@@ -138,6 +138,16 @@ public:
         pfnKey(pDisplay, u_code, b_down ? 1 : 0, 0);
         pfnSync(pDisplay, 0);
     }
+    // A key by its place, the server's code for it, whatever layout is on:
+    // the key a hand presses (the symbols the device reads once may be
+    // another layout's).
+    void KeyAt(unsigned u_code, bool b_down)
+    {
+        if (pDisplay == nullptr)
+            return;
+        pfnKey(pDisplay, u_code, b_down ? 1 : 0, 0);
+        pfnSync(pDisplay, 0);
+    }
     void Down(unsigned long u_keysym) { Key(u_keysym, true); }
     void Up(unsigned long u_keysym) { Key(u_keysym, false); }
     // A key pressed and let go, with Ctrl, Shift or Alt held when asked.

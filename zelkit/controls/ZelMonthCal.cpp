@@ -458,11 +458,13 @@ void ZelMonthCal::PaintDayNames(IZelDrawPort& dc)
     dc.FillRect(rcDayNames, ZelBrush::Solid(c_window));
     const COLORREF c_text = ZelContrastColour(SysColor(ZelSys::COLOR_INFOTEXT), c_window, dZelTextContrast);
     for (int i = 0; i < nDaysPerWeek; ++i) {
-        const std::string s_day = ZelOleDateTime::DayNames[(iFirstDayOfWeek + i) % nDaysPerWeek];
+        // The locale's own short names (German "Mo", "Di"), never its full
+        // names cut short ("Mon", "Die").
+        const std::string s_day = ZelOleDateTime::AbbrevDayNames[(iFirstDayOfWeek + i) % nDaysPerWeek];
         CRect rc = aColumns[static_cast<std::size_t>(i)];
         rc.top = rcDayNames.top;
         rc.bottom = rcDayNames.bottom;
-        dc.DrawText(s_day.substr(0, iDayAbbrev), rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE, c_text);
+        dc.DrawText(s_day, rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE, c_text);
     }
     ZelPen pen;
     pen.cColor = SysColor(ZelSys::COLOR_WINDOWTEXT);

@@ -58,7 +58,6 @@ class ZelMonthCal {
 public:
     static constexpr int iMinYear = 1800;
     static constexpr int iMaxYear = 9999;
-    static constexpr int iDayAbbrev = 3;
     static constexpr int iMargin = 4;
     static constexpr int iButtonMargin = 6;
     static constexpr int nDayRows = 6;

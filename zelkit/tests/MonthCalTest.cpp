@@ -1,8 +1,11 @@
 // The month calendar without a window: the first week shown, the rules of
 // selection with their notifications and beeps, the keys, the arrows'
 // repeat schedule, the year editor's text, the day kept within a month,
-// hit tests and what a paint draws.
+// hit tests and what a paint draws (the day names the user's locale's
+// short forms).
 #include "TimeslotFakes.h"
+#include "testsupport/UserLocale.h"
+#include "zelkit/datetime/ZelLocaleDates.h"
 #include "zelkit/controls/ZelLocale.h"
 #include "zelkit/controls/ZelMonthCal.h"
 #include "zelkit/windows/ZelNotifyCodes.h"
@@ -563,6 +566,33 @@ TEST_F(MonthCalTest, APaintShowsTheMonthTheSelectionTodayAndTheCaret)
     // Without a format from the locale, the library's own short form.
     ZelFixedLocale none(IZelLocalePort::measureMetric, "");
     EXPECT_EQ(Paint().Of("text").back().sText, "Today: 05/15/24");
+}
+
+// The columns are headed by the locale's own short day names, never its
+// full names cut to three letters ("Mon Die Mit" in German).
+TEST_F(MonthCalTest, TheDayNamesAreTheLocalesShortForms)
+{
+    struct Case {
+        const char* pLocale;
+        std::vector<std::string> vNames;
+    };
+    const Case a_cases[] = {
+        {"de_DE.UTF-8", {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"}},
+        {"fr_FR.UTF-8", {"lun.", "mar.", "mer.", "jeu.", "ven.", "sam.", "dim."}},
+        // Names code page 1252 cannot hold: the English ones, whole.
+        {"ru_RU.UTF-8", {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}},
+    };
+    for (const Case& c : a_cases) {
+        ASSERT_TRUE(IsLocaleInstalled(c.pLocale)) << c.pLocale << " is installed (scripts/setup generates it)";
+        UserLocaleScope user(c.pLocale, UserLocaleScope::eTimeOnly);
+        ZelLoadLocaleNames();
+        std::vector<std::string> v_texts;
+        for (const FakeDrawOp& op : Paint().Of("text"))
+            v_texts.push_back(op.sText);
+        ASSERT_GE(v_texts.size(), 9u);
+        EXPECT_EQ(std::vector<std::string>(v_texts.begin() + 2, v_texts.begin() + 9), c.vNames) << c.pLocale;
+    }
+    ZelOleDateTime::ResetNames();
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #include "zelkit/controls/ui/ZelWxKeys.h"
 
+#include "framework/ui/WxKeyPlace.h"
 #include "zelkit/controls/ZelControlPorts.h"
 
 #include <wx/event.h>
 
 UINT ZelVirtualKey(const wxKeyEvent& event)
 {
-    const int i_key = event.GetKeyCode();
+    // Letters by the key's place, so that Ctrl+A and the rest work on a
+    // layout whose letters are not Latin.
+    const int i_key = WxKeyCodeByPlace(event);
     switch (i_key) {
     case WXK_TAB: return VK_TAB;
     case WXK_RETURN:

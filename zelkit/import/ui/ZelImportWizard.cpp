@@ -1,6 +1,7 @@
 #include "zelkit/import/ui/ZelImportWizard.h"
 
 #include "framework/ui/WxIds.h"
+#include "framework/ui/WxKeyPlace.h"
 #include "framework/ui/WxText.h"
 #include "framework/ui/WxWrapText.h"
 #include "zelkit/base/ZelAssert.h"
@@ -451,8 +452,11 @@ void ZelImportPreview::OnKeyDown(wxKeyEvent& event)
 
 void ZelImportPreview::OnChar(wxKeyEvent& event)
 {
+    // [ and ] as typed: on German and French layouts AltGr types them, which
+    // the toolkit reports as Ctrl and Alt held.
     ZelImportWizardCore::BreakKey e_key{};
-    if (!bEditBreaks || event.AltDown() || event.ControlDown() || !CharToBreakKey(event.GetUnicodeKey(), e_key)) {
+    const int i_char = WxTypedChar(event);
+    if (!bEditBreaks || i_char == 0 || !CharToBreakKey(static_cast<wxChar>(i_char), e_key)) {
         event.Skip();
         return;
     }
@@ -600,12 +604,53 @@ void ZelImportPreview::SetOffset(int i_offset)
     RefreshAll();
 }
 
-int ZelImportPreview::GetCharWidth() const
+const ZelImportPreview::CharWidths& ZelImportPreview::MeasureChars() const
 {
+    const wxFont font = GetFont();
+    const wxString s_font = font.GetNativeFontInfoDesc();
+    if (!FontChars.sFont.empty() && FontChars.sFont == s_font)
+        return FontChars;
     wxClientDC dc(const_cast<ZelImportPreview*>(this));
-    dc.SetFont(GetFont());
-    return dc.GetCharWidth();
+    dc.SetFont(font);
+    CharWidths chars;
+    chars.sFont = s_font;
+    // Every character the code page prints (its holes and controls are
+    // shown as blanks).
+    for (int c = 0x20; c < 0x100; ++c) {
+        if (c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
+            continue;
+        chars.aWidths[static_cast<std::size_t>(c)] = dc.GetTextExtent(ToWx(std::string(1, static_cast<char>(c)))).x;
+    }
+    // A font whose characters are a fraction of a pixel wider or narrower
+    // than their rounded width drifts from the cells along a line.
+    chars.iRunOf64 = dc.GetTextExtent(ToWx(std::string(64, 'M'))).x;
+    FontChars = std::move(chars);
+    return FontChars;
 }
+
+ZelImportPreview::Cells ZelImportPreview::MeasureCells() const
+{
+    const CharWidths& chars = MeasureChars();
+    const std::array<int, 256>& a_widths = chars.aWidths;
+    int i_widest = 0;
+    int i_narrowest = 0;
+    const auto f_take = [&](unsigned char u_char) {
+        const int i_width = a_widths[u_char];
+        if (i_width <= 0)
+            return;
+        i_widest = std::max(i_widest, i_width);
+        i_narrowest = i_narrowest == 0 ? i_width : std::min(i_narrowest, i_width);
+    };
+    for (unsigned char u = 0x20; u < 0x7F; ++u)
+        f_take(u);
+    for (const auto& line : vLines)
+        for (const char c : line.second)
+            if (static_cast<unsigned char>(c) >= 0x80)
+                f_take(static_cast<unsigned char>(c));
+    return {std::max(1, i_widest), i_narrowest == i_widest && chars.iRunOf64 == 64 * i_widest};
+}
+
+int ZelImportPreview::GetCharWidth() const { return MeasureCells().iWidth; }
 
 int ZelImportPreview::GetLineHeight() const
 {
@@ -663,11 +708,29 @@ void ZelImportPreview::OnDrawItem(wxDC& dc, const wxRect& rc, size_t n) const
     dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
     wxDCClipper clip(dc, wxRect(rc_number.GetRight() + 1, rc.y, rc.width - rc_number.width, rc.height));
     const int i_textLeft = rc_number.GetRight() + 1 + i_charWidth / 2;
-    dc.DrawText(ToWx(s_shown), i_textLeft, rc.y);
+    // Each character in its column's cell, so that the columns, the breaks
+    // and the clicks agree whatever font the desktop gives; a font whose
+    // characters are all as wide as a cell lays the line out as it is.
+    const Cells cells = MeasureCells();
+    const std::array<int, 256>& a_widths = MeasureChars().aWidths;
+    const int i_cell = cells.iWidth;
+    if (cells.bFixed) {
+        dc.DrawText(ToWx(s_shown), i_textLeft, rc.y);
+    } else {
+        for (std::size_t k = 0; k < s_shown.size(); ++k) {
+            const int i_left = i_textLeft + static_cast<int>(k) * i_cell;
+            if (i_left > rc.GetRight())
+                break;
+            const auto u_char = static_cast<unsigned char>(s_shown[k]);
+            if (u_char == ' ')
+                continue;
+            dc.DrawText(ToWx(std::string(1, s_shown[k])), i_left + (i_cell - a_widths[u_char]) / 2, rc.y);
+        }
+    }
     // The column breaks, as lines between the characters; the one being
     // dragged where it would go.
     const auto draw_break = [&](int i_pos, const wxPen& pen) {
-        const int i_x = i_textLeft + (i_pos - iOffset) * i_charWidth;
+        const int i_x = i_textLeft + (i_pos - iOffset) * i_cell;
         if (i_pos <= iOffset || i_x > rc.GetRight())
             return;
         dc.SetPen(pen);
@@ -689,7 +752,7 @@ void ZelImportPreview::OnDrawItem(wxDC& dc, const wxRect& rc, size_t n) const
     // is drawn three pixels wide round a one-pixel caret, so that both show.
     if (!bEditBreaks || !HasFocus() || static_cast<int>(uCaret) < iOffset)
         return;
-    const int i_x = i_textLeft + (static_cast<int>(uCaret) - iOffset) * i_charWidth;
+    const int i_x = i_textLeft + (static_cast<int>(uCaret) - iOffset) * i_cell;
     if (i_x > rc.GetRight())
         return;
     const wxColour col_caret = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);

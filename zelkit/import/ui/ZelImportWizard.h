@@ -23,6 +23,7 @@
 
 #include <wx/vlbox.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <utility>
@@ -108,6 +109,9 @@ public:
     ~ZelImportPreview() override;
     void SetLines(std::vector<std::pair<long, std::string>> v_lines);
     void SetOffset(int i_offset);
+    // The width of a column: every character is drawn in a cell this wide,
+    // whatever font the desktop gives (its monospace font need not be
+    // fixed, as under some languages it is not).
     int GetCharWidth() const override;
     int GetLineHeight() const;
     // The widest text in characters.
@@ -145,6 +149,23 @@ protected:
     void OnDrawBackground(wxDC& dc, const wxRect& rc, size_t n) const override;
 
 private:
+    // The font's width of each character of the code page, and of a run of
+    // 64 of its widest ASCII letter, measured once for each font.
+    struct CharWidths {
+        wxString sFont;
+        std::array<int, 256> aWidths{};
+        int iRunOf64 = 0;
+    };
+    const CharWidths& MeasureChars() const;
+    // The cells the characters are drawn in: as wide as the widest of the
+    // font's printable ASCII characters and of the characters the lines
+    // hold, and whether each of those is that wide, also in a run (then a
+    // line is drawn whole, as the font lays it out).
+    struct Cells {
+        int iWidth = 1;
+        bool bFixed = true;
+    };
+    Cells MeasureCells() const;
     // The left edge of the text, right of the number column.
     int TextLeft() const;
     // The break within reach of x, -1 for none.
@@ -170,6 +191,7 @@ private:
     // The break being dragged and where it would go, -1 when none.
     int iDragFrom = -1;
     int iDragTo = -1;
+    mutable CharWidths FontChars;
 };
 
 class ZelImportColMap : public ZelImportStep {

@@ -3,6 +3,7 @@
 #include "framework/Encoding.h"
 #include "framework/Resources.h"
 #include "framework/ui/WxIds.h"
+#include "framework/ui/WxKeyPlace.h"
 #include "framework/ui/WxText.h"
 #include "zelkit/base/ZelLibrary.h"
 #include "zelkit/windows/ui/ZelNotifyEvent.h"
@@ -476,7 +477,9 @@ void ZelListCtrl::OnMouse(wxMouseEvent& event)
 void ZelListCtrl::OnKeyDown(wxKeyEvent& event)
 {
     ZelListKey e_key;
-    switch (event.GetKeyCode()) {
+    // Ctrl+A by the key's place, also on a layout whose letters are not
+    // Latin.
+    switch (WxKeyCodeByPlace(event)) {
     case WXK_UP: e_key = ZelListKey::Up; break;
     case WXK_DOWN: e_key = ZelListKey::Down; break;
     case WXK_PAGEUP: e_key = ZelListKey::PageUp; break;
