@@ -293,9 +293,10 @@ std::vector<RosterEngine::Error> RosterAfterRun::TakeBack(EventDoc& doc, const R
     // A search as the build's finds its way anew after each change: some
     // of what went on the way may not be needed once the rest has gone.
     // Each goes back in turn, the earliest given first, and stays where
-    // the minimums still hold as before.
-    if (holds(after)) {
-        for (std::size_t i = v_out.size(); i-- > 0;) {
+    // the minimums still hold as before. The last taken back stays out:
+    // the rebuild before it went, with the others out, failed.
+    if (holds(after) && !v_out.empty()) {
+        for (std::size_t i = v_out.size() - 1; i-- > 0;) {
             const std::pair<int, int> taken = v_out[i];
             const std::string s_for = v_for[i];
             v_out.erase(v_out.begin() + static_cast<std::ptrdiff_t>(i));
