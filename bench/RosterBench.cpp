@@ -13,14 +13,20 @@
 // runs it on its own afterwards and times it apart.
 //
 // Run by hand: build/bin/roster_bench [--sizes=012] [--seed=N]
-// [--budget=SECONDS] [roster generator options]. A run that takes longer
-// than the budget (default 600 s) is stopped as a user would stop it.
+// [--budget=SECONDS] [--command] [roster generator options]. A run that
+// takes longer than the budget (default 600 s) is stopped as a user would
+// stop it. With --command each run is the whole roster command as evetool
+// runs it (RunRosterCommand: the run, what follows it and the timetable's
+// check), timed from start to end, with no budget; it prints the
+// command's time beside the run's, the memberships the take-back took
+// back and the memberships' hash after it.
 #include "generators/CountingBoxes.h"
 #include "generators/RosterGenerator.h"
 #include "generators/RosterRunner.h"
 #include "model/EventDoc.h"
 #include "res/RotavexStrings.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -65,6 +71,7 @@ int main(int argc, char** argv)
     std::string s_sizes = "012";
     double d_budget = 600;
     std::uint32_t u_seed = 1;
+    bool b_command = false;
     std::vector<char*> v_rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const std::string s_arg = argv[i];
@@ -72,6 +79,8 @@ int main(int argc, char** argv)
             s_sizes = s_arg.substr(8);
         else if (s_arg.rfind("--budget=", 0) == 0)
             d_budget = std::atof(s_arg.c_str() + 9);
+        else if (s_arg == "--command")
+            b_command = true;
         else if (s_arg.rfind("--seed=", 0) == 0)
             u_seed = static_cast<std::uint32_t>(std::strtoul(s_arg.c_str() + 7, nullptr, 10));
         else
@@ -101,6 +110,22 @@ int main(int argc, char** argv)
                             i_size, summary.nGroups, summary.nParticipants, summary.nDays, summary.nVenues,
                             options.Event.nSlotsPerDay, summary.nPlacements, summary.nLocked, summary.nMembers,
                             benchevent::DescribeEventOptions(options.Event).c_str());
+            }
+            if (b_command) {
+                const auto t_start = std::chrono::steady_clock::now();
+                const benchroster::RosterResult result = benchroster::RunRosterCommand(doc);
+                const double d_command =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t_start).count();
+                std::printf("  run %d: the roster command %.3f s (the run %.3f s), timetable %s, %zu taken back, "
+                            "memberships %s\n",
+                            i_run, d_command, result.dSeconds, result.bValid ? "valid" : "invalid",
+                            result.vTakenBack.size(), result.sHash.c_str());
+                if (i_run == 2)
+                    std::printf("  the two runs %s\n", result.sHash == s_hash ? "give the same memberships"
+                                                                             : "DIFFER: not deterministic");
+                s_hash = result.sHash;
+                std::fflush(stdout);
+                continue;
             }
             const benchroster::RosterResult result = benchroster::RunRoster(doc, d_budget, true);
             PrintRun(i_run, result);

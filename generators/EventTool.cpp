@@ -316,6 +316,10 @@ nlohmann::ordered_json DescribeRoster(const benchroster::RosterResult& r)
     o["peak_kib"] = r.lPeakKib;
     o["hash"] = r.sHash;
     o["valid"] = r.bValid;
+    nlohmann::ordered_json taken = nlohmann::ordered_json::array();
+    for (const std::vector<std::string>& v_row : r.vTakenBack)
+        taken.push_back(v_row);
+    o["taken_back"] = taken;
     return o;
 }
 

@@ -313,6 +313,8 @@ BuildFigures RunBuild(EventDoc& doc, const BuildScript& script)
     figures.nPlaced = figures.nCells - figures.nUnfilled;
     figures.nMinimumRows = stats.nMinimumRows;
     figures.uMinimumShortfall = stats.uMinimumShortfall;
+    if (!dialogs.vMinimums.empty())
+        figures.vMinimumRows = dialogs.vMinimums.back().GetRows();
     figures.nRotationRows = stats.nRotationRows;
     figures.nNotScheduled = stats.nNotScheduled;
     figures.uSteps = stats.uSteps;

@@ -17,11 +17,13 @@
 // shown (each runs its own loop) and the command's end.
 #pragma once
 
+#include "engine/BuildReports.h"
 #include "framework/Types.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class EventDoc;
 
@@ -58,6 +60,8 @@ struct BuildFigures {
     int nUnfilled = 0;
     int nMinimumRows = 0;
     UINT uMinimumShortfall = 0;
+    // The rows of the last minimum report shown (none when none was).
+    std::vector<FailedMinItem> vMinimumRows;
     int nRotationRows = 0;
     int nNotScheduled = 0;
     std::uint64_t uSteps = 0;

@@ -10,7 +10,9 @@
 #include "roster/RosterRun.h"
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <set>
 #include <thread>
@@ -78,7 +80,7 @@ std::string MessageId(const std::string& s_message)
         UINT uId;
         const char* pArg;
     };
-    for (const Prefix prefix : {Prefix{5046, "0"}, Prefix{5052, "0"}, Prefix{5053, "0"}}) {
+    for (const Prefix prefix : {Prefix{5046, "0"}, Prefix{5052, "0"}, Prefix{5053, "0"}, Prefix{5059, "0"}}) {
         const std::string s_text = LoadResString(prefix.uId, "");
         const std::string s_head = s_text.substr(0, s_text.find('%'));
         if (!s_head.empty() && s_message.rfind(s_head, 0) == 0)
@@ -112,7 +114,13 @@ std::string MembershipHash(const EventDoc& doc)
     return a_text;
 }
 
-RosterResult RunRoster(EventDoc& doc, double d_budget_seconds, bool b_lone_maximum)
+namespace {
+
+// RunRoster, with what follows the run before the recount (f_after_run,
+// may be empty): the records it gives are added after the recount.
+using AfterRun = std::function<std::vector<RosterEngine::Error>(RosterEngine& engine)>;
+
+RosterResult RunRosterThen(EventDoc& doc, double d_budget_seconds, bool b_lone_maximum, const AfterRun& f_after_run)
 {
     RosterResult result;
     RosterEngine engine(&doc);
@@ -151,7 +159,11 @@ RosterResult RunRoster(EventDoc& doc, double d_budget_seconds, bool b_lone_maxim
     result.nSearches = stats.nSearches;
     result.nDeepest = stats.nDeepest;
 
+    std::vector<RosterEngine::Error> v_taken;
+    if (f_after_run)
+        v_taken = f_after_run(engine);
     engine.Recount(FALSE, &status);
+    engine.AddErrors(v_taken, &status);
     const RosterCounts counts = status.GetSnapshot();
     result.nWithRostering = counts.nWithRostering;
     result.nToMinimum = counts.nToMinimum;
@@ -178,14 +190,29 @@ RosterResult RunRoster(EventDoc& doc, double d_budget_seconds, bool b_lone_maxim
         result.sLoneHash = MembershipHash(doc);
     }
     result.lPeakKib = PeakResidentKib();
+    if (!v_taken.empty()) {
+        // The take-back's records are the error list's last.
+        const RosterErrorTable table = engine.GetErrorTable();
+        const std::size_t n_rows = table.vRows.size();
+        for (std::size_t i = n_rows - std::min(n_rows, v_taken.size()); i < n_rows; ++i)
+            result.vTakenBack.push_back(table.vRows[i]);
+    }
     return result;
+}
+
+} // namespace
+
+RosterResult RunRoster(EventDoc& doc, double d_budget_seconds, bool b_lone_maximum)
+{
+    return RunRosterThen(doc, d_budget_seconds, b_lone_maximum, {});
 }
 
 RosterResult RunRosterCommand(EventDoc& doc)
 {
     if (Timetable* p_timetable = doc.GetTimetable())
         p_timetable->Invalidate();
-    RosterResult result = RunRoster(doc);
+    RosterResult result =
+        RunRosterThen(doc, 0, false, [&doc](RosterEngine& engine) { return RosterAfterRun::TakeBack(doc, engine); });
     if (result.bModified)
         RosterAfterRun::ChangeGroups(doc);
     result.bValid = RosterAfterRun::CheckTimetable(doc, RosterAfterRun::Tell::e_quiet) != FALSE;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 class EventDoc;
 
@@ -39,6 +40,10 @@ struct RosterResult {
     // The process's peak resident size so far.
     long lPeakKib = 0;
     std::string sHash;
+    // RunRosterCommand: the memberships taken back after the run
+    // (roster/RosterAfterRun.h), as the error report shows them:
+    // participant, style and message.
+    std::vector<std::vector<std::string>> vTakenBack;
     // RunRosterCommand's end: what the timetable's check found.
     bool bValid = false;
     bool bStopped = false;
@@ -62,16 +67,18 @@ RosterResult RunRoster(EventDoc& doc, double d_budget_seconds = 0, bool b_lone_m
 // The roster command without a window, as the dialog runs it from Roster
 // to OK: the timetable marked unchecked, the run (RunRoster, no budget),
 // then what follows a run as at the dialog's end (roster/RosterAfterRun.h):
-// the change routine when the run changed members (the timetable rebuilt
-// with its locks) and the timetable's check, whose verdict is bValid. The
-// figures are those of the run.
+// the take-back before the recount (its records in the errors and in
+// vTakenBack, the hash taken after it), the change routine when the run
+// changed members (the timetable rebuilt with its locks) and the
+// timetable's check, whose verdict is bValid. The figures are those of
+// the run.
 RosterResult RunRosterCommand(EventDoc& doc);
 
 // A hash of every group's members in list order (group key, participant
 // key, rostered flag), as 16 hexadecimal digits.
 std::string MembershipHash(const EventDoc& doc);
 
-// The string id whose text the message is (5045 to 5058), or the message
+// The string id whose text the message is (5045 to 5059), or the message
 // itself.
 std::string MessageId(const std::string& s_message);
 

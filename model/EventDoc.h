@@ -355,6 +355,11 @@ public:
     // The bytes of the event file, written with the layouts of the open
     // list views. The document's file version becomes the current one.
     std::vector<std::uint8_t> WriteEventFile();
+    // A copy of the whole event as its file holds it, for a trial the user
+    // does not see (a rebuild that judges a change before it stands): no
+    // open view takes the copy's layouts, and this document (its file
+    // version and load flags) and the key counters stay as they were.
+    std::unique_ptr<EventDoc> MakeTrialCopy();
 
     // The layouts the file held, in file order, with those of open views
     // refreshed at every write. Layouts of classes with no open view are

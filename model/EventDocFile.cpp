@@ -1047,3 +1047,25 @@ std::vector<std::uint8_t> EventDoc::WriteEventFile()
     Serialize(ar);
     return ar.GetBuffer();
 }
+
+std::unique_ptr<EventDoc> EventDoc::MakeTrialCopy()
+{
+    const KeyCounters counters;
+    const UINT u_version = uFileVersion;
+    const BOOL b_problems = bLoadProblems;
+    std::vector<std::uint8_t> v_bytes = WriteEventFile();
+    uFileVersion = u_version;
+    bLoadProblems = b_problems;
+    auto p_copy = std::make_unique<EventDoc>();
+    p_copy->MiscOpts = MiscOpts;
+    try {
+        p_copy->DeleteContents();
+        CArchive ar(std::move(v_bytes), p_copy.get());
+        p_copy->Serialize(ar);
+    } catch (...) {
+        counters.Restore();
+        throw;
+    }
+    counters.Restore();
+    return p_copy;
+}

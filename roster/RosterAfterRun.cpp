@@ -1,14 +1,25 @@
 #include "roster/RosterAfterRun.h"
 
 #include "engine/BuildEngine.h"
+#include "engine/BuildPorts.h"
+#include "engine/BuildReports.h"
+#include "engine/ProgressPort.h"
 #include "engine/TTMap.h"
 #include "framework/MessageBox.h"
 #include "model/EventDoc.h"
 #include "model/FreedMemory.h"
+#include "model/General.h"
+#include "model/Group.h"
+#include "model/Participant.h"
 #include "model/ShellPorts.h"
 #include "roster/RosterEngine.h"
 
+#include <algorithm>
+#include <memory>
 #include <optional>
+#include <string>
+#include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -40,7 +51,282 @@ BOOL MinimumsHold(EventDoc& doc, Timetable& timetable)
     return engine.CheckMinimums(FALSE, b_again, FALSE) == BuildEngine::succeeded ? TRUE : FALSE;
 }
 
+// The group needs placements beyond its locks: its event minimum, a venue
+// minimum, or its day minimum on a day it can be placed on, as the build's
+// check of the minimums counts them, are more than its locks give.
+bool NeedsPlacements(const EventDoc& doc, const Timetable& timetable, const Group& group, const TTLocArray& a_locs)
+{
+    const int n_days = timetable.GetNumDays();
+    const int n_venues = doc.GetNumVenues();
+    const auto count_at = [&](bool b_venue, int i_at) {
+        UINT n = 0;
+        for (int i = 0; i < a_locs.GetSize(); ++i)
+            n += (b_venue ? a_locs[i].GetVenue() : a_locs[i].GetDay()) == i_at ? 1 : 0;
+        return n;
+    };
+    if (!group.GetUseVenueLimits()) {
+        if (static_cast<UINT>(a_locs.GetSize()) < group.GetEventLimits().GetMin())
+            return true;
+    } else {
+        const VenueList& venues = doc.GetVenues();
+        for (int v = 0; v < n_venues; ++v) {
+            const VenueLimit* p_lim = group.GetVenueLimit(venues.GetVenue(v).GetKey());
+            if (p_lim != nullptr && count_at(true, v) < p_lim->Limit.GetMin())
+                return true;
+        }
+    }
+    const UINT u_day_min = group.GetDayLimits().GetMin();
+    for (int d = 0; u_day_min > 0 && d < n_days; ++d) {
+        if (count_at(false, d) < u_day_min && group.IsPlaceableOnDay(&doc, timetable.GetDay(d)))
+            return true;
+    }
+    return false;
+}
+
+// What a rebuild of the timetable found: whether it reached the check of
+// the minimums (a rebuild stopped before, by a lock or a rule, judges
+// nothing), and the rows of the groups it left below a minimum.
+struct Verdict {
+    bool bJudged = false;
+    std::vector<FailedMinItem> vRows;
+};
+
+// The timetable of the copy built again as the build command builds it,
+// with the fill off and nobody to see it: the options not asked, the
+// minimum report answered "make changes" as its first showing, every
+// other report and box with its default, a progress window that shows
+// nothing and keeps its own time.
+Verdict Rebuild(EventDoc& copy)
+{
+    Verdict verdict;
+    Timetable* p_timetable = copy.GetTimetable();
+    if (p_timetable == nullptr)
+        return verdict;
+    copy.GetPreferences().SetFillEmptySlots(FALSE);
+    ScriptedBuildDialogs dialogs;
+    dialogs.MakeChanges();
+    const ScriptedBuildWindow window;
+    const HeadlessProgress progress;
+    {
+        TTMap map(&copy, p_timetable);
+        map.Build();
+        BuildEngine engine(&copy, p_timetable, &map);
+        BOOL b_started = FALSE;
+        engine.Build(&b_started, TRUE);
+        switch (engine.GetStats().eEnd) {
+        case BuildEngine::e_built:
+        case BuildEngine::e_rotation_failed:
+            verdict.bJudged = true;
+            break;
+        case BuildEngine::e_minimums_failed:
+            verdict.bJudged = !dialogs.vMinimums.empty();
+            if (verdict.bJudged)
+                verdict.vRows = dialogs.vMinimums.back().GetRows();
+            break;
+        default:
+            break;
+        }
+    }
+    ReturnFreedMemory();
+    return verdict;
+}
+
+// The rows of the rebuild after that the rebuild before did not fail, or
+// failed with more placed.
+std::vector<FailedMinItem> NewRows(const std::vector<FailedMinItem>& v_before,
+                                   const std::vector<FailedMinItem>& v_after)
+{
+    std::vector<FailedMinItem> v_new;
+    for (const FailedMinItem& row : v_after) {
+        const bool b_old = std::any_of(v_before.begin(), v_before.end(), [&](const FailedMinItem& old) {
+            return old.sGroup == row.sGroup && old.sWhere == row.sWhere && old.uActual <= row.uActual;
+        });
+        if (!b_old)
+            v_new.push_back(row);
+    }
+    return v_new;
+}
+
+// The participant leaves the group (found by key), as un-rostering takes a
+// member out.
+void TakeOut(EventDoc& doc, LONG l_group_key, LONG l_part_key)
+{
+    GroupList& groups = doc.GetGroups();
+    const int g = groups.FindByKey(l_group_key);
+    if (g < 0)
+        return;
+    const GroupMembers& members = static_cast<const Group&>(groups[g]).GetMembers();
+    const int i_member = members.Find(l_part_key);
+    if (i_member < 0)
+        return;
+    GroupMembers remaining(members);
+    remaining.RemoveAt(i_member);
+    groups[g].GetMembers() = remaining;
+    groups[g].InvalidateAvailabilityCache();
+}
+
 } // namespace
+
+std::vector<RosterEngine::Error> RosterAfterRun::TakeBack(EventDoc& doc, const RosterEngine& engine)
+{
+    std::vector<RosterEngine::Error> v_taken;
+    const std::vector<GroupMembers>* p_before = engine.GetMembersBefore();
+    Timetable* p_timetable = doc.GetTimetable();
+    if (p_before == nullptr || p_timetable == nullptr || p_timetable != engine.GetTimetable())
+        return v_taken;
+    const GroupList& groups = doc.GetGroups();
+    const ParticipantList& parts = doc.GetParticipants();
+    const int n_groups = groups.GetNumGroups();
+
+    // The memberships the run gave, the latest first, that went to a
+    // member of a group still needing placements beyond its locks: any
+    // other leaves the next build's search as it was, and no rebuild is
+    // needed to judge it.
+    std::vector<int> v_needs(static_cast<std::size_t>(n_groups), -1);
+    const auto needs = [&](int g) {
+        int& i_needs = v_needs[static_cast<std::size_t>(g)];
+        if (i_needs < 0)
+            i_needs = NeedsPlacements(doc, *p_timetable, groups[g], engine.GetGroupPlacements(g)) ? 1 : 0;
+        return i_needs == 1;
+    };
+    std::vector<std::pair<int, int>> v_given = engine.GetGivenMemberships();
+    std::reverse(v_given.begin(), v_given.end());
+    std::vector<std::vector<int>> v_part_groups(static_cast<std::size_t>(parts.GetNumParticipants()));
+    {
+        std::vector<char> v_asked(v_part_groups.size(), 0);
+        for (const auto& [i_part, i_group] : v_given)
+            v_asked[static_cast<std::size_t>(i_part)] = 1;
+        for (int g = 0; g < n_groups; ++g) {
+            const GroupMembers& members = groups[g].GetMembers();
+            for (int m = 0; m < members.GetSize(); ++m) {
+                const int p = parts.FindByKey(members[m].lParticipantKey);
+                if (p >= 0 && v_asked[static_cast<std::size_t>(p)])
+                    v_part_groups[static_cast<std::size_t>(p)].push_back(g);
+            }
+        }
+    }
+    std::erase_if(v_given, [&](const std::pair<int, int>& given) {
+        const std::vector<int>& v_groups = v_part_groups[static_cast<std::size_t>(given.first)];
+        return std::none_of(v_groups.begin(), v_groups.end(), needs);
+    });
+    if (v_given.empty())
+        return v_taken;
+
+    // Nothing the rebuilds show or ask reaches the user.
+    const QuietBoxes quiet;
+    std::unique_ptr<EventDoc> p_after = doc.MakeTrialCopy();
+    p_after->RebuildTimetable();
+    Verdict after = Rebuild(*p_after);
+    if (!after.bJudged || after.vRows.empty())
+        return v_taken;
+    Verdict before;
+    {
+        std::unique_ptr<EventDoc> p_copy = doc.MakeTrialCopy();
+        GroupList& copy_groups = p_copy->GetGroups();
+        for (int g = 0; g < n_groups && static_cast<std::size_t>(g) < p_before->size(); ++g) {
+            const int i_copy = copy_groups.FindByKey(groups[g].GetKey());
+            if (i_copy < 0)
+                continue;
+            copy_groups[i_copy].GetMembers() = (*p_before)[static_cast<std::size_t>(g)];
+            copy_groups[i_copy].InvalidateAvailabilityCache();
+        }
+        p_copy->RebuildTimetable();
+        before = Rebuild(*p_copy);
+    }
+    if (!before.bJudged)
+        return v_taken;
+
+    // The copy's members of the group: the document's, less those taken
+    // back, in the document's order.
+    std::vector<std::pair<int, int>> v_out;
+    const auto set_copy = [&](int i_group) {
+        GroupList& copy_groups = p_after->GetGroups();
+        const int i_copy = copy_groups.FindByKey(groups[i_group].GetKey());
+        if (i_copy < 0)
+            return;
+        GroupMembers members(groups[i_group].GetMembers());
+        for (int m = members.GetSize() - 1; m >= 0; --m) {
+            const LONG l_part_key = members[m].lParticipantKey;
+            if (std::any_of(v_out.begin(), v_out.end(), [&](const std::pair<int, int>& out) {
+                    return out.second == i_group && parts[out.first].GetKey() == l_part_key;
+                }))
+                members.RemoveAt(m);
+        }
+        copy_groups[i_copy].GetMembers() = members;
+        copy_groups[i_copy].InvalidateAvailabilityCache();
+    };
+    const auto holds = [&](const Verdict& verdict) {
+        return verdict.bJudged && NewRows(before.vRows, verdict.vRows).empty();
+    };
+
+    // The latest membership given to a member of a group that now fails;
+    // where none is, the latest of the others; until the rows hold.
+    std::vector<std::string> v_for;
+    for (std::vector<FailedMinItem> v_new = NewRows(before.vRows, after.vRows); !v_new.empty() && !v_given.empty();
+         v_new = NewRows(before.vRows, after.vRows)) {
+        std::unordered_set<std::string> s_failing;
+        for (const FailedMinItem& row : v_new)
+            s_failing.insert(row.sGroup);
+        std::string s_for;
+        auto it_take = std::find_if(v_given.begin(), v_given.end(), [&](const std::pair<int, int>& given) {
+            for (const int g : v_part_groups[static_cast<std::size_t>(given.first)]) {
+                if (s_failing.count(groups[g].GetName()) > 0) {
+                    s_for = groups[g].GetName();
+                    return true;
+                }
+            }
+            return false;
+        });
+        if (it_take == v_given.end()) {
+            it_take = v_given.begin();
+            s_for = v_new.front().sGroup;
+        }
+        const std::pair<int, int> taken = *it_take;
+        v_given.erase(it_take);
+        v_out.push_back(taken);
+        v_for.push_back(s_for);
+        set_copy(taken.second);
+        after = Rebuild(*p_after);
+        if (!after.bJudged)
+            break;
+    }
+    // A search as the build's finds its way anew after each change: some
+    // of what went on the way may not be needed once the rest has gone.
+    // Each goes back in turn, the earliest given first, and stays where
+    // the minimums still hold as before. The last taken back stays out:
+    // the rebuild before it went, with the others out, failed.
+    if (holds(after) && !v_out.empty()) {
+        for (std::size_t i = v_out.size() - 1; i-- > 0;) {
+            const std::pair<int, int> taken = v_out[i];
+            const std::string s_for = v_for[i];
+            v_out.erase(v_out.begin() + static_cast<std::ptrdiff_t>(i));
+            v_for.erase(v_for.begin() + static_cast<std::ptrdiff_t>(i));
+            set_copy(taken.second);
+            if (holds(Rebuild(*p_after)))
+                continue;
+            v_out.insert(v_out.begin() + static_cast<std::ptrdiff_t>(i), taken);
+            v_for.insert(v_for.begin() + static_cast<std::ptrdiff_t>(i), s_for);
+            set_copy(taken.second);
+        }
+    }
+
+    for (std::size_t i = 0; i < v_out.size(); ++i) {
+        const Participant& part = parts[v_out[i].first];
+        const Group& group = groups[v_out[i].second];
+        // The style the membership gave the participant.
+        LONG l_style = -1;
+        for (const LONG l_key : RosterEngine::GetNeeds(&doc, part).vStyles) {
+            if (group.GetStyles().Find(l_key) >= 0) {
+                l_style = l_key;
+                break;
+            }
+        }
+        v_taken.push_back({part.GetKey(), l_style, FormatMessageId2(IDS_ROSTER_TAKEN_BACK, group.GetName(), v_for[i])});
+    }
+    for (const std::pair<int, int>& taken : v_out)
+        TakeOut(doc, groups[taken.second].GetKey(), parts[taken.first].GetKey());
+    return v_taken;
+}
 
 void RosterAfterRun::ReleaseRun(RosterEngine& engine)
 {

@@ -11,12 +11,28 @@
 // itself. After a run that changed members only the locks stay, so most
 // groups are then below their minimums: the minimums are looked at first,
 // and the whole check runs only when they pass.
+//
+// Between the two, the take-back: the room a participant's maximums keep
+// (RosterRoom.h) is counted one membership at a time, and what closes a
+// group's last places may be several memberships together, or their
+// clashes with the locks. The build is the judge: where a membership the
+// run gave went to a member of a group that still needs placements beyond
+// its locks, the timetable is rebuilt on a copy of the event, with the
+// fill off, as the build after the roster will build it; where that
+// rebuild fails a minimum row the event as it was before the run did not
+// fail (or fails it by more), the memberships the run gave to the members
+// of the groups that now fail go again, the latest first, one at a time
+// and judged again after each, until the rebuild's minimums hold as they
+// did before the run. Each membership taken back is an error record of
+// the run's report.
 #pragma once
 
 #include "framework/Types.h"
+#include "roster/RosterEngine.h"
+
+#include <vector>
 
 class EventDoc;
-class RosterEngine;
 
 class RosterAfterRun {
 public:
@@ -37,6 +53,15 @@ public:
     // The engine's counters and mover, which only the passes use, go back,
     // to the system, before what follows the run needs memory of its own.
     static void ReleaseRun(RosterEngine& engine);
+
+    // The take-back (see above), after ReleaseRun and before the change
+    // routine, over the engine of the run (which kept the members before
+    // it). The records of what was taken back, in the order taken, for
+    // RosterEngine::AddErrors once the recount after the run has made the
+    // error list; none when nothing was. The memberships taken back leave
+    // the document's groups; the caller runs the change routine as after
+    // any run that changed members.
+    static std::vector<RosterEngine::Error> TakeBack(EventDoc& doc, const RosterEngine& engine);
 
     // The change routine for the groups, after a run that changed members:
     // the engine rosters into locked placements only, and a participant it

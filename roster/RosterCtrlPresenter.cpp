@@ -258,10 +258,15 @@ void RosterCtrlPresenter::EndRun()
         return;
     }
 
+    // What the run gave that the build after it could not place the
+    // groups' minimums around goes again, before the change routine and
+    // the recount see the members; the report names it after the recount.
+    const std::vector<RosterEngine::Error> v_taken = RosterAfterRun::TakeBack(Doc, *pEngine);
     if (b_modified)
         ChangeGroups();
     iPosition = static_cast<int>(uRangeMax);
     pEngine->Recount(FALSE, &Status);
+    pEngine->AddErrors(v_taken, &Status);
     iCompleted = b_cancelled ? 0 : 1;
     SetText(IDC_PROGRESS_TEXT, "");
     UpdateCounters();

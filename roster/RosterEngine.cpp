@@ -289,6 +289,54 @@ void RosterEngine::ReleasePassState()
     pRoom.reset();
 }
 
+void RosterEngine::KeepMembersBefore()
+{
+    const GroupList& groups = pDoc->GetGroups();
+    pMembersBefore = std::make_unique<std::vector<GroupMembers>>();
+    pMembersBefore->reserve(static_cast<std::size_t>(groups.GetNumGroups()));
+    for (int g = 0; g < groups.GetNumGroups(); ++g)
+        pMembersBefore->push_back(groups[g].GetMembers());
+    vGiven.assign(static_cast<std::size_t>(pDoc->GetParticipants().GetNumParticipants()), {});
+    nGiven = 0;
+}
+
+std::vector<std::pair<int, int>> RosterEngine::GetGivenMemberships() const
+{
+    std::vector<std::pair<int, int>> v_given;
+    if (!pMembersBefore)
+        return v_given;
+    const GroupList& groups = pDoc->GetGroups();
+    const ParticipantList& participants = pDoc->GetParticipants();
+    std::vector<std::pair<std::uint64_t, std::pair<int, int>>> v_order;
+    for (std::size_t p = 0; p < vGiven.size(); ++p) {
+        const LONG l_part_key = participants[static_cast<int>(p)].GetKey();
+        for (const auto& [i_group, n_order] : vGiven[p]) {
+            // A membership the search moved out of the way and gave back
+            // was there before the run: it is not the run's.
+            if (i_group < 0 || i_group >= groups.GetNumGroups()
+                || (static_cast<std::size_t>(i_group) < pMembersBefore->size()
+                    && (*pMembersBefore)[static_cast<std::size_t>(i_group)].HasMember(l_part_key))
+                || !groups[i_group].GetMembers().HasMember(l_part_key))
+                continue;
+            v_order.push_back({n_order, {static_cast<int>(p), i_group}});
+        }
+    }
+    std::sort(v_order.begin(), v_order.end());
+    v_given.reserve(v_order.size());
+    for (const auto& entry : v_order)
+        v_given.push_back(entry.second);
+    return v_given;
+}
+
+void RosterEngine::AddErrors(const std::vector<Error>& v_errors, RosterStatus* p_status)
+{
+    for (const Error& error : v_errors) {
+        Errors.AddError(error.lParticipantKey, error.lStyleKey, error.sMessage);
+        if (p_status)
+            p_status->AddError();
+    }
+}
+
 const std::string& RosterEngine::Text(UINT u_id) const
 {
     static const std::string s_none;
@@ -306,6 +354,19 @@ void RosterEngine::NoteMembership(int i_part, int i_group, BOOL b_joined)
 {
     if (pRoom)
         pRoom->Note(i_part, i_group, b_joined);
+    if (i_part >= 0 && static_cast<std::size_t>(i_part) < vGiven.size()) {
+        // A try that rolls back takes its membership again at once: the
+        // one to drop is nearly always the last.
+        std::vector<std::pair<int, std::uint64_t>>& v_given = vGiven[static_cast<std::size_t>(i_part)];
+        if (b_joined) {
+            v_given.emplace_back(i_group, ++nGiven);
+        } else {
+            const auto it = std::find_if(v_given.rbegin(), v_given.rend(),
+                                         [i_group](const auto& given) { return given.first == i_group; });
+            if (it != v_given.rend())
+                v_given.erase(std::next(it).base());
+        }
+    }
     if (i_part < 0 || static_cast<std::size_t>(i_part) >= vPartGroups.size() || GroupPlacements[i_group].GetSize() == 0)
         return;
     std::vector<int>& v_groups = vPartGroups[static_cast<std::size_t>(i_part)];

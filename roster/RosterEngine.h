@@ -80,6 +80,7 @@
 #include <vector>
 
 class EventDoc;
+class GroupMembers;
 class Participant;
 class RosterRoom;
 class RosterStyleArray;
@@ -100,6 +101,7 @@ enum : UINT {
     IDS_ROSTER_CHECK_DAY_RULE = 5053,
     IDS_ROSTER_CHECK_SIZES = 5054,
     IDS_ROSTER_ALL_FULL = 5058,
+    IDS_ROSTER_TAKEN_BACK = 5059,
 };
 
 // The order of two timeslots in time, the document's slot comparison in
@@ -280,6 +282,24 @@ public:
     // The mover tells of a membership made (b_joined) or ended.
     void NoteMembership(int i_part, int i_group, BOOL b_joined);
 
+    // ---- what a run gave, for what follows it (RosterAfterRun.h) ----
+
+    // Keeps every group's members as they stand before a run, and from
+    // then on the order in which the moves give memberships (the worker
+    // calls it before the first pass): what follows the run can then tell
+    // the memberships the run gave, the latest first, and try the event
+    // as it was before it.
+    void KeepMembersBefore();
+    // The groups' members before the run, by group index; null when they
+    // were not kept.
+    const std::vector<GroupMembers>* GetMembersBefore() const { return pMembersBefore.get(); }
+    // The memberships the run gave that stand now and were not there
+    // before it, in the order given: (participant index, group index).
+    std::vector<std::pair<int, int>> GetGivenMemberships() const;
+    // Appends records found after the recount (what followed the run took
+    // back), each counted as an error in the status block (may be null).
+    void AddErrors(const std::vector<Error>& v_errors, RosterStatus* p_status);
+
     // Frees what only the passes use, the counters and the mover, once a
     // run has ended: what follows the run (the change routine, the recount
     // and the timetable's check) needs neither, and the next pass makes
@@ -457,4 +477,13 @@ private:
     };
     std::vector<RuleCheck> vRuleChecks;
     void RebuildRuleChecks();
+
+    // Kept by KeepMembersBefore: the members before the run, and per
+    // participant (by index) the groups the moves have given it and not
+    // taken again, each with the number of its giving (a count over the
+    // run, so the passes' group data, built again for each pass, does not
+    // lose the order).
+    std::unique_ptr<std::vector<GroupMembers>> pMembersBefore;
+    std::vector<std::vector<std::pair<int, std::uint64_t>>> vGiven;
+    std::uint64_t nGiven = 0;
 };

@@ -50,6 +50,7 @@ void RosterRun::Work()
             pPort->Post(RosterPost{i_code, -1, 0, {}});
     };
     try {
+        Engine.KeepMembersBefore();
         post(ROSTER_POST_MINIMUM_PASS);
         bReachedMinimum = Engine.RosterToMinimum(&bModified, pPort, pStatus, &bCancel);
         if (bReachedMinimum && !bCancel.load()) {

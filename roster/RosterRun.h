@@ -4,10 +4,12 @@
 // The receiver (the roster control dialog, or a headless caller) makes the
 // run over an engine and a status block, starts it, and from then on only
 // writes the cancel and skip flags and reads the status block's snapshots;
-// the worker posts its codes to the port. The worker posts 6, runs the
-// minimum pass and, when that brought every participant to its minimum
-// and nobody pressed Stop, posts 7 and runs the maximum pass; it always
-// ends by posting 4 (stopped) or 5. The receiver joins the thread after
+// the worker posts its codes to the port. The worker has the engine keep
+// the groups' members as they stand (what follows the run tells from them
+// what the run gave), posts 6, runs the minimum pass and, when that
+// brought every participant to its minimum and nobody pressed Stop, posts
+// 7 and runs the maximum pass; it always ends by posting 4 (stopped) or
+// 5. The receiver joins the thread after
 // that code; only then may it read the engine, the document and the
 // modified flag, and call RethrowFailure.
 //

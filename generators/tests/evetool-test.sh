@@ -46,7 +46,8 @@ done
 
 # generate and roster: a small generated event rostered twice from the
 # file gives the same memberships; the rostered event saved to OUT needs
-# nothing more and keeps them.
+# nothing more and keeps them (what the take-back took back is given and
+# taken back again).
 gen=$("$evetool" generate "$work/gen.eve" --groups=30 --participants=240 --days=3 --venues=5 --seed=3) || fail "generate"
 first=$("$evetool" roster "$work/gen.eve" "$work/rostered.eve") || fail "roster"
 second=$("$evetool" roster "$work/gen.eve") || fail "roster again"
@@ -94,13 +95,17 @@ def build(name, a, b, o):
 def roster(g, a, b, c):
     assert g["groups"] == 30 and g["participants"] == 240 and g["locked"] > 0
     keys = ["seconds", "minimum_pass_seconds", "maximum_pass_seconds", "rostered_to_minimum", "rostered_to_maximum",
-            "below_minimum", "errors", "committed", "rolled_back", "peak_kib", "hash", "valid", "clashes",
-            "closer_than_travel"]
+            "below_minimum", "errors", "committed", "rolled_back", "peak_kib", "hash", "valid", "taken_back",
+            "clashes", "closer_than_travel"]
     assert list(a) == keys, list(a)
     assert a["hash"] == b["hash"] and a["errors"] == b["errors"] and a["committed"] == b["committed"]
     assert a["rostered_to_minimum"] > 100 and a["committed"] > 0
     assert all(k.isdigit() for k in a["errors"])
-    assert c["hash"] == a["hash"] and c["committed"] == 0
+    # Rostered again, the event gets again only what the take-back took
+    # back, and the take-back takes it back again.
+    assert c["hash"] == a["hash"] and c["committed"] == len(a["taken_back"])
+    assert c["taken_back"] == a["taken_back"]
+    assert all(len(row) == 3 and row[2].startswith("The participant was taken out of group ") for row in a["taken_back"])
     assert a["clashes"] == 0 and c["clashes"] == 0
     assert a["closer_than_travel"] == 0 and c["closer_than_travel"] == 0
 

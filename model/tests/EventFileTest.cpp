@@ -1328,6 +1328,42 @@ TEST(EventFile, ListViewsTakeTheirLayoutsAndTheRestIsKept)
     EXPECT_EQ(p_doc->WriteEventFile(), expected.Get());
 }
 
+// ---- a copy for a trial ----
+
+// The copy a trial runs on (the roster's rebuild that judges what it gave)
+// holds the whole event, a group and a participant with every stored field
+// among it; the open event keeps its file version and load flag, no open
+// view takes the copy's layouts, and the key counters are as they were.
+TEST(EventFile, ATrialCopyHoldsTheWholeEventAndLeavesTheOpenOneAsItWas)
+{
+    Ports ports;
+    ScriptedViews views;
+    ScriptedViews::ListView& group_view = views.AddListView("GroupView");
+    sampleevents::ResetKeyCounters();
+    auto p_made = Make(sampleevents::MakeCalendarEvent);
+    testevent::GiveEveryField(p_made->GetGroups().GetAt(0), testevent::KeysInReverseNameOrder(p_made->GetStyles()),
+                              testevent::KeysInReverseNameOrder(p_made->GetFacilities()));
+    testevent::GiveEveryField(p_made->GetParticipants().GetAt(0), p_made->AddParticipantRole("Leader"));
+    p_made->RevalidateLists();
+    p_made->SetFileVersion(30);
+    p_made->SetLoadProblems(TRUE);
+    const int n_taken = group_view.nLayoutsTaken;
+    Group::SetKeyCounter(Group::GetKeyCounter() + 7);
+    const LONG l_groups = Group::GetKeyCounter();
+    const LONG l_parts = Participant::GetKeyCounter();
+    const LONG l_venues = Venue::GetKeyCounter();
+
+    const std::unique_ptr<EventDoc> p_copy = p_made->MakeTrialCopy();
+    EXPECT_EQ(p_made->GetFileVersion(), 30u);
+    EXPECT_TRUE(p_made->GetLoadProblems());
+    EXPECT_EQ(group_view.nLayoutsTaken, n_taken);
+    EXPECT_EQ(Group::GetKeyCounter(), l_groups);
+    EXPECT_EQ(Participant::GetKeyCounter(), l_parts);
+    EXPECT_EQ(Venue::GetKeyCounter(), l_venues);
+    EXPECT_FALSE(p_copy->GetLoadProblems());
+    EXPECT_EQ(p_copy->WriteEventFile(), p_made->WriteEventFile());
+}
+
 // ---- the name at the head of a file ----
 
 TEST(EventFile, ReadEventNameReadsOnlyTheHead)

@@ -8,10 +8,15 @@
 // and with only the locks left they do not. The run's counters are made on
 // the worker thread and the check's on this one: the run's must go back to
 // the system, or the check's come on top of them (the smaller event's
-// counters are too few to go back as they are freed).
+// counters are too few to go back as they are freed). At the dialog's end
+// the take-back may judge the run by a rebuild on a copy of the event
+// (RosterAfterRun.h): where it did, what follows the run is a build's
+// memory beside the copy, and no more.
 #include "roster/tests/PresenterHarness.h"
 
 #include "framework/MessageBox.h"
+#include "engine/TTMap.h"
+#include "generators/HeadlessBuild.h"
 #include "generators/ProcessFigures.h"
 #include "generators/RosterGenerator.h"
 #include "generators/RosterRunner.h"
@@ -101,6 +106,17 @@ TEST(RosterAfterRunMemory, TheEndOfARunNeedsNoMoreThanTheRun)
         }
         {
             SCOPED_TRACE("in the dialog");
+            // A build of the event with the fill off, as the take-back's
+            // judge builds it, beside the event.
+            StartClean();
+            long l_build = 0;
+            {
+                EventDoc built;
+                built.ReadEventFile(v_event);
+                benchbuild::BuildScript script;
+                script.bFill = false;
+                l_build = PeakDuring([&] { benchbuild::RunBuild(built, script); });
+            }
             StartClean();
             EventDoc doc;
             doc.ReadEventFile(v_event);
@@ -110,11 +126,17 @@ TEST(RosterAfterRunMemory, TheEndOfARunNeedsNoMoreThanTheRun)
                 h.Presenter.OnRoster();
                 h.WaitForEnd();
             });
+            const std::uint64_t n_maps = TTMap::GetMapsMade();
             const long l_after = PeakDuring([&] { h.Pump(); });
             ASSERT_FALSE(h.Presenter.IsRunning());
             EXPECT_TRUE(doc.IsModified());
             EXPECT_FALSE(doc.GetTimetable()->IsValid());
-            if (l_run > 0) {
+            if (l_run > 0 && TTMap::GetMapsMade() > n_maps) {
+                // The copy is the event once more: no more than it took
+                // when it was opened.
+                EXPECT_LE(l_after, l_build + l_start + kSlack) << "a build " << l_build / kMiB << " MiB, after the run "
+                                                              << l_after / kMiB << " MiB";
+            } else if (l_run > 0) {
                 EXPECT_LE(l_after, l_run + kSlack)
                     << "run " << l_run / kMiB << " MiB, after it " << l_after / kMiB << " MiB";
                 EXPECT_LT(l_after, l_start + l_map_kib) << "no map";

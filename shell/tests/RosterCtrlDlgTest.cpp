@@ -192,6 +192,9 @@ TEST(RosterCtrlDlg, ARunOverAGeneratedEventAndItsErrorReport)
 
     std::string s_title;
     int n_rows = -1;
+    // The report's rows of memberships the take-back took back after the
+    // run, which a recount of the rostered event does not find.
+    int n_taken = 0;
     int i_columns_beyond = -1;
     std::vector<std::string> v_counters;
     RunRosterCommand(*p_doc, [&](RosterCtrlDlg& dlg) {
@@ -228,6 +231,11 @@ TEST(RosterCtrlDlg, ARunOverAGeneratedEventAndItsErrorReport)
             ASSERT_NE(p_report, nullptr);
             s_title = std::string(p_report->GetTitle().utf8_str());
             n_rows = p_report->GetList().GetItemCount();
+            const std::string s_taken = LoadResString(IDS_ROSTER_TAKEN_BACK, "");
+            for (int i = 0; i < n_rows; ++i) {
+                const std::string s_text = p_report->GetList().GetItemText(i, 2);
+                n_taken += s_text.rfind(s_taken.substr(0, s_taken.find('%')), 0) == 0 ? 1 : 0;
+            }
             i_columns_beyond = p_report->GetList().GetTotalColumnWidth() - p_report->GetList().GetClientSize().x;
             ShowAWhile();
             Click(*p_report, ZelReportDlg::IDC_ZEL_REPORT_OK);
@@ -241,12 +249,13 @@ TEST(RosterCtrlDlg, ARunOverAGeneratedEventAndItsErrorReport)
     RosterStatus after;
     engine.Recount(FALSE, &after);
     const RosterCounts counts = after.GetSnapshot();
-    EXPECT_EQ(v_counters, (std::vector<std::string>{std::to_string(counts.nToMinimum), std::to_string(counts.nErrors),
-                                                    std::to_string(counts.nToMaximum)}));
+    EXPECT_EQ(v_counters,
+              (std::vector<std::string>{std::to_string(counts.nToMinimum), std::to_string(counts.nErrors + n_taken),
+                                        std::to_string(counts.nToMaximum)}));
     EXPECT_GT(counts.nToMinimum, counts_before.nToMinimum);
     EXPECT_EQ(s_title, "Rostering errors");
     EXPECT_GT(n_rows, 0);
-    EXPECT_EQ(n_rows, engine.GetErrors().GetSize());
+    EXPECT_EQ(n_rows, engine.GetErrors().GetSize() + n_taken);
     EXPECT_LE(i_columns_beyond, 0) << "the report opens wide enough for its columns";
     EXPECT_TRUE(p_doc->IsModified());
     // Only the locks stay, and groups are below their minimums: the end of
