@@ -1,16 +1,12 @@
 # The event file's fuzz target, built only in a fuzz build tree
-# (ROTAVEX_FUZZ, see bench/fuzz-event-file). It takes the model's and the
-# build engine's sources (every event that opens is checked as the check
-# command checks it) and the non-window parts of the class library and
-# framework directly, so that all of it carries the sanitizers and the
-# coverage, and no window code is built.
+# (ROTAVEX_FUZZ, see bench/fuzz-event-file). It takes the objects of the
+# model, the build engine and the program's strings (every event that opens
+# is checked as the check command checks it) and of the non-window parts of
+# the class library and framework, as the fuzz tree compiled them for the
+# tests, so that all of it carries the sanitizers and the coverage, no
+# window code is built and nothing is compiled twice.
 if(ROTAVEX_FUZZ)
-  get_target_property(fuzz_model_sources model SOURCES)
-  list(TRANSFORM fuzz_model_sources PREPEND ${PROJECT_SOURCE_DIR}/model/)
-  get_target_property(fuzz_engine_sources engine SOURCES)
-  list(TRANSFORM fuzz_engine_sources PREPEND ${PROJECT_SOURCE_DIR}/engine/)
-  set(fuzz_sources FuzzEventFile.cpp ${fuzz_model_sources} ${fuzz_engine_sources}
-      ${PROJECT_SOURCE_DIR}/res/RotavexStrings.cpp)
+  set(fuzz_sources FuzzEventFile.cpp $<TARGET_OBJECTS:model> $<TARGET_OBJECTS:engine> $<TARGET_OBJECTS:rotavex_res>)
   if(ROTAVEX_FUZZ STREQUAL "builtin")
     list(APPEND fuzz_sources FuzzDriver.cpp)
   endif()

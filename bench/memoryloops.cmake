@@ -21,7 +21,7 @@ target_compile_definitions(memory_loops_bench PRIVATE
 # reach one fails and says so.
 rvx_add_test(NAME bench_day_in_one_process_tests SOURCES tests/DayInOneProcessWxTest.cpp
   LIBS rotavex_app rotavex_views rotavex_sheets rotavex_shell PkgConfig::GTK3 WX WM
-  ENV G_SLICE=always-malloc GSETTINGS_BACKEND=memory)
+  ENV G_SLICE=always-malloc GSETTINGS_BACKEND=memory COST 120)
 add_dependencies(bench_day_in_one_process_tests sample_timetables)
 target_compile_definitions(bench_day_in_one_process_tests PRIVATE
   ROTAVEX_SAMPLE_TIMETABLES="${CMAKE_BINARY_DIR}/share/rotavex/sample timetables")
@@ -29,5 +29,6 @@ target_compile_definitions(bench_day_in_one_process_tests PRIVATE
 # busy, where these turns take three times as long as on a calm one (the
 # six sheets' twenty turns about ten minutes): they end a test that hangs,
 # and do not judge its pace.
-rvx_split_test(bench_day_in_one_process_tests sheets FILTER "*OpenWithTheGroupSheet*:*SixSheets*" WM TIMEOUT 1500)
-rvx_split_test(bench_day_in_one_process_tests whole_day FILTER "*EveryRoad*" WM TIMEOUT 2400)
+rvx_split_test(bench_day_in_one_process_tests sheets FILTER "*OpenWithTheGroupSheet*:*SixSheets*" WM TIMEOUT 1500
+  COST 250)
+rvx_split_test(bench_day_in_one_process_tests whole_day FILTER "*EveryRoad*" WM TIMEOUT 2400 COST 320)

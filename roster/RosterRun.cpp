@@ -5,6 +5,41 @@
 
 #include "framework/CrashReport.h"
 
+#include <memory>
+#include <mutex>
+
+namespace {
+
+std::mutex g_hookLock;
+RosterRun::WorkerHook g_workerHook;
+
+// Hands each post on to the run's port, then to the worker hook.
+class HookedPort : public IRosterPostPort {
+public:
+    HookedPort(IRosterPostPort& port, RosterRun::WorkerHook f_hook, const RosterRun& run)
+        : Port(port), fHook(std::move(f_hook)), Run(run)
+    {
+    }
+    void Post(const RosterPost& post) override
+    {
+        Port.Post(post);
+        fHook(post, Run);
+    }
+
+private:
+    IRosterPostPort& Port;
+    RosterRun::WorkerHook fHook;
+    const RosterRun& Run;
+};
+
+} // namespace
+
+void RosterRun::SetWorkerHook(WorkerHook f_hook)
+{
+    const std::lock_guard<std::mutex> lock(g_hookLock);
+    g_workerHook = std::move(f_hook);
+}
+
 RosterRun::RosterRun(RosterEngine& engine, RosterStatus* p_status, IRosterPostPort* p_port)
     : Engine(engine), pStatus(p_status), pPort(p_port)
 {
@@ -45,18 +80,27 @@ void RosterRun::RethrowFailure()
 
 void RosterRun::Work()
 {
-    auto post = [this](int i_code) {
-        if (pPort)
-            pPort->Post(RosterPost{i_code, -1, 0, {}});
+    WorkerHook f_hook;
+    {
+        const std::lock_guard<std::mutex> lock(g_hookLock);
+        f_hook = g_workerHook;
+    }
+    std::unique_ptr<HookedPort> p_hooked;
+    if (f_hook && pPort)
+        p_hooked = std::make_unique<HookedPort>(*pPort, std::move(f_hook), *this);
+    IRosterPostPort* p_port = p_hooked ? p_hooked.get() : pPort;
+    auto post = [p_port](int i_code) {
+        if (p_port)
+            p_port->Post(RosterPost{i_code, -1, 0, {}});
     };
     try {
         Engine.KeepMembersBefore();
         post(ROSTER_POST_MINIMUM_PASS);
-        bReachedMinimum = Engine.RosterToMinimum(&bModified, pPort, pStatus, &bCancel);
+        bReachedMinimum = Engine.RosterToMinimum(&bModified, p_port, pStatus, &bCancel);
         if (bReachedMinimum && !bCancel.load()) {
             post(ROSTER_POST_MAXIMUM_PASS);
             bRanMaximum = TRUE;
-            Engine.RosterToMaximum(&bModified, pPort, pStatus, &bCancel, &bSkip);
+            Engine.RosterToMaximum(&bModified, p_port, pStatus, &bCancel, &bSkip);
         }
     } catch (...) {
         pFailure = std::current_exception();

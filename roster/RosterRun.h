@@ -23,11 +23,13 @@
 
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <thread>
 
 class IRosterPostPort;
 class RosterEngine;
 class RosterStatus;
+struct RosterPost;
 
 class RosterRun {
 public:
@@ -61,6 +63,14 @@ public:
     // After Join: throws what the worker caught, once; nothing when it
     // caught nothing.
     void RethrowFailure();
+
+    // Called on the worker after each code it posts to a port, for the
+    // runs started while it is set. A test that must act while a run still
+    // goes (press Stop once a participant is done, say) waits there until
+    // it has acted, so that a fast machine cannot end the run first.
+    // Empty (the default) for none.
+    using WorkerHook = std::function<void(const RosterPost& post, const RosterRun& run)>;
+    static void SetWorkerHook(WorkerHook f_hook);
 
 private:
     friend void RosterWorker(RosterRun* p_run);

@@ -24,6 +24,7 @@
 #include "roster/tests/RosterBed.h"
 #include "shell/dialogs/RosterCtrlDlg.h"
 #include "generators/SampleEvents.h"
+#include "testsupport/HeldRosterRun.h"
 #include "testsupport/ui/GtkPrintToFile.h"
 #include "testsupport/ui/WxTestEnvironment.h"
 #include "zelkit/base/ZelErrorReport.h"
@@ -416,13 +417,15 @@ TEST(RosterCtrlDlg, ARosterOverAFilledTimetableLeavesNobodyInTwoPlaces)
     EXPECT_EQ(headless.GetTimetable()->IsValid(), doc.GetTimetable()->IsValid());
 }
 
-// The large event's run lasts seconds: Stop ends it and the dialog stays,
-// idle again. Nothing in the main frame paints while the run goes, asked to
-// or not (a pane would paint from the groups the worker changes); it
-// paints again once the run has ended.
+// The large event's run lasts seconds (and is held for Stop after its
+// first participant): Stop ends it and the dialog stays, idle again.
+// Nothing in the main frame paints while the run goes, asked to or not (a
+// pane would paint from the groups the worker changes); it paints again
+// once the run has ended.
 TEST(RosterCtrlDlg, StopEndsALongRunAndTheDialogStaysIdle)
 {
     ScriptedMessageBox boxes;
+    const HeldRosterRun held;
     benchevent::RosterOptions options;
     options.nPlannedPercent = 0;
     std::unique_ptr<EventDoc> p_doc = LoadGenerated(options);

@@ -64,6 +64,7 @@
 #include "shell/timetable/TimetableView.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/EventBuilder.h"
+#include "testsupport/HeldRosterRun.h"
 #include "testsupport/ProgramFolder.h"
 #include "testsupport/ui/RotavexAppEnvironment.h"
 #include "testsupport/ui/WindowStacking.h"
@@ -946,11 +947,13 @@ TEST_F(WorkWindowTest, EnterHeldOrTwiceAsARosterStartStopsNothing)
 // Stop clicked during a run, then Escape right after it: what the stopped
 // run rostered stays in the event, and the message at the end, shown after
 // the Escape was pressed, waits for a fresh Enter. The dialog is then closed
-// with a click on its Cancel.
+// with a click on its Cancel. The run waits for the Stop after its first
+// participant, so that it is still going when Stop is clicked.
 TEST_F(WorkWindowTest, EscapeRightAfterStopLeavesWhatTheStoppedRosterDid)
 {
     for (const int i_ms : {0, 60}) {
         SCOPED_TRACE(std::to_string(i_ms) + " ms");
+        const HeldRosterRun held;
         ASSERT_TRUE(Start(WriteRosterEvent, "roster-stop"));
         const int n_before = Memberships();
         KeyWatch keys;
