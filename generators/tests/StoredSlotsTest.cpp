@@ -257,14 +257,16 @@ Generated StoredShorterThanTheLayout(std::uint32_t u_seed, int n_minutes)
 // kept the stored slot, the build and the roster judged the travel time on
 // it, and the roster's rebuild made it 12:00-13:00 again: members rostered
 // there were then no time away from their next placement at 13:00 in
-// another venue, and the next build refused the locks (18 of 40 seeds).
+// another venue, and the next build refused the locks.
 // Now the open makes the slot the layout's and tells each placement in it.
 TEST(StoredSlots, ASlotOfAnotherLengthThanTheLayoutsTakesTheLayouts)
 {
     const AlwaysContinue always_continue;
-    // Seeds whose file builds as it opens; in others Choir 4's lock meets
-    // another lock whatever the length of its slot.
-    for (const std::uint32_t u_seed : {1u, 2u, 3u, 5u}) {
+    // Seeds whose roster once left members no time to travel and whose
+    // next build refused the locks. In 13 of the first 40 seeds Choir 4's
+    // lock meets another lock whatever the length of its slot, the file
+    // of the layout's slot alike, and the build refuses it from the first.
+    for (const std::uint32_t u_seed : {18u, 20u, 28u, 31u, 38u, 40u}) {
         for (const int n_minutes : {0, -15}) {
             SCOPED_TRACE("seed " + std::to_string(u_seed) + ", " + std::to_string(n_minutes) + " minutes");
             Generated generated = StoredShorterThanTheLayout(u_seed, n_minutes);
