@@ -183,6 +183,20 @@ int DayDefSlots::CutTooLong(SlotMends* p_mends)
     // where they were; the overlaps left after are the ordinary ones.
     const ZelOleDateTimeSpan o_max = GetMaxDayLength();
     int n_cut = 0;
+    // A start on a later day's clock would put the slot over the days
+    // after it, which the build takes for other times altogether.
+    const ZelOleDateTimeSpan o_midnight(1, 0, 0, 0);
+    for (int i = Slots.GetSize() - 1; i >= 0; --i) {
+        if (Slots[i].GetStart() < o_midnight)
+            continue;
+        if (p_mends)
+            p_mends->push_back({Slots[i], Slots[i], true, true, true});
+        Slots.RemoveAt(i);
+        ++n_cut;
+    }
+    // The mends in the order of the slots.
+    if (p_mends && n_cut > 1)
+        std::reverse(p_mends->end() - n_cut, p_mends->end());
     for (int i_first = 0; i_first < Slots.GetSize();) {
         const LONG l_set = Slots[i_first].GetSetKey();
         int i_end = i_first;

@@ -28,6 +28,8 @@ struct SlotMend {
     bool bRemoved = false;
     // Cut because it would exceed the maximum day length.
     bool bCut = false;
+    // Removed because it starts at or after the end of its day.
+    bool bPastDay = false;
 };
 using SlotMends = std::vector<SlotMend>;
 
@@ -89,8 +91,10 @@ public:
     // beside other slots of its set, or one that ends past that length,
     // can only have come from damage to its length: it is cut to end where
     // the next slot of its set starts, or where the day's length ends; one
-    // that starts past the day's length goes. No other slot changes.
-    // Returns how many were cut or went.
+    // that starts past the day's length goes. A slot that starts at or
+    // after 24:00, which the grid cannot make either (its day's times run
+    // from 00:00 to 24:00), goes first, and does not start its set's day.
+    // No other slot changes. Returns how many were cut or went.
     int CutTooLong(SlotMends* p_mends = nullptr);
     // Drops, in the order of start, each slot that starts before an
     // earlier slot of its set (its venue's, or the one list for all

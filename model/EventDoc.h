@@ -377,17 +377,20 @@ public:
     // availability or rules naming venues or days that are gone), locks
     // that hold no group, venue allocations the allocation page never
     // stores, timeslots without the timetable they make, timeslots that
-    // overlap, lack a time or exceed the maximum day length, or locks the
-    // day's timeslots give no slot. The open then revalidates the event and
-    // marks it modified without asking; what it changed of the timeslots
-    // and locks it tells in message 1190 (GetLoadChanges).
+    // overlap, lack a time, start past their day or exceed the maximum day
+    // length, a timetable whose slots are not the ones its days' layouts
+    // give, or travel minutes outside 1 to 1440. The open then revalidates
+    // the event and marks it modified without asking; what it changed of
+    // the timeslots, the placements and the travel minutes it tells in
+    // message 1190 (GetLoadChanges).
     BOOL GetLoadRepairs() const { return bLoadRepairs; }
     // The messages the last load showed, in order: the line ids of the
     // duplicate and error reports (1026 ...), 1069, 1059, 1079 and 1190.
     const std::vector<UINT>& GetLoadMessages() const { return vLoadMessages; }
-    // The lines of message 1190 of the last load, every one: each timeslot
-    // of a day's layout the open cut or removed, and each lock it moved or
-    // dropped (group, day, venue and time).
+    // The lines of message 1190 of the last load, every one: the travel
+    // minutes it changed, each timeslot of a day's layout it cut or
+    // removed, and each placement, locked or not, it moved or dropped
+    // (group, day, venue and time).
     const std::vector<std::string>& GetLoadChanges() const { return vLoadChanges; }
 
 private:
@@ -458,8 +461,9 @@ private:
     // The days' layouts mended as the timetable needs them before it is
     // read (DayDefSlots::MendTimes, CutTooLong, DropOverlaps).
     void MendLayouts(LoadCounts& counts);
-    // The lines of message 1190 for what the load changed of the layouts
-    // and the locks; shown once the lists' problems are reported.
+    // The lines of message 1190 for what the load changed of the travel
+    // minutes, the layouts and the placements; shown once the lists'
+    // problems are reported.
     void NoteLoadChanges(const LoadCounts& counts);
     void SerializeViewLayouts(CArchive& ar);
     // Reports the refused items and asks Continue or Quit.

@@ -74,6 +74,10 @@ constexpr UINT uLockDroppedLine = 1197;
 constexpr UINT uUnknownLockLine = 1198;
 constexpr UINT uMoreLinesLine = 1199;
 constexpr UINT uVenuePart = 1200;
+constexpr UINT uPlacedMovedLine = 1201;
+constexpr UINT uPlacedDroppedLine = 1202;
+constexpr UINT uSlotPastDayLine = 1203;
+constexpr UINT uTravelMinutesLine = 1204;
 // The lines message 1190 shows; the rest are counted in a last line. A
 // badly damaged file may change thousands of slots.
 constexpr std::size_t nShownChanges = 25;
@@ -183,6 +187,15 @@ std::string LoadedSlotTimes(const CHighTimeSpan& start, const CHighTimeSpan& spa
             + " hours)";
     }
     return s_text;
+}
+
+// A time from the day's midnight as hours and minutes, "30:00", for a
+// time past the day's end.
+std::string HoursText(const CHighTimeSpan& offset)
+{
+    const std::int64_t ll_minutes = offset.GetTotalMinutes();
+    const std::string s_minutes = std::to_string(ll_minutes % 60);
+    return std::to_string(ll_minutes / 60) + ":" + (s_minutes.size() < 2 ? "0" : "") + s_minutes;
 }
 
 std::string FormatLine(UINT u_id, std::initializer_list<std::string> a_args)
@@ -381,6 +394,9 @@ struct EventDoc::LoadCounts {
     // slot's change) and of the timetable's locks, to tell the user.
     std::vector<std::pair<int, SlotMend>> vSlotMends;
     LockMends vLockMends;
+    // The travel minutes as the file held them and as they now stand, when
+    // the open changed them.
+    std::vector<UINT> vTravelMinutes;
 
     // An add result of the venue, group or participant list.
     void Count(int i_kind, int i_result)
@@ -488,8 +504,14 @@ void EventDoc::LoadEvent(CArchive& ar)
     // Travel minutes past a day (a negative number stored among them)
     // keep a participant in one venue a day, as the longest the
     // preferences offer does; none at all are the fewest they offer.
-    if (Prefs.MendTravelMinutes())
+    // The change is told where the build uses the minutes: files written
+    // with travel time off have held none at all.
+    const UINT u_travel = Prefs.GetTravelMinutes();
+    if (Prefs.MendTravelMinutes()) {
         bLoadRepairs = TRUE;
+        if (Prefs.GetAllowTravel())
+            counts.vTravelMinutes = {u_travel, Prefs.GetTravelMinutes()};
+    }
     if (u_version >= uPrintOptionsVersion)
         PrintOpts.Serialize(ar);
     if (u_version >= uMiscOptionsVersion)
@@ -762,7 +784,13 @@ void EventDoc::LoadTimetable(CArchive& ar, LoadCounts& counts)
             bLoadRepairs = TRUE;
     } else {
         // Each day holds an array for every venue of the file, taken or
-        // not.
+        // not. Its slots become the ones its layout gives it: a slot the
+        // layouts give none would go at the first edit of the event, or the
+        // roster's rebuild, with its placement and lock, and one of another
+        // length than the layout's would come back at the layout's length,
+        // all without a word, and after the roster had judged the travel
+        // time around the slot as the file held it. It goes here, where
+        // the user is told.
         for (int i = 0; i < pTimetable->GetNumDays(); ++i) {
             if (pTimetable->GetDay(i).GetNumVenues() != counts.VenueKept.GetSize())
                 CArchive::ThrowBadSchema("a timetable day whose venues differ from the event's");
@@ -770,11 +798,6 @@ void EventDoc::LoadTimetable(CArchive& ar, LoadCounts& counts)
         if (pTimetable->ResolveLoaded(counts.VenueKept, &counts.vLockMends) > 0)
             bLoadRepairs = TRUE;
     }
-    // A lock the layouts give no slot for would go at the first edit of
-    // the event, or the roster's rebuild, without a word: it goes here,
-    // where the user is told.
-    if (pTimetable->UnlockWhatTheLayoutsLack(&counts.vLockMends) > 0)
-        bLoadRepairs = TRUE;
 }
 
 // ---- the list views' layouts ----
@@ -897,6 +920,9 @@ void EventDoc::NoteLoadChanges(const LoadCounts& counts)
     const auto venue_name = [this](int i_venue) {
         return i_venue >= 0 && i_venue < Venues.GetNumVenues() ? Venues.GetVenue(i_venue).GetName() : std::string();
     };
+    if (counts.vTravelMinutes.size() == 2)
+        vLoadChanges.push_back(FormatLine(uTravelMinutesLine, {std::to_string(counts.vTravelMinutes[0]),
+                                                               std::to_string(counts.vTravelMinutes[1])}));
     for (const auto& [i_day, mend] : counts.vSlotMends) {
         // A layout for all venues names none; one with slots for each venue
         // names the slot's.
@@ -909,6 +935,11 @@ void EventDoc::NoteLoadChanges(const LoadCounts& counts)
         }
         const std::string s_before = LoadedSlotTimes(mend.Before.GetStart(), mend.Before.GetLength());
         const std::string s_after = LoadedSlotTimes(mend.After.GetStart(), mend.After.GetLength());
+        if (mend.bPastDay) {
+            vLoadChanges.push_back(FormatLine(
+                uSlotPastDayLine, {day_name(i_day), s_venue, s_before, HoursText(mend.Before.GetStart())}));
+            continue;
+        }
         UINT u_line = uSlotOverlapLine;
         if (mend.bCut)
             u_line = mend.bRemoved ? uSlotTooLongLine : uSlotCutLine;
@@ -944,10 +975,12 @@ void EventDoc::NoteLoadChanges(const LoadCounts& counts)
         const std::string s_day = day_name(lock.iDay);
         const std::string s_venue = venue_name(lock.iVenue);
         if (lock.bKept)
-            vLoadChanges.push_back(FormatLine(
-                uLockMovedLine, {s_group, s_day, s_venue, s_before, LoadedSlotTimes(lock.NewStart, lock.NewSpan)}));
+            vLoadChanges.push_back(FormatLine(lock.bLocked ? uLockMovedLine : uPlacedMovedLine,
+                                              {s_group, s_day, s_venue, s_before,
+                                               LoadedSlotTimes(lock.NewStart, lock.NewSpan)}));
         else
-            vLoadChanges.push_back(FormatLine(uLockDroppedLine, {s_group, s_day, s_venue, s_before}));
+            vLoadChanges.push_back(
+                FormatLine(lock.bLocked ? uLockDroppedLine : uPlacedDroppedLine, {s_group, s_day, s_venue, s_before}));
     }
 }
 

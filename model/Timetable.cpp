@@ -256,18 +256,17 @@ void Timetable::SetDocument(EventDoc* p_doc)
 
 int Timetable::ResolveLoaded(const ZelArray<BOOL>& a_kept, LockMends* p_mends)
 {
-    int n_emptied = 0;
+    LockMends v_mends;
+    int n_mended = 0;
     for (std::size_t i = 0; i < Days.size(); ++i)
-        n_emptied += Days[i].ResolveLoaded(static_cast<int>(i), a_kept, p_mends);
-    return n_emptied;
-}
-
-int Timetable::UnlockWhatTheLayoutsLack(LockMends* p_mends)
-{
-    int n_unlocked = 0;
-    for (Day& day : Days)
-        n_unlocked += day.UnlockWhatTheLayoutLacks(p_mends);
-    return n_unlocked;
+        n_mended += Days[i].ResolveLoaded(static_cast<int>(i), a_kept, &v_mends);
+    // The build or check that made the timetable valid saw its placements
+    // where the file had them.
+    if (!v_mends.empty())
+        Invalidate();
+    if (p_mends != nullptr)
+        p_mends->insert(p_mends->end(), v_mends.begin(), v_mends.end());
+    return n_mended;
 }
 
 void Timetable::Serialize(CArchive& ar)

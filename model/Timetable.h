@@ -211,12 +211,12 @@ public:
     // venue list took (a_kept, one entry per venue the file held), its
     // slots stamped with their day's and venue's positions, loses the
     // placements of groups the document does not hold and the locks that
-    // hold no group. Returns the slots so mended; each lock moved or
-    // dropped is noted in p_mends when given.
+    // hold no group, and takes the slots its layout gives it, as a rebuild
+    // makes them, with the placements carried as Day::ResolveLoaded says.
+    // A timetable whose placements moved or went is not built any more
+    // (Invalidate). Returns the slots and placements so mended; each
+    // placement moved or dropped is noted in p_mends when given.
     int ResolveLoaded(const ZelArray<BOOL>& a_kept, LockMends* p_mends = nullptr);
-    // Every day's Day::UnlockWhatTheLayoutLacks; returns the locks so
-    // dropped.
-    int UnlockWhatTheLayoutsLack(LockMends* p_mends = nullptr);
 
     // The valid flag, the creation date, the day count (which must equal
     // this timetable's) and the days.

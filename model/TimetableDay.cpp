@@ -455,76 +455,225 @@ int Day::ResolveLoaded(int i_dayIndex, const ZelArray<BOOL>& a_kept, LockMends* 
             VenueSlots.RemoveAt(v);
     }
     iDayIndex = i_dayIndex;
-    // The locks of groups as the file holds them, by slot key (each slot
-    // read took a key of its own), to tell afterwards which were moved or
-    // went.
-    struct HeldLock {
-        int iVenue;
-        LONG lSlotKey;
+    int n_mended = 0;
+    for (int v = 0; v < VenueSlots.GetSize(); ++v)
+        n_mended += ResolveVenue(v, p_mends);
+    return n_mended;
+}
+
+int Day::ResolveVenue(int i_venue, LockMends* p_mends)
+{
+    // A placement as the file holds it: its group, lock and times, to tell
+    // afterwards where it stands now.
+    struct Held {
         LONG lGroupKey;
+        bool bLocked;
         CHighTimeSpan Start;
         CHighTimeSpan Span;
     };
-    std::vector<HeldLock> v_held;
-    if (p_mends != nullptr) {
-        for (int v = 0; v < VenueSlots.GetSize(); ++v) {
-            const TimeslotArray& a_slots = VenueSlots[v];
-            for (int i = 0; i < a_slots.GetSize(); ++i) {
-                const Timeslot& slot = a_slots[i];
-                if (slot.IsLocked() && slot.GetGroup() >= 0)
-                    v_held.push_back({v, slot.GetSlotKey(), slot.GetGroup(), slot.GetStartOffset(), slot.GetSpan()});
-            }
+    // A slot being worked on, and the placement (of v_held) it holds.
+    struct Work {
+        Timeslot Slot;
+        int iHeld;
+    };
+    std::vector<Held> v_held;
+    std::vector<Work> v_stored;
+    TimeslotArray& a_slots = VenueSlots[i_venue];
+    int n_mended = 0;
+    for (int i = 0; i < a_slots.GetSize(); ++i) {
+        // The array may stand at another place than in the file, and the
+        // slots a rebuild keeps stay where they are.
+        a_slots.ElementAt(i).SetDay(iDayIndex);
+        a_slots.ElementAt(i).SetVenue(i_venue);
+        Timeslot slot = a_slots[i];
+        const bool b_known = slot.GetGroup() >= 0 && GroupExists(pDoc, slot.GetGroup());
+        int i_held = -1;
+        // A lock of a group the event does not have is told as well.
+        if (b_known || (slot.GetGroup() >= 0 && slot.IsLocked())) {
+            v_held.push_back({slot.GetGroup(), slot.IsLocked() != FALSE, slot.GetStartOffset(), slot.GetSpan()});
+            i_held = static_cast<int>(v_held.size()) - 1;
+        }
+        // A slot without a time can be no placement's time: the build and
+        // the check would take it to meet nothing. One of a negative
+        // length is the moment at its start that the layout's slot is.
+        if (!HasValidTimes(slot)) {
+            ++n_mended;
+            continue;
+        }
+        if (slot.GetSpan().IsNegative()) {
+            slot.SetSpan(CHighTimeSpan(0));
+            ++n_mended;
+        }
+        if (slot.GetGroup() >= 0 && !b_known) {
+            slot.SetGroup(-1);
+            slot.SetLocked(FALSE);
+            i_held = -1;
+            ++n_mended;
+        } else if (slot.GetGroup() < 0 && slot.IsLocked()) {
+            // A lock holds a group in its slot; one without a group locks
+            // nothing, and the build would take it for a group to keep.
+            slot.SetLocked(FALSE);
+            ++n_mended;
+        }
+        v_stored.push_back({slot, i_held});
+    }
+    const auto by_time = [](const Work& a, const Work& b) {
+        return TimeslotArray::CompareStarts(&a.Slot, &b.Slot) < 0;
+    };
+    std::stable_sort(v_stored.begin(), v_stored.end(), by_time);
+
+    // An array of no venue of the event is no rebuild's business.
+    if (i_venue >= GetNumDocVenues()) {
+        if (n_mended > 0) {
+            a_slots.RemoveAll();
+            for (const Work& work : v_stored)
+                a_slots.Add(work.Slot);
+            a_slots.ReSort();
+        }
+        return n_mended;
+    }
+    // The slots a rebuild of the day gives the venue, as Init makes them
+    // from the layout (probes of key 0 take no slot key), each with the
+    // layout slot it stands for.
+    struct Made {
+        Timeslot Slot;
+        const ZelRelTimeslot* pFrom;
+    };
+    std::vector<Made> v_made;
+    const DayDefBase& days = pDoc->GetEventDef().GetDayDef();
+    if (iDayIndex >= 0 && iDayIndex < days.GetNumLayouts()) {
+        const DayDefSlots& layout = days.GetDaySlots(iDayIndex);
+        const ZelRelTimeslotArray& a_layout = layout.GetSlots();
+        const LONG l_venueKey = pDoc->GetVenues()[i_venue].GetKey();
+        for (int i = 0; i < a_layout.GetSize(); ++i) {
+            if (layout.IsAllVenues() || a_layout[i].GetSetKey() == l_venueKey)
+                v_made.push_back({Timeslot(a_layout[i], iDayIndex, i_venue, 0), &a_layout[i]});
         }
     }
-    int n_emptied = 0;
-    for (int v = 0; v < VenueSlots.GetSize(); ++v) {
-        TimeslotArray& a_slots = VenueSlots[v];
-        for (int i = 0; i < a_slots.GetSize();) {
-            Timeslot& slot = a_slots.ElementAt(i);
-            // A slot without a time can be no placement's time: the build
-            // and the check would take it to meet nothing. One of a
-            // negative length is the moment at its start that the layout's
-            // slot is, and keeps its lock.
-            if (!HasValidTimes(slot)) {
-                a_slots.RemoveAt(i);
-                ++n_emptied;
+    std::stable_sort(v_made.begin(), v_made.end(), [](const Made& a, const Made& b) {
+        return TimeslotArray::CompareStarts(&a.Slot, &b.Slot) < 0;
+    });
+
+    const auto same_times = [](const Timeslot& a, const Timeslot& b) {
+        return a.GetStartOffset() == b.GetStartOffset() && a.GetSpan() == b.GetSpan();
+    };
+    const bool b_same = v_made.size() == v_stored.size()
+        && std::equal(v_made.begin(), v_made.end(), v_stored.begin(),
+                      [&same_times](const Made& a, const Work& b) { return same_times(a.Slot, b.Slot); });
+    if (b_same && n_mended == 0)
+        return 0;
+
+    std::vector<Work> v_new;
+    if (b_same) {
+        v_new = v_stored;
+    } else {
+        // Each slot of the layout's that the file holds stays, with its
+        // key, placement and lock: of slots the file holds twice, the
+        // locked one, else the filled one. The layout's others are made
+        // afresh, empty.
+        std::vector<bool> v_used(v_stored.size(), false);
+        const auto rank = [](const Timeslot& slot) { return slot.IsLocked() ? 2 : (slot.GetGroup() >= 0 ? 1 : 0); };
+        // Both stand in order of time: the file's slots of a layout slot's
+        // times are found walking the two side by side.
+        std::size_t j_from = 0;
+        for (const Made& made : v_made) {
+            while (j_from < v_stored.size() && TimeslotArray::CompareStarts(&v_stored[j_from].Slot, &made.Slot) < 0)
+                ++j_from;
+            int i_best = -1;
+            for (std::size_t j = j_from; j < v_stored.size() && same_times(v_stored[j].Slot, made.Slot); ++j) {
+                if (v_used[j])
+                    continue;
+                if (i_best < 0 || rank(v_stored[j].Slot) > rank(v_stored[static_cast<std::size_t>(i_best)].Slot))
+                    i_best = static_cast<int>(j);
+            }
+            if (i_best >= 0) {
+                v_used[static_cast<std::size_t>(i_best)] = true;
+                v_new.push_back(v_stored[static_cast<std::size_t>(i_best)]);
+            } else {
+                v_new.push_back({Timeslot(*made.pFrom, iDayIndex, i_venue, -1), -1});
+                ++n_mended;
+            }
+        }
+        // The placements of the slots the layout lacks go where a rebuild
+        // puts a lock carried by its start (SetLocks): into a slot of
+        // their start, the one of the length nearest theirs (the longer of
+        // two as near); the locks first, from the last to the first, as a
+        // rebuild puts them back, then the groups placed without a lock,
+        // which a lock may have taken a slot from.
+        std::vector<Work> v_locked;
+        std::vector<Work> v_placed;
+        for (std::size_t j = v_stored.size(); j-- > 0;) {
+            if (v_used[j])
                 continue;
-            }
-            if (slot.GetSpan().IsNegative()) {
-                slot.SetSpan(CHighTimeSpan(0));
-                ++n_emptied;
-            }
-            slot.SetDay(iDayIndex);
-            slot.SetVenue(v);
-            if (slot.GetGroup() >= 0 && !GroupExists(pDoc, slot.GetGroup())) {
-                slot.SetGroup(-1);
-                slot.SetLocked(FALSE);
-                ++n_emptied;
-            } else if (slot.GetGroup() < 0 && slot.IsLocked()) {
-                // A lock holds a group in its slot; one without a group
-                // locks nothing, and the build would take it for a group
-                // to keep.
-                slot.SetLocked(FALSE);
-                ++n_emptied;
-            }
-            ++i;
+            ++n_mended;
+            if (v_stored[j].iHeld >= 0)
+                (v_stored[j].Slot.IsLocked() ? v_locked : v_placed).push_back(v_stored[j]);
         }
-        // A slot of a day or more would otherwise take every later slot of
-        // the venue, and their locks, with it as an overlap.
-        n_emptied += CutTooLongSlots(a_slots);
-        n_emptied += DropOverlappingSlots(a_slots);
+        const auto carry = [&v_new, &v_placed](const Work& from, bool b_lock) {
+            int i_best = -1;
+            CHighTimeSpan best_gap;
+            // The new slots stand in order of start.
+            const auto it_first = std::partition_point(v_new.begin(), v_new.end(), [&from](const Work& work) {
+                return work.Slot.GetStartOffset() < from.Slot.GetStartOffset();
+            });
+            for (auto it = it_first; it != v_new.end() && it->Slot.GetStartOffset() == from.Slot.GetStartOffset();
+                 ++it) {
+                const Timeslot& slot = it->Slot;
+                if (slot.IsLocked() || (!b_lock && slot.GetGroup() >= 0))
+                    continue;
+                const CHighTimeSpan gap = slot.GetSpan() < from.Slot.GetSpan() ? from.Slot.GetSpan() - slot.GetSpan()
+                                                                                : slot.GetSpan() - from.Slot.GetSpan();
+                const bool b_nearer = i_best < 0 || gap < best_gap
+                    || (gap == best_gap && v_new[static_cast<std::size_t>(i_best)].Slot.GetSpan() < slot.GetSpan());
+                if (b_nearer) {
+                    i_best = static_cast<int>(it - v_new.begin());
+                    best_gap = gap;
+                }
+            }
+            if (i_best < 0)
+                return;
+            Work& into = v_new[static_cast<std::size_t>(i_best)];
+            // A group placed there without a lock makes way, and looks for
+            // another slot of its start in its turn.
+            if (into.iHeld >= 0)
+                v_placed.push_back(into);
+            into.Slot.SetGroup(from.Slot.GetGroup());
+            into.Slot.SetLocked(b_lock ? TRUE : FALSE);
+            into.iHeld = from.iHeld;
+        };
+        for (const Work& from : v_locked)
+            carry(from, true);
+        for (std::size_t j = 0; j < v_placed.size(); ++j) {
+            const Work from = v_placed[j];
+            carry(from, false);
+        }
     }
-    for (const HeldLock& held : v_held) {
-        TimeslotArray& a_slots = VenueSlots[held.iVenue];
-        int i_now = -1;
-        const Timeslot* p_now = a_slots.FindSlotKey(held.lSlotKey, i_now) ? &a_slots[i_now] : nullptr;
-        const bool b_kept = p_now != nullptr && p_now->IsLocked() && p_now->GetGroup() == held.lGroupKey;
-        if (b_kept && p_now->GetStartOffset() == held.Start && p_now->GetSpan() == held.Span)
+
+    a_slots.RemoveAll();
+    for (const Work& work : v_new)
+        a_slots.Add(work.Slot);
+    a_slots.ReSort();
+
+    if (p_mends == nullptr)
+        return n_mended;
+    // Where each placement now stands.
+    std::vector<const Timeslot*> v_now(v_held.size(), nullptr);
+    for (const Work& work : v_new) {
+        if (work.iHeld >= 0)
+            v_now[static_cast<std::size_t>(work.iHeld)] = &work.Slot;
+    }
+    for (std::size_t h = 0; h < v_held.size(); ++h) {
+        const Held& held = v_held[h];
+        const Timeslot* p_now = v_now[h];
+        const bool b_kept = p_now != nullptr;
+        if (b_kept && (p_now->IsLocked() != FALSE) == held.bLocked && p_now->GetStartOffset() == held.Start
+            && p_now->GetSpan() == held.Span)
             continue;
         LockMend mend;
         mend.iDay = iDayIndex;
-        mend.iVenue = held.iVenue;
+        mend.iVenue = i_venue;
         mend.lGroupKey = held.lGroupKey;
+        mend.bLocked = held.bLocked;
         mend.Start = held.Start;
         mend.Span = held.Span;
         mend.bKept = b_kept;
@@ -534,172 +683,7 @@ int Day::ResolveLoaded(int i_dayIndex, const ZelArray<BOOL>& a_kept, LockMends* 
         }
         p_mends->push_back(mend);
     }
-    return n_emptied;
-}
-
-int Day::CutTooLongSlots(TimeslotArray& a_slots)
-{
-    if (a_slots.GetSize() == 0)
-        return 0;
-    const CHighTimeSpan max_length(DayDefSlots::GetMaxDayLength());
-    CHighTimeSpan first = a_slots[0].GetStartOffset();
-    for (int i = 1; i < a_slots.GetSize(); ++i) {
-        if (a_slots[i].GetStartOffset() < first)
-            first = a_slots[i].GetStartOffset();
-    }
-    const CHighTimeSpan day_end = first + max_length;
-    int n_cut = 0;
-    for (int i = 0; i < a_slots.GetSize(); ++i) {
-        Timeslot& slot = a_slots.ElementAt(i);
-        if (slot.GetSpan() < max_length && slot.GetEndOffset() <= day_end)
-            continue;
-        // The next slot of a later start; the array stands in order of
-        // start.
-        CHighTimeSpan limit = day_end;
-        for (int j = i + 1; j < a_slots.GetSize(); ++j) {
-            if (a_slots[j].GetStartOffset() > slot.GetStartOffset()) {
-                if (a_slots[j].GetStartOffset() < limit)
-                    limit = a_slots[j].GetStartOffset();
-                break;
-            }
-        }
-        if (slot.GetEndOffset() <= limit)
-            continue;
-        ++n_cut;
-        if (limit <= slot.GetStartOffset()) {
-            a_slots.RemoveAt(i);
-            --i;
-            continue;
-        }
-        slot.SetSpan(limit - slot.GetStartOffset());
-    }
-    if (n_cut > 0)
-        a_slots.ReSort();
-    return n_cut;
-}
-
-int Day::UnlockWhatTheLayoutLacks(LockMends* p_mends)
-{
-    if (pDoc == nullptr)
-        return 0;
-    const DayDefBase& days = pDoc->GetEventDef().GetDayDef();
-    const VenueList& venues = pDoc->GetVenues();
-    // Without timeslots the event has no timetable to rebuild, and a day
-    // without a layout rebuilds empty.
-    const DayDefSlots* p_layout = iDayIndex >= 0 && iDayIndex < days.GetNumLayouts() && days.GetNumTimeslots() > 0
-        ? &days.GetDaySlots(iDayIndex)
-        : nullptr;
-    int n_unlocked = 0;
-    for (int v = 0; v < GetNumDocVenues(); ++v) {
-        // The slots a rebuild gives the venue, as Init makes them: start
-        // and length (probes of key 0 take no slot key), in order of
-        // start.
-        struct Free {
-            CHighTimeSpan Start;
-            CHighTimeSpan Span;
-            bool bTaken;
-        };
-        std::vector<Free> v_free;
-        if (p_layout != nullptr) {
-            const ZelRelTimeslotArray& a_layout = p_layout->GetSlots();
-            for (int i = 0; i < a_layout.GetSize(); ++i) {
-                if (!p_layout->IsAllVenues() && a_layout[i].GetSetKey() != venues[v].GetKey())
-                    continue;
-                const Timeslot probe(a_layout[i], iDayIndex, v, 0);
-                if (HasValidTimes(probe))
-                    v_free.push_back({probe.GetStartOffset(), probe.GetSpan(), false});
-            }
-        }
-        const auto by_start = [](const Free& a, const Free& b) { return a.Start < b.Start; };
-        std::stable_sort(v_free.begin(), v_free.end(), by_start);
-        // SetLocks puts the locks back from the last to the first, each
-        // into the free slot of its start nearest its length (the longer
-        // of two as near), as FindSlotForLock chooses.
-        TimeslotArray& a_slots = VenueSlots[v];
-        for (int i = a_slots.GetSize() - 1; i >= 0; --i) {
-            Timeslot& slot = a_slots.ElementAt(i);
-            if (!slot.IsLocked() || slot.GetGroup() < 0)
-                continue;
-            const Free probe{slot.GetStartOffset(), slot.GetSpan(), false};
-            const auto range = std::equal_range(v_free.begin(), v_free.end(), probe, by_start);
-            Free* p_best = nullptr;
-            CHighTimeSpan best_gap;
-            for (auto it = range.first; it != range.second; ++it) {
-                if (it->bTaken)
-                    continue;
-                const CHighTimeSpan gap
-                    = it->Span < slot.GetSpan() ? slot.GetSpan() - it->Span : it->Span - slot.GetSpan();
-                if (p_best == nullptr || gap < best_gap || (gap == best_gap && p_best->Span < it->Span)) {
-                    p_best = &*it;
-                    best_gap = gap;
-                }
-            }
-            if (p_best != nullptr) {
-                p_best->bTaken = true;
-                continue;
-            }
-            if (p_mends != nullptr) {
-                LockMend mend;
-                mend.iDay = iDayIndex;
-                mend.iVenue = v;
-                mend.lGroupKey = slot.GetGroup();
-                mend.Start = slot.GetStartOffset();
-                mend.Span = slot.GetSpan();
-                p_mends->push_back(mend);
-            }
-            slot.SetLocked(FALSE);
-            ++n_unlocked;
-        }
-    }
-    return n_unlocked;
-}
-
-int Day::DropOverlappingSlots(TimeslotArray& a_slots)
-{
-    // The slots of one venue follow one another: a group placed in two of
-    // them that overlap would be in two places at once, which no check of
-    // the build looks for within one venue. The earlier start is kept, and
-    // of slots that share a start the ones the day's layout keeps, which
-    // sorts the shorter first: the shortest slot of some length, and one
-    // moment (a slot of no length) beside it, wherever the order of equal
-    // starts put them. So the timetable opens with the slots every rebuild
-    // from the layout gives it again, and a lock in one stays there.
-    std::vector<bool> v_dropped(static_cast<std::size_t>(a_slots.GetSize()), false);
-    bool b_any = false;
-    CHighTimeSpan latest_end;
-    for (int i_run = 0; i_run < a_slots.GetSize();) {
-        const CHighTimeSpan start = a_slots[i_run].GetStartOffset();
-        int i_end = i_run;
-        int i_moment = -1;
-        int i_shortest = -1;
-        for (; i_end < a_slots.GetSize() && a_slots[i_end].GetStartOffset() == start; ++i_end) {
-            const Timeslot& slot = a_slots[i_end];
-            if (!slot.GetSpan().IsPositive()) {
-                if (i_moment < 0)
-                    i_moment = i_end;
-            } else if (i_shortest < 0 || slot.GetSpan() < a_slots[i_shortest].GetSpan()) {
-                i_shortest = i_end;
-            }
-        }
-        const bool b_inside = b_any && start < latest_end;
-        for (int i = i_run; i < i_end; ++i)
-            v_dropped[static_cast<std::size_t>(i)] = b_inside || (i != i_moment && i != i_shortest);
-        if (!b_inside) {
-            const CHighTimeSpan end = i_shortest >= 0 ? a_slots[i_shortest].GetEndOffset() : start;
-            if (!b_any || latest_end < end)
-                latest_end = end;
-            b_any = true;
-        }
-        i_run = i_end;
-    }
-    int n_dropped = 0;
-    for (int i = a_slots.GetSize() - 1; i >= 0; --i) {
-        if (v_dropped[static_cast<std::size_t>(i)]) {
-            a_slots.RemoveAt(i);
-            ++n_dropped;
-        }
-    }
-    return n_dropped;
+    return n_mended;
 }
 
 void Day::Serialize(CArchive& ar)

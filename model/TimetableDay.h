@@ -56,14 +56,16 @@ using TimeslotLockArray = ZelArray<TimeslotLock>;
 // One lock array per day of a timetable.
 using TimeslotLockArrays = ZelArray<TimeslotLockArray>;
 
-// A lock an open could not keep as the file held it: the day and venue
-// positions, the group's key (one the event may no longer have), the slot's
-// times as the file held them (status invalid where it held none), and
-// where the lock now stands unless it went.
+// A placement an open could not keep as the file held it: the day and venue
+// positions, the group's key (one the event may no longer have), whether
+// the file held it locked, the slot's times as the file held them (status
+// invalid where it held none), and where the group now stands (locked as
+// the file held it) unless it went.
 struct LockMend {
     int iDay = -1;
     int iVenue = -1;
     LONG lGroupKey = -1;
+    bool bLocked = true;
     CHighTimeSpan Start;
     CHighTimeSpan Span;
     bool bKept = false;
@@ -209,33 +211,18 @@ public:
     // held), stamps every slot with i_dayIndex and its array's new
     // position, empties and unlocks every placement of a group the
     // document does not hold, and unlocks every slot locked without a
-    // group, makes every slot of a negative length a moment at its start
-    // (as the day's layout makes it), drops every slot without valid
-    // times, and every slot of a venue that starts before an earlier slot
-    // of that venue has ended (DropOverlappingSlots). Returns the slots so
-    // mended. Before the overlaps go, a slot that would exceed the maximum
-    // day length is cut or goes as the day's layout has it
-    // (CutTooLongSlots). Each lock of a group that is not where the file
-    // had it afterwards is noted in p_mends when given.
+    // group. Then each venue's slots become the ones a rebuild of the day
+    // from its layout gives it (Init), so that the build, the check, the
+    // roster and every rebuild after the open work on the same slots: a
+    // slot the layout has keeps its placement and lock (of two the file
+    // holds at one time, the locked one, else the filled one); the
+    // placement of a slot it lacks goes into the slot of its start a
+    // rebuild would put it in as a lock (the one of the length nearest
+    // its own), the locks first, or goes. Returns the slots and
+    // placements so mended; each placement of a group that does not stand
+    // where and as the file had it afterwards is noted in p_mends when
+    // given (a lock of a group the event lacks too).
     int ResolveLoaded(int i_dayIndex, const ZelArray<BOOL>& a_kept, LockMends* p_mends = nullptr);
-    // The cut of DayDefSlots::CutTooLong over one venue's slots, sorted by
-    // start: a slot of the maximum day length or more beside others, or
-    // one ending past that length from the venue's first start, ends where
-    // the venue's next slot starts or the day's length ends; one that
-    // starts past the day's length goes. Returns how many were cut or went.
-    static int CutTooLongSlots(TimeslotArray& a_slots);
-    // Unlocks every lock that a rebuild of the day from its layout could
-    // not put back (SetLocks): one whose venue's layout slots have no
-    // unlocked slot of its start left for it. Every edit of the event
-    // rebuilds the days, and would drop such a lock without a word; the
-    // open drops it where it can say so. The placement stays. Returns how
-    // many were unlocked, each noted in p_mends when given.
-    int UnlockWhatTheLayoutLacks(LockMends* p_mends = nullptr);
-    // Drops, walking the venue's slots in their order of start, each slot
-    // that starts before the slots kept before it have ended, and of slots
-    // that share a start all but the shortest of some length and one of no
-    // length, as the day's layout keeps them. Returns how many went.
-    static int DropOverlappingSlots(TimeslotArray& a_slots);
 
     // The day index and the venue arrays. Files of versions 1 to 6 hold
     // the day's old slot records, which are converted into the day's
@@ -247,6 +234,8 @@ private:
     // its length, else the one of its start nearest its length; -1 when
     // none.
     static int FindSlotForLock(const TimeslotArray& a_slots, const TimeslotLock& lock);
+    // ResolveLoaded for one venue's array.
+    int ResolveVenue(int i_venue, LockMends* p_mends);
     void AddLayoutSlot(const ZelRelTimeslot& layoutSlot, int i_venue, LONG l_venueKey,
                        ZelRelTimeslotArray* p_previous);
     void LoadOldSlots(CArchive& ar);

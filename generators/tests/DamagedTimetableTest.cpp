@@ -86,6 +86,16 @@ void AddSlot(EventDoc& doc, int i_day, int i_venue, int i_hour, int i_minute, in
     doc.GetTimetableObject()->GetDay(i_day).GetVenueSlots(i_venue).Add(slot);
 }
 
+// A moment (a slot of no length) at the time in day i_day's layout for all
+// venues, as a file whose timetable holds one there has it: the open makes
+// the stored slots the layout's.
+void AddLayoutMoment(EventDoc& doc, int i_day, int i_hour, int i_minute)
+{
+    ZelRelTimeslotArray& a_layout = doc.GetEventDef().GetDayDef().GetDaySlots(i_day).GetSlots();
+    a_layout.Add(ZelRelTimeslot(ZelOleDateTimeSpan(0, i_hour, i_minute, 0), ZelOleDateTimeSpan(), -1));
+    a_layout.Sort();
+}
+
 // Day i_day's layout given timeslots for each of Hall and Room, Room's with
 // one more slot laid over those it has, and the same slot added to Room's
 // array of the stored timetable, holding l_group.
@@ -388,6 +398,7 @@ TEST(DamagedTimetable, ClashingLocksAndRepeatsInAFileNeverEndInAnInternalError)
          locked([](testevent::EventBuilder& e) {
              NoTravel(e);
              Put(e.Doc(), 0, 0, 0, Key(e, "Band"), true);
+             AddLayoutMoment(e.Doc(), 0, 9, 0);
              AddSlot(e.Doc(), 0, 1, 9, 0, 0, Key(e, "Band"), true);
          }),
          "locks cannot stand",
@@ -399,6 +410,7 @@ TEST(DamagedTimetable, ClashingLocksAndRepeatsInAFileNeverEndInAnInternalError)
              NoTravel(e);
              e.GetGroup("Band").GetMembers().RemoveAll();
              Put(e.Doc(), 0, 0, 0, Key(e, "Band"), true);
+             AddLayoutMoment(e.Doc(), 0, 9, 0);
              AddSlot(e.Doc(), 0, 1, 9, 0, 0, Key(e, "Band"), true);
          }),
          "locks cannot stand",
@@ -439,6 +451,7 @@ TEST(DamagedTimetable, ClashingLocksAndRepeatsInAFileNeverEndInAnInternalError)
          locked([](testevent::EventBuilder& e) {
              NoTravel(e);
              Put(e.Doc(), 0, 0, 0, Key(e, "Band"), true);
+             AddLayoutMoment(e.Doc(), 0, 10, 0);
              AddSlot(e.Doc(), 0, 1, 10, 0, 0, Key(e, "Band"), true);
          }),
          "built", nullptr},
@@ -447,6 +460,7 @@ TEST(DamagedTimetable, ClashingLocksAndRepeatsInAFileNeverEndInAnInternalError)
              e.Doc().GetPreferences().SetAllowTravel(TRUE);
              e.Doc().GetPreferences().SetTravelMinutes(5);
              Put(e.Doc(), 0, 0, 0, Key(e, "Band"), true);
+             AddLayoutMoment(e.Doc(), 0, 10, 0);
              AddSlot(e.Doc(), 0, 1, 10, 0, 0, Key(e, "Band"), true);
          }),
          "locks cannot stand",

@@ -210,7 +210,8 @@ void WalkTheFile(const shapewalk::Bytes& v_file, const Told& told, bool b_locksS
 // lock of the day and its rebuild failed its minimums. Now the open cuts
 // the slot to end where the next one starts, as the timeslot grid would
 // not let it exceed the day; it tells so, and where the Orchestra's lock now
-// runs. Nothing else goes. The same for the last slot of the day, 12:00,
+// runs, the records taking the layout's slot whatever length they held it
+// at. Nothing else goes. The same for the last slot of the day, 12:00,
 // which is cut where the day that began at 09:00 ends.
 TEST(OpenLocks, ASlotOfADayOrMoreIsCutAndNoOtherSlotOrLockGoes)
 {
@@ -256,22 +257,19 @@ TEST(OpenLocks, ASlotOfADayOrMoreIsCutAndNoOtherSlotOrLockGoes)
             Told told;
             told.vChanges.push_back(std::string("Day '07/06/24': the timeslot ") + c.pWas
                                     + " would exceed the maximum day length; it now runs " + c.pNow + ".");
-            // The layout's slot is cut; records that hold the long slot
-            // hold it cut as well, and the locks in it stay there.
-            told.vLocks = v_made;
-            told.vRostered = WithLength(v_made, s_hall, c.nNow);
-            if (b_records) {
-                told.vChanges.push_back("Group '" + s_group + "' was locked into day '07/06/24' venue 'Hall' " + c.pWas
+            // The layout's slot is cut, and the records take the slot the
+            // layout now gives, whatever length they held, with the locks
+            // in it: each told with the length the records held.
+            const std::string s_held = b_records ? c.pWas : c.iHour == 9 ? "from 09:00am to 10:15am"
+                                                                         : "from 12:00pm to 01:15pm";
+            told.vChanges.push_back("Group '" + s_group + "' was locked into day '07/06/24' venue 'Hall' " + s_held
+                                    + "; it is now locked " + c.pNow + ".");
+            if (c.iHour == 12)
+                told.vChanges.push_back("Group 'Theory 2' was locked into day '07/06/24' venue 'Studio' " + s_held
                                         + "; it is now locked " + c.pNow + ".");
-                if (c.iHour == 12)
-                    told.vChanges.push_back("Group 'Theory 2' was locked into day '07/06/24' venue 'Studio' "
-                                            + std::string(c.pWas) + "; it is now locked " + c.pNow + ".");
-                told.vLocks = told.vRostered;
-                if (c.iHour == 12)
-                    told.vLocks = told.vRostered = WithLength(told.vRostered, s_studio, c.nNow);
-            } else if (c.iHour == 12) {
-                told.vRostered = WithLength(told.vRostered, s_studio, c.nNow);
-            }
+            told.vLocks = told.vRostered = WithLength(v_made, s_hall, c.nNow);
+            if (c.iHour == 12)
+                told.vLocks = told.vRostered = WithLength(told.vRostered, s_studio, c.nNow);
             WalkTheFile(doc.WriteEventFile(), told);
         }
     }
@@ -301,8 +299,8 @@ TEST(OpenLocks, EveryLockIsKeptOrTold)
              Lock(SlotOf(event.Doc(), 0, kStudio, 10, 0, 60), event.GroupKey("Free practice"));
          },
          {"Day '07/06/24': the timeslot from 10:00am to 11:00am overlapped an earlier timeslot and was removed.",
-          "Group 'Free practice' was locked into day '07/06/24' venue 'Studio' from 10:00am to 11:00am; the lock was "
-          "removed."},
+          "Group 'Free practice' was locked into day '07/06/24' venue 'Studio' from 10:00am to 11:00am; that timeslot "
+          "was removed, and the group is no longer placed there."},
          [](const std::vector<std::string>& v_locks) {
              return Without(v_locks, "07/06/24 Studio 10:00+60 Free practice");
          },
@@ -313,10 +311,10 @@ TEST(OpenLocks, EveryLockIsKeptOrTold)
              Lock(SlotOf(event.Doc(), 0, kStudio, 9, 0, 60), event.GroupKey("Free practice"));
          },
          {"Day '07/06/24': the timeslot from 09:00am to 10:15am overlapped an earlier timeslot and was removed.",
-          "Group 'Orchestra' was locked into day '07/06/24' venue 'Hall' from 09:00am to 10:15am; the lock was "
-          "removed."},
+          "Group 'Orchestra' was locked into day '07/06/24' venue 'Hall' from 09:00am to 10:15am; it is now locked "
+          "from 09:00am to 10:00am."},
          [](const std::vector<std::string>& v_locks) {
-             return Without(v_locks, "07/06/24 Hall 09:00+75 Orchestra");
+             return WithLength(v_locks, "07/06/24 Hall 09:00+75 Orchestra", 60);
          },
          true},
         {"a group locked twice in one day",
@@ -340,10 +338,10 @@ TEST(OpenLocks, EveryLockIsKeptOrTold)
              a_layout[2].SetStart(ZelOleDateTimeSpan(At(13, 30)));
              a_layout.Sort();
          },
-         {"Group 'Theory 1' was locked into day '07/06/24' venue 'Hall' from 12:00pm to 01:15pm; the lock was "
-          "removed.",
-          "Group 'Theory 2' was locked into day '07/06/24' venue 'Studio' from 12:00pm to 01:15pm; the lock was "
-          "removed."},
+         {"Group 'Theory 1' was locked into day '07/06/24' venue 'Hall' from 12:00pm to 01:15pm; that timeslot was "
+          "removed, and the group is no longer placed there.",
+          "Group 'Theory 2' was locked into day '07/06/24' venue 'Studio' from 12:00pm to 01:15pm; that timeslot was "
+          "removed, and the group is no longer placed there."},
          [](const std::vector<std::string>& v_locks) {
              return Without(Without(v_locks, "07/06/24 Hall 12:00+75 Theory 1"), "07/06/24 Studio 12:00+75 Theory 2");
          },
@@ -452,17 +450,31 @@ std::string Mutate(testevent::EventBuilder& event, std::mt19937& rng)
     }
 }
 
-// "day venue hh:mm group" of each lock, without its length: a lock whose
-// slot's length the layout changed takes the layout's slot of its start.
-std::vector<std::string> Places(std::vector<std::string> v_locks)
+// Every placement, locked or not, "day venue hh:mm+minutes group", with
+// " locked" after a lock, sorted.
+std::vector<std::string> Placements(const EventDoc& doc)
 {
-    for (std::string& s_lock : v_locks) {
-        const std::size_t i_plus = s_lock.find('+');
-        if (i_plus != std::string::npos)
-            s_lock.erase(i_plus, s_lock.find(' ', i_plus) - i_plus);
+    std::vector<std::string> v_placed;
+    const Timetable& timetable = *doc.GetTimetable();
+    for (int d = 0; d < timetable.GetNumDays(); ++d) {
+        const Day& day = timetable.GetDay(d);
+        for (int v = 0; v < day.GetNumVenues(); ++v) {
+            const TimeslotArray& a_slots = day.GetVenueSlots(v);
+            for (int i = 0; i < a_slots.GetSize(); ++i) {
+                const Timeslot& slot = a_slots[i];
+                if (slot.IsEmpty())
+                    continue;
+                const int i_group = doc.GetGroups().FindByKey(slot.GetGroup());
+                v_placed.push_back(day.GetName() + " " + doc.GetVenues().GetVenue(v).GetName() + " "
+                                   + slot.GetTimeText(TRUE, FALSE) + "+"
+                                   + std::to_string(slot.GetSpan().GetTotalMinutes()) + " "
+                                   + (i_group >= 0 ? doc.GetGroups()[i_group].GetName() : "?")
+                                   + (slot.IsLocked() ? " locked" : ""));
+            }
+        }
     }
-    std::sort(v_locks.begin(), v_locks.end());
-    return v_locks;
+    std::sort(v_placed.begin(), v_placed.end());
+    return v_placed;
 }
 
 } // namespace
@@ -470,10 +482,10 @@ std::vector<std::string> Places(std::vector<std::string> v_locks)
 // Two hundred files of the camp, each with one to three random changes of
 // the kinds above (slot lengths from an hour back to 999 hours, in the
 // layout, the records or both; slots added, removed or moved; locks of the
-// event's groups or of none it has): every lock the file holds opens where
-// it was or is told in the open's message, the roster and the rebuild
-// after it drop none the open kept, and the file saved after them opens
-// without a change.
+// event's groups or of none it has): every placement the file holds,
+// locked or not, opens where it was or is told in the open's message, the
+// roster and the rebuild after it move none of the locks the open kept,
+// and the file saved after them opens without a change.
 TEST(OpenLocks, NoMutantLosesALockWithoutAWord)
 {
     const AlwaysContinue always_continue;
@@ -485,18 +497,18 @@ TEST(OpenLocks, NoMutantLosesALockWithoutAWord)
         for (int m = static_cast<int>(rng() % 3); m >= 0; --m)
             s_what += "; " + Mutate(event, rng);
         SCOPED_TRACE(s_what);
-        const std::vector<std::string> v_made = Locks(event.Doc());
+        const std::vector<std::string> v_made = Placements(event.Doc());
 
         Opened opened = OpenRecorded(event.Doc().WriteEventFile(), "mutant");
         ASSERT_TRUE(opened.pDoc != nullptr);
         EventDoc& doc = *opened.pDoc;
-        const std::vector<std::string> v_opened = Locks(doc);
+        const std::vector<std::string> v_opened = Placements(doc);
         std::vector<std::string> v_gone;
         std::set_difference(v_made.begin(), v_made.end(), v_opened.begin(), v_opened.end(),
                             std::back_inserter(v_gone));
         const std::vector<std::string>& v_changes = doc.GetLoadChanges();
         const auto n_told = std::count_if(v_changes.begin(), v_changes.end(), [](const std::string& s_line) {
-            return s_line.find(" locked into ") != std::string::npos;
+            return s_line.find(" locked into ") != std::string::npos || s_line.find(" placed in ") != std::string::npos;
         });
         EXPECT_GE(n_told, static_cast<std::ptrdiff_t>(v_gone.size()));
         if (v_opened != v_made) {
@@ -504,9 +516,12 @@ TEST(OpenLocks, NoMutantLosesALockWithoutAWord)
             EXPECT_EQ(opened.vBoxes.size(), 1u);
         }
 
+        // The records are the ones the layouts make: a rebuild moves no
+        // lock.
+        const std::vector<std::string> v_locks = Locks(doc);
         benchroster::RunRosterCommand(doc);
         doc.DocChanged(UpdateViewHint::e_general);
-        EXPECT_EQ(Places(Locks(doc)), Places(v_opened)) << "after the roster";
+        EXPECT_EQ(Locks(doc), v_locks) << "after the roster";
         Opened read = OpenRecorded(doc.WriteEventFile(), "mutant-saved");
         ASSERT_TRUE(read.pDoc != nullptr);
         EXPECT_FALSE(read.pDoc->GetLoadRepairs());

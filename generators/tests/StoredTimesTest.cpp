@@ -240,7 +240,7 @@ TEST(StoredTimes, AnyStoredTravelTimeHoldsLocksToTheLockMessage)
 // slots of 09:00: the next build refused Free practice's locks as one
 // group in the Studio twice at once, and Orchestra's as over its maximum.
 // Each lock now goes into the one slot of its start nearest its length,
-// 09:00-10:00, and stays there.
+// 09:00-10:00, at the open already, and stays there.
 TEST(StoredTimes, ALockCarriedByItsStartGoesIntoOneSlot)
 {
     const AlwaysContinue always_continue;
@@ -271,12 +271,14 @@ TEST(StoredTimes, ALockCarriedByItsStartGoesIntoOneSlot)
             ASSERT_NE(std::find(v_carried.begin(), v_carried.end(), "07/06/24 Hall 09:00+60 Orchestra"),
                       v_carried.end());
 
-            // The file opens as stored, with the timetable of the layout
-            // before, and builds.
+            // The file's timetable was made from the layout before: the
+            // open makes it the one the layout now gives, each lock carried
+            // as a rebuild carries it, and it builds.
             std::unique_ptr<EventDoc> p_doc = shapewalk::Open(doc.WriteEventFile(), "carried");
             ASSERT_TRUE(p_doc != nullptr);
-            EXPECT_FALSE(p_doc->GetLoadRepairs());
-            shapewalk::ExpectBuilds(*p_doc, b_fill, "the build of the timetable as stored");
+            EXPECT_TRUE(p_doc->GetLoadRepairs());
+            EXPECT_EQ(Locks(*p_doc), v_carried) << "opened";
+            shapewalk::ExpectBuilds(*p_doc, b_fill, "the build of the timetable as opened");
             // The roster rebuilds the timetable records from the days once
             // it changed members, as every edit does.
             if (b_roster)

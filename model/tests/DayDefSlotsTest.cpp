@@ -189,6 +189,45 @@ TEST(DayDefSlots, AllVenuesAndSlotsForEachVenue)
     EXPECT_EQ(Starts(generated.GetSlots()), Strings({"09:00/12"})) << "nothing is removed";
 }
 
+// A slot that starts at or after its day's 24:00, which the timeslot grid
+// cannot make (a file can hold it), goes before any slot is cut, marked as
+// past its day, and starts no set's day: the other slots stay as they are.
+TEST(DayDefSlots, ASlotStartingPastItsDayGoes)
+{
+    struct Case {
+        const char* pWhat;
+        ZelRelTimeslotArray Slots;
+        BOOL bAllVenues;
+        // The starts left, in minutes from midnight.
+        std::vector<std::int64_t> vKept;
+        int nPastDay;
+    };
+    const Case a_cases[] = {
+        {"alone, 30:00 for 19 hours", Slots({Slot(30, 0, 19 * 60)}), TRUE, {}, 1},
+        {"at 24:00, after 23:00", Slots({Slot(23, 0, 60), Slot(24, 0, 60)}), TRUE, {23 * 60}, 1},
+        {"at 30:00, after 09:00 that would cut it", Slots({Slot(9, 0, 60), Slot(30, 0, 19 * 60)}), TRUE, {9 * 60}, 1},
+        {"of two venues, each its own", Slots({Slot(9, 0, 60, 12), Slot(25, 0, 60, 12), Slot(26, 0, 60, 15)}), FALSE,
+         {9 * 60}, 2},
+        {"at 23:59, inside its day", Slots({Slot(23, 59, 60)}), TRUE, {23 * 60 + 59}, 0},
+    };
+    for (const Case& c : a_cases) {
+        SCOPED_TRACE(c.pWhat);
+        DayDefSlots layout;
+        layout.SetSlots(c.Slots, c.bAllVenues);
+        SlotMends v_mends;
+        EXPECT_EQ(layout.CutTooLong(&v_mends), c.nPastDay);
+        std::vector<std::int64_t> v_kept;
+        for (int i = 0; i < layout.GetNumSlots(); ++i)
+            v_kept.push_back(CHighTimeSpan(layout.GetSlots()[i].GetStart()).GetTotalMinutes());
+        EXPECT_EQ(v_kept, c.vKept);
+        ASSERT_EQ(v_mends.size(), static_cast<std::size_t>(c.nPastDay));
+        for (const SlotMend& mend : v_mends) {
+            EXPECT_TRUE(mend.bPastDay && mend.bRemoved);
+            EXPECT_GE(CHighTimeSpan(mend.Before.GetStart()).GetTotalMinutes(), 24 * 60);
+        }
+    }
+}
+
 TEST(DayDefSlots, ArchiveForm)
 {
     DayDefSlots layout;

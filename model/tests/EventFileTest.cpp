@@ -848,8 +848,9 @@ TEST(EventFile, AMemberListedTwiceIsKeptOnceAtTheOpen)
 // timetable gives a venue a slot that starts before another of it has
 // ended (where no edit puts one) opens with the earlier start kept and the
 // later dropped (of two of one start, the longer), in the layout and in the
-// timetable with its placement and lock, and the event marked modified;
-// saved, it is the file without the overlap.
+// timetable with its placement, or with its lock carried into the slot of
+// its start the layout keeps, and the event marked modified; saved, it is
+// the file without the overlap.
 TEST(EventFile, OverlappingSlotsOfOneVenueAreDroppedAtTheOpen)
 {
     Ports ports;
@@ -868,6 +869,8 @@ TEST(EventFile, OverlappingSlotsOfOneVenueAreDroppedAtTheOpen)
         {"at a slot's start and longer, in the layout only", 0, 90, true, false},
         // Of two slots that share a start, the layout keeps the shorter,
         // and so does the timetable, whichever it holds first.
+        // The lock goes into that slot, as a rebuild carries a lock by
+        // its start.
         {"at a slot's start and longer, in the layout and the timetable", 0, 90, true, true},
         {"over two slots, in the layout and the timetable", 30, 90, true, true},
     };
@@ -904,6 +907,19 @@ TEST(EventFile, OverlappingSlotsOfOneVenueAreDroppedAtTheOpen)
         EXPECT_TRUE(ports.ContinueQuit.Asked().empty());
         EXPECT_TRUE(doc.GetLoadRepairs());
         EXPECT_TRUE(doc.IsModified());
+        if (c.iStartMinute == 0 && c.bInTimetable) {
+            std::vector<std::string> v_carried = v_placements;
+            v_carried.push_back("1/1/0:" + p_made->GetGroups()[2].GetName() + "!");
+            std::sort(v_carried.begin(), v_carried.end());
+            std::vector<std::string> v_opened = Placements(doc);
+            std::sort(v_opened.begin(), v_opened.end());
+            EXPECT_EQ(v_opened, v_carried);
+            WriteFileAtomically(s_path, doc.WriteEventFile());
+            EventDoc saved;
+            ASSERT_TRUE(saved.OnOpenDocument(s_path));
+            EXPECT_FALSE(saved.GetLoadRepairs());
+            continue;
+        }
         EXPECT_EQ(Placements(doc), v_placements);
         EXPECT_EQ(doc.WriteEventFile(), v_clean);
     }
@@ -944,6 +960,12 @@ TEST(EventFile, SlotsOfNoLengthOpenUnlessInsideASlot)
         ZelRelTimeslotArray& a_layout = p_made->GetEventDef().GetDayDef().GetDaySlots(1).GetSlots();
         a_layout.Add(rel);
         a_layout.Sort();
+        // Every venue's records hold the layout's moment, as the timetable
+        // made from the layout holds it; the lock is the second venue's.
+        for (int v = 0; v < p_made->GetNumVenues(); ++v) {
+            if (v != 1)
+                p_made->GetTimetableObject()->GetDay(1).GetVenueSlots(v).Add(Timeslot(rel, 1, v));
+        }
         TimeslotArray& a_slots = p_made->GetTimetableObject()->GetDay(1).GetVenueSlots(1);
         Timeslot moment(rel, 1, 1);
         ASSERT_EQ(moment.GetStart().GetStatus(), CHighTime::valid);
@@ -1046,9 +1068,18 @@ TEST(EventFile, SlotsOfANegativeLengthOpenAsMomentsAndSlotsWithoutATimeGo)
             start.SetStatus(CHighTime::invalid);
         ZelRelTimeslotArray& a_layout = p_made->GetEventDef().GetDayDef().GetDaySlots(1).GetSlots();
         TimeslotArray& a_slots = p_made->GetTimetableObject()->GetDay(1).GetVenueSlots(1);
+        // The other venues' records hold the layout's slots too, as the
+        // timetable made from the layout does, unlocked.
+        const auto add_elsewhere = [&p_made](const CHighTimeSpan& at, const CHighTimeSpan& span) {
+            for (int v = 0; v < p_made->GetNumVenues(); ++v) {
+                if (v != 1)
+                    p_made->GetTimetableObject()->GetDay(1).GetVenueSlots(v).Add(Timeslot(at, span, 1, v));
+            }
+        };
         if (c.bBesideAMoment) {
             a_layout.Add(ZelRelTimeslot(ZelOleDateTimeSpan(start), ZelOleDateTimeSpan(), -1));
             a_slots.Add(Timeslot(start, CHighTimeSpan(0), 1, 1));
+            add_elsewhere(start, CHighTimeSpan(0));
         }
         if (!c.bBesideAMoment || length != CHighTimeSpan(0)) {
             a_layout.Add(ZelRelTimeslot(ZelOleDateTimeSpan(start), ZelOleDateTimeSpan(length), -1));
@@ -1058,6 +1089,7 @@ TEST(EventFile, SlotsOfANegativeLengthOpenAsMomentsAndSlotsWithoutATimeGo)
                 added.SetLocked(TRUE);
             }
             a_slots.Add(added);
+            add_elsewhere(start, length);
         }
         a_layout.Sort();
         return p_made;
@@ -1090,8 +1122,9 @@ TEST(EventFile, SlotsOfANegativeLengthOpenAsMomentsAndSlotsWithoutATimeGo)
 
 // Travel minutes outside the 1 to 1440 that the preferences and the build
 // options offer (a negative number stored in its unsigned form among them)
-// open as the nearest of the two, the event marked modified: longer than a
-// day keeps a participant in one venue a day, as a day does.
+// open as the nearest of the two, the event marked modified and the change
+// told: longer than a day keeps a participant in one venue a day, as a day
+// does.
 TEST(EventFile, TravelMinutesOutsideWhatTheDialogsOfferAreMendedAtTheOpen)
 {
     Ports ports;
@@ -1117,8 +1150,19 @@ TEST(EventFile, TravelMinutesOutsideWhatTheDialogsOfferAreMendedAtTheOpen)
         WriteFileAtomically(s_path, ReplaceOnce(p_made->WriteEventFile(), v_prefs, v_altered));
 
         EventDoc doc;
+        ports.Boxes.Clear();
         ASSERT_TRUE(doc.OnOpenDocument(s_path));
-        EXPECT_TRUE(ports.Boxes.Boxes().empty());
+        // With travel time on, the change is told.
+        ASSERT_TRUE(doc.GetPreferences().GetAllowTravel());
+        if (c.uStored == c.uOpened) {
+            EXPECT_TRUE(ports.Boxes.Boxes().empty());
+        } else {
+            EXPECT_EQ(doc.GetLoadChanges(),
+                      std::vector<std::string>{"The travel time between venues was " + std::to_string(c.uStored)
+                                               + " minutes, outside the 1 to 1440 minutes allowed; it is now "
+                                               + std::to_string(c.uOpened) + " minutes."});
+            EXPECT_EQ(ports.Boxes.Boxes().size(), 1u);
+        }
         EXPECT_EQ(doc.GetPreferences().GetTravelMinutes(), c.uOpened);
         EXPECT_EQ(doc.GetPreferences().GetTravelTime(), CHighTimeSpan(0, 0, static_cast<std::int32_t>(c.uOpened)));
         EXPECT_EQ(doc.IsModified(), c.uStored != c.uOpened);
