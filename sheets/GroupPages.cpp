@@ -125,6 +125,14 @@ bool GroupContactPPage::OnKillActive()
     return GroupEditingPPage::OnKillActive();
 }
 
+int GroupContactPPage::RefusesSheetEnd()
+{
+    GroupContactFields fields = Fields;
+    if (std::optional<std::string> s_name = FromWx(apEdits[0]->GetValue()))
+        fields.sName = *s_name;
+    return fields.CheckName() ? 0 : apEdits[0]->GetId();
+}
+
 // ------------------------------------------------------------------ Notes
 
 GroupNotesPPage::GroupNotesPPage(wxWindow* p_book, EventDoc* p_doc)

@@ -19,8 +19,10 @@ public:
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;
     bool OnInitDialog() override;
-    // An empty name (blanks only counts as empty) keeps the page.
+    // An empty name (blanks only counts as empty) keeps the page, and
+    // keeps the sheet from ending while another page is shown.
     bool OnKillActive() override;
+    int RefusesSheetEnd() override;
 
     const GroupContactFields& GetFields() const { return Fields; }
 

@@ -269,13 +269,18 @@ void ParticipantDetailsPPage::OnNameChanged(wxCommandEvent&)
     MarkChanged();
 }
 
-bool ParticipantDetailsPPage::OnKillActive()
+int ParticipantDetailsPPage::RefusesSheetEnd()
 {
     ParticipantDetailsFields names;
     names.sFirst = FromWx(static_cast<wxTextCtrl*>(FindWindow(IDC_PART_FIRST_NAME))->GetValue()).value_or("?");
     names.sLast = FromWx(static_cast<wxTextCtrl*>(FindWindow(IDC_PART_LAST_NAME))->GetValue()).value_or("?");
-    if (!names.CheckName()) {
-        FindWindow(IDC_PART_FIRST_NAME)->SetFocus();
+    return names.CheckName() ? 0 : IDC_PART_FIRST_NAME;
+}
+
+bool ParticipantDetailsPPage::OnKillActive()
+{
+    if (const int i_control = RefusesSheetEnd(); i_control != 0) {
+        FindWindow(i_control)->SetFocus();
         return false;
     }
     return ParticipantEditingPPage::OnKillActive();

@@ -76,7 +76,10 @@ public:
     BOOL SavePage(Participant& participant, std::string& s_reason, BOOL* p_changed) override;
     void LoadPage(const Participant& participant) override;
     DWORD GetCheckFlags() const override { return kParticipantDetailsCheckFlags; }
+    // A first or a last name: the page is not left, nor the sheet ended
+    // from another page, without one.
     bool OnKillActive() override;
+    int RefusesSheetEnd() override;
     bool OnInitDialog() override;
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;

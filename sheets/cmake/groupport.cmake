@@ -84,3 +84,9 @@ target_compile_definitions(sheets_focus_tests PRIVATE
 rvx_add_test(NAME sheets_keyboard_kept_tests
   SOURCES tests/KeyboardKeptWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
   LIBS rotavex_app rotavex_sheets WX WM)
+# Enter pressed again and again on a row of each pane, beside busy loops,
+# with real keys under a window manager: one sheet up at a time, its edit
+# stored.
+rvx_add_test(NAME sheets_one_sheet_at_a_time_tests
+  SOURCES tests/OneSheetAtATimeWxTest.cpp ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp
+  LIBS rotavex_app rotavex_sheets PkgConfig::GTK3 WX WM)

@@ -6,7 +6,11 @@
 // scheduling rules, preferences), the keys the controls use themselves
 // included; a page change by key is a page change as by a click (an open
 // cell edit is taken first, a page that will not be left keeps the tab);
-// and Tab from a page's controls reaches the tab strip.
+// Tab from a page's controls reaches the tab strip; a new participant or
+// group without a name stays on its Details page at each page key, its
+// message shown by the toolkit and answered by Enter, and once named keeps
+// what is typed on its other pages; and Escape ends each sheet from every
+// page the page keys reach.
 //
 // With ROTAVEX_KEYS_REPORT set, the cases walked are printed as a table;
 // with ROTAVEX_SHOW_SECONDS set, the group sheet stays up that long with
@@ -14,6 +18,7 @@
 #include "sheets/tests/CellEditsProgram.h"
 
 #include "app/InstallSheets.h"
+#include "shell/frame/CommandIds.h"
 #include "framework/ui/WxIds.h"
 #include "sheets/DayPages.h"
 #include "sheets/GroupMembPPage.h"
@@ -30,9 +35,11 @@
 #include "sheets/VenuePSheet.h"
 #include "testsupport/ui/KeyboardWalk.h"
 #include "testsupport/ui/RotavexAppEnvironment.h"
+#include "testsupport/ui/XTestDevice.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -42,6 +49,8 @@
 
 using keywalk::Describe;
 using keywalk::kWaitMs;
+using programrun::ClickOn;
+using programrun::ClickToEnd;
 using programrun::PressKey;
 
 namespace {
@@ -393,6 +402,152 @@ TEST_F(PageKeysWxTest, TabGoesRoundToTheTabStripOnEveryPage)
                               PressInLoop(sheet, wxID_CANCEL);
                           });
     EXPECT_GE(n_pages, 20);
+    ExpectEventUnchanged();
+}
+
+// A new participant's or group's sheet, its name empty, as Event > Add
+// opens it: each page key brings the message that the name is missing,
+// shown by the toolkit and answered with a real Enter, and the sheet stays
+// on its Details page with the keyboard on the name. Named, the sheet goes
+// on by Ctrl+PgDn to its Notes, where notes are typed; OK there adds the
+// item with its name and its notes.
+TEST_F(PageKeysWxTest, ANewItemWithoutANameKeepsItsPageAndThenEveryEdit)
+{
+    celledits::ShownBoxes shown;
+    celledits::EnterOnEachBox answer;
+    struct NewItem {
+        const char* pName;
+        UINT uCommand;
+        int iNameId;
+        const char* pMessage;
+        std::function<bool()> fAdded;
+    };
+    const NewItem a_items[] = {
+        {"new participant", ID_ADD_PARTICIPANT, IDC_PART_FIRST_NAME, "You must provide a first name or a last name",
+         [this] {
+             const int i = Doc().GetParticipants().FindByName("Cyd");
+             return i >= 0 && Doc().GetParticipants().GetAt(i).GetNotes() == "Tuba";
+         }},
+        {"new group", ID_ADD_GROUP, IDC_GROUP_NAME, "You must provide a name for the group",
+         [this] {
+             const int i = Doc().GetGroups().FindByName("Cyd");
+             return i >= 0 && Doc().GetGroups().GetAt(i).GetNotes() == "Tuba";
+         }},
+    };
+    for (const NewItem& item : a_items) {
+        SCOPED_TRACE(item.pName);
+        RunSheet<EditingPSheet>([&] { Frame().RunCommand(item.uCommand); }, [&](EditingPSheet& sheet) {
+            wxWindow* p_details = sheet.GetPage(0);
+            wxWindow* p_name = p_details->FindWindow(item.iNameId);
+            ASSERT_NE(p_name, nullptr);
+            ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == p_name; }, kWaitMs))
+                << "the name has the keyboard, not " << Describe(wxWindow::FindFocus());
+            for (const PageKey& key : a_pageKeys) {
+                SCOPED_TRACE(key.pName);
+                const std::size_t n_boxes = shown.vTexts.size();
+                PressKey(key.iKey, key.iModifiers);
+                ASSERT_TRUE(WaitUntil([&] { return shown.vTexts.size() > n_boxes; }, kWaitMs))
+                    << "the page says why it stays";
+                ASSERT_TRUE(WaitUntil([] { return ShownMessageBox() == nullptr; }, kWaitMs))
+                    << "Enter answers the message";
+                EXPECT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == p_name; }, kWaitMs))
+                    << "the keyboard is back on the name, not on " << Describe(wxWindow::FindFocus());
+                xinput::Settle();
+                EXPECT_EQ(shown.vTexts.size(), n_boxes + 1) << "one message";
+                EXPECT_NE(shown.vTexts.back().find(item.pMessage), std::string::npos) << shown.vTexts.back();
+                EXPECT_EQ(static_cast<wxWindow*>(sheet.GetActivePage()), p_details) << "the page stays";
+                EXPECT_EQ(sheet.GetBookCtrl()->GetSelection(), 0);
+                Report(std::string(item.pName) + ", " + key.pName + " without a name: page '"
+                       + keywalk::Utf8(sheet.GetActivePage()->GetCaption()) + "', focus on "
+                       + Describe(wxWindow::FindFocus()));
+            }
+            // Named, the sheet goes on to its Notes.
+            ASSERT_TRUE(xtest::Device().TypeOnKeys("Cyd"));
+            ASSERT_TRUE(WaitUntil([&] { return dynamic_cast<wxTextCtrl*>(p_name)->GetValue() == "Cyd"; }, kWaitMs));
+            wxWindow* p_notes = nullptr;
+            for (int n = 0; n < sheet.GetPageCount() && p_notes == nullptr; ++n) {
+                const int i_from = sheet.GetBookCtrl()->GetSelection();
+                PressKey(WXK_PAGEDOWN, wxMOD_CONTROL);
+                ASSERT_TRUE(WaitUntil([&] { return sheet.GetBookCtrl()->GetSelection() != i_from; }, kWaitMs))
+                    << "Ctrl+PgDn from page " << i_from << " turns the page";
+                if (sheet.GetActivePage()->GetCaption() == "Notes")
+                    p_notes = sheet.GetActivePage();
+            }
+            ASSERT_NE(p_notes, nullptr) << "the sheet has a Notes page";
+            wxTextCtrl* p_text = nullptr;
+            for (wxWindow* p_child : p_notes->GetChildren())
+                if (auto* p = dynamic_cast<wxTextCtrl*>(p_child); p != nullptr && p->IsMultiLine() && p->IsEditable())
+                    p_text = p;
+            ASSERT_NE(p_text, nullptr);
+            ClickOn(*p_text);
+            ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == p_text; }, kWaitMs));
+            ASSERT_TRUE(xtest::Device().TypeOnKeys("Tuba"));
+            ASSERT_TRUE(WaitUntil([&] { return p_text->GetValue() == "Tuba"; }, kWaitMs))
+                << "the notes hold '" << p_text->GetValue().utf8_string() << "'";
+            EXPECT_TRUE(ClickToEnd(sheet, wxID_OK)) << "OK ends the sheet";
+        });
+        EXPECT_TRUE(item.fAdded()) << "the item is added with its name and its notes";
+    }
+}
+
+// Escape ends each sheet as Cancel does, from every page reached by the
+// page keys: an existing participant and group, opened on the page the
+// last one was left on and walked on by Ctrl+PgDn, and a new participant
+// and group, named, walked back by Ctrl+PgUp. Nothing is stored.
+TEST_F(PageKeysWxTest, EscapeEndsEachSheetFromEveryPageThePageKeysReach)
+{
+    struct Kind {
+        const char* pName;
+        std::function<void()> fOpen;
+        int iNameId;
+        int iStep;
+    };
+    const Kind a_kinds[] = {
+        {"participant", [this] { OpenFirst(*Participants()); }, 0, 1},
+        {"group", [this] { OpenFirst(*Groups()); }, 0, 1},
+        {"new participant", [this] { Frame().RunCommand(ID_ADD_PARTICIPANT); }, IDC_PART_FIRST_NAME, -1},
+        {"new group", [this] { Frame().RunCommand(ID_ADD_GROUP); }, IDC_GROUP_NAME, -1},
+    };
+    int n_cases = 0;
+    for (const Kind& kind : a_kinds) {
+        int n_pages = 1;
+        for (int i_page = 0; i_page < n_pages; ++i_page) {
+            std::string s_case = std::string(kind.pName) + " sheet, page " + std::to_string(i_page);
+            SCOPED_TRACE(s_case);
+            bool b_ended = false;
+            RunSheet<EditingPSheet>(kind.fOpen, [&](EditingPSheet& sheet) {
+                n_pages = sheet.GetPageCount();
+                if (kind.iNameId != 0) {
+                    wxWindow* p_name = sheet.GetPage(0)->FindWindow(kind.iNameId);
+                    ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == p_name; }, kWaitMs));
+                    ASSERT_TRUE(xtest::Device().TypeOnKeys("Cyd"));
+                    ASSERT_TRUE(
+                        WaitUntil([&] { return dynamic_cast<wxTextCtrl*>(p_name)->GetValue() == "Cyd"; }, kWaitMs));
+                }
+                const int i_start = sheet.GetBookCtrl()->GetSelection();
+                const int n_keys = ((i_page - i_start) * kind.iStep % n_pages + n_pages) % n_pages;
+                for (int n = 0; n < n_keys; ++n) {
+                    const int i_from = sheet.GetBookCtrl()->GetSelection();
+                    PressKey(kind.iStep > 0 ? WXK_PAGEDOWN : WXK_PAGEUP, wxMOD_CONTROL);
+                    ASSERT_TRUE(WaitUntil([&] { return sheet.GetBookCtrl()->GetSelection() != i_from; }, kWaitMs))
+                        << "the page key turns page " << i_from << "; the keyboard is on "
+                        << Describe(wxWindow::FindFocus());
+                }
+                ASSERT_EQ(sheet.GetBookCtrl()->GetSelection(), i_page);
+                s_case += " '" + keywalk::Utf8(sheet.GetActivePage()->GetCaption()) + "', opened on page "
+                          + std::to_string(i_start) + ", " + std::to_string(n_keys) + " page keys, Escape from "
+                          + Describe(wxWindow::FindFocus());
+                PressKey(WXK_ESCAPE);
+                b_ended = WaitUntil([&] { return !sheet.IsModal(); }, kWaitMs);
+                EXPECT_TRUE(b_ended) << "Escape ends the sheet; the keyboard is on " << Describe(wxWindow::FindFocus());
+                if (sheet.IsModal())
+                    PressInLoop(sheet, wxID_CANCEL);
+            });
+            Report(s_case + (b_ended ? ": the sheet ends" : ": the sheet STAYS"));
+            ++n_cases;
+        }
+    }
+    EXPECT_GE(n_cases, 25);
     ExpectEventUnchanged();
 }
 

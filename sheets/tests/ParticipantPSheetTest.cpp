@@ -1,5 +1,6 @@
 // The participant sheet on a display over a small event, driven by control
-// ids: a participant added with a name, a role and limits; the name rule;
+// ids: a participant added with a name, a role and limits; the name rule,
+// also at OK from another page;
 // venue limits edited together; and the sheet's speed over a large event.
 //
 // With ROTAVEX_SHOW_SECONDS set, each page stays on screen that long, for
@@ -138,6 +139,33 @@ TEST_F(ParticipantSheetTest, ANameIsNeededToLeaveDetails)
         Press(s, wxID_CANCEL);
     });
     EXPECT_EQ(i_result, wxID_CANCEL);
+}
+
+// A new participant's sheet opened on its Notes page: OK there without a
+// name keeps the sheet open, on the Details page with the keyboard on the
+// first name, and keeps the notes typed; named, OK adds the participant
+// with its notes.
+TEST_F(ParticipantSheetTest, OKFromAnotherPageWithoutANameKeepsTheSheetAndItsEdits)
+{
+    EventDoc& doc = event.Doc();
+    ParticipantPSheet sheet(&doc, nullptr, 4);
+    sheet.GetParticipant().ApplyDefaults(doc.GetPreferences());
+    const int i_result = RunModal(sheet, [&](ParticipantPSheet& s) {
+        ASSERT_EQ(s.GetActivePage(), static_cast<wxWindow*>(&s.GetNotesPage()));
+        Type(s.GetNotesPage(), IDC_PART_NOTES, "Sings tenor");
+        Press(s, wxID_OK);
+        EXPECT_TRUE(s.IsModal()) << "OK keeps the sheet without a name";
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].sText, "You must provide a first name or a last name for the participant.");
+        EXPECT_EQ(s.GetActivePage(), static_cast<wxWindow*>(&s.GetDetailsPage())) << "the name's page shows";
+        EXPECT_EQ(wxWindow::FindFocus(), s.GetDetailsPage().FindWindow(IDC_PART_FIRST_NAME));
+        Type(s.GetDetailsPage(), IDC_PART_FIRST_NAME, "Ann");
+        Press(s, wxID_OK);
+    });
+    EXPECT_EQ(i_result, wxID_OK);
+    EXPECT_EQ(sheet.GetParticipant().GetFullName(), "Ann");
+    EXPECT_EQ(sheet.GetParticipant().GetNotes(), "Sings tenor") << "the notes typed before the refusal";
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
 }
 
 TEST_F(ParticipantSheetTest, VenueLimitsEditedTogetherAndTheCheckOnLeaving)

@@ -213,6 +213,19 @@ FailedMinimums::FailedMinimums(wxWindow* p_parent, FailedMinimumsModel& model)
 
     Bind(wxEVT_BUTTON, &FailedMinimums::OnOk, this, wxID_OK);
     Bind(wxEVT_BUTTON, &FailedMinimums::OnPrint, this, WxId(IDC_FAILED_MIN_PRINT));
+    // Without a Cancel button, Escape and the close box would press OK, and
+    // OK with the choice the box opens on starts another search: the user
+    // who leaves the box asks for no more work. So they end as "Make some
+    // changes" does, the build keeping the timetable it has.
+    SetEscapeId(wxID_NONE);
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
+            EndWithoutSearch();
+            return;
+        }
+        event.Skip();
+    });
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndWithoutSearch(); });
 }
 
 bool FailedMinimums::OnInitDialog()
@@ -246,6 +259,15 @@ void FailedMinimums::OnOk(wxCommandEvent&)
     Model.iChoice = pKeep->GetValue() ? IDC_FAILED_MIN_KEEP_SEARCHING : IDC_FAILED_MIN_MAKE_CHANGES;
     Model.iEntry = pMode->GetSelection() == FailedMinimumsModel::e_complete_entry ? FailedMinimumsModel::e_complete_entry
                                                                                   : FailedMinimumsModel::e_thorough_entry;
+    if (IsModal())
+        EndModal(Model.iChoice);
+    else
+        Hide();
+}
+
+void FailedMinimums::EndWithoutSearch()
+{
+    Model.iChoice = IDC_FAILED_MIN_MAKE_CHANGES;
     if (IsModal())
         EndModal(Model.iChoice);
     else
@@ -399,7 +421,7 @@ int WxBuildDialogsPort::AskBuildOptions(BuildOptionsModel& model)
 int WxBuildDialogsPort::ShowFailedMinimums(FailedMinimumsModel& model)
 {
     FailedMinimums dlg(DialogOwner(), model);
-    // Closed without OK, the dialog chose nothing.
+    // Left by Escape or the close box, it chose to make changes.
     return dlg.ShowModal();
 }
 

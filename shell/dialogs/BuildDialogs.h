@@ -60,7 +60,8 @@ protected:
 };
 
 // 156 "Minimum scheduling failures". ShowModal returns the radio button
-// chosen (1123 or 1124) after OK.
+// chosen (1123 or 1124) after OK; Escape and the close box choose 1124,
+// which starts no search.
 class FailedMinimums : public BuildReportDlg {
 public:
     FailedMinimums(wxWindow* p_parent, FailedMinimumsModel& model);
@@ -72,6 +73,7 @@ protected:
 private:
     void OnOk(wxCommandEvent& event);
     void OnPrint(wxCommandEvent& event);
+    void EndWithoutSearch();
 
     FailedMinimumsModel& Model;
     ZelListCtrl* pList;

@@ -112,6 +112,12 @@ public:
     // Apply pressed): the controls give up their data, then CheckSettings;
     // FALSE keeps the page.
     virtual bool OnKillActive();
+    // What the page holds must pass this to end the sheet (OK, Next,
+    // Previous, Apply) while another page is shown, as it must to leave
+    // the page (the name of the item the sheet defines): 0 when it does,
+    // else, the user told why, the id of the control to mend. Nothing by
+    // default.
+    virtual int RefusesSheetEnd() { return 0; }
     // The user chose another tab: the page is left as OnKillActive leaves
     // it, and also when the page stays only because the user has just
     // discarded its edits (its settings failed their check, and Yes to

@@ -251,10 +251,25 @@ void EditingPSheet::ArrangeButtons()
 bool EditingPSheet::ApplyPages()
 {
     ZelSizingPropPage* p_page = GetActivePage();
-    if (auto* p_editing = dynamic_cast<EditingPPage*>(p_page))
-        return p_editing->OnKillActive();
-    if (p_page != nullptr)
-        return p_page->Validate() && p_page->TransferDataFromWindow();
+    if (auto* p_editing = dynamic_cast<EditingPPage*>(p_page)) {
+        if (!p_editing->OnKillActive())
+            return false;
+    } else if (p_page != nullptr && (!p_page->Validate() || !p_page->TransferDataFromWindow())) {
+        return false;
+    }
+    // The pages not shown were checked as they were left, but a page the
+    // user never left (an item's name, empty on a new item whose sheet
+    // went on by another tab) would end the sheet with what its caller
+    // cannot keep: every edit of the sheet lost at once.
+    for (int i = 0; i < GetPageCount(); ++i) {
+        auto* p_other = dynamic_cast<EditingPPage*>(GetPage(i));
+        if (p_other == nullptr || p_other == p_page)
+            continue;
+        if (const int i_control = p_other->RefusesSheetEnd(); i_control != 0) {
+            ShowRefusedField(p_other, i_control);
+            return false;
+        }
+    }
     return true;
 }
 

@@ -85,8 +85,10 @@ protected:
     void AddUndoButton();
     void ArrangeButtons();
     // The pages give up their data and check it before the sheet ends with
-    // OK, Next, Previous or Apply: the active page as when it is left.
-    // FALSE keeps the sheet open. Derived sheets add their own checks.
+    // OK, Next, Previous or Apply: the active page as when it is left, the
+    // others by what must hold to end the sheet (RefusesSheetEnd; one that
+    // refuses is shown with the control to mend). FALSE keeps the sheet
+    // open. Derived sheets add their own checks.
     virtual bool ApplyPages();
     // After a refused end: shows the page (its values already saved, so it
     // is not checked again on the way) and selects the control's text, so

@@ -37,6 +37,22 @@ int CompareBytes(const std::string& s1, const std::string& s2)
     return s1.size() < s2.size() ? -1 : s1.size() > s2.size() ? 1 : 0;
 }
 
+// The sheets the lists have open. A sheet is modal, but what reached the
+// lists before it was up (Enter keys queued as it opened, their changes
+// posted) is handled inside its loop: each would open a sheet over it, on
+// an item the one below still holds as it was, and that sheet's OK would
+// later put the old values back. So while one is open no list opens
+// another.
+int g_nOpenSheets = 0;
+
+class OpenSheet {
+public:
+    OpenSheet() { ++g_nOpenSheets; }
+    ~OpenSheet() { --g_nOpenSheets; }
+    OpenSheet(const OpenSheet&) = delete;
+    OpenSheet& operator=(const OpenSheet&) = delete;
+};
+
 } // namespace
 
 ItemListCore::ItemListCore(ZelListModel* p_list, ZelListSort& sort)
@@ -218,6 +234,9 @@ void ItemListCore::Click(int i_row, BOOL b_shift, BOOL b_ctrl)
 
 void ItemListCore::DoubleClick(int i_row)
 {
+    if (IsSheetOpen())
+        return;
+    const OpenSheet open;
     const int n = GetRecordCount();
     UnselectAll();
     if (i_row >= 0 && i_row < n && i_row < pList->GetItemCount()) {
@@ -379,8 +398,9 @@ void ItemListCore::DeleteRecords(const LPARAM* p_keys, int n_keys)
 
 void ItemListCore::ChangeSelected()
 {
-    if (pList->GetSelectedCount() == 0)
+    if (IsSheetOpen() || pList->GetSelectedCount() == 0)
         return;
+    const OpenSheet open;
     std::vector<LPARAM> v_keys;
     for (int i = pList->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = pList->GetNextItem(i, LVNI_SELECTED))
         v_keys.push_back(pList->GetItemData(i));
@@ -400,8 +420,13 @@ void ItemListCore::ChangeSelected()
     UpdateStatusText();
 }
 
+bool ItemListCore::IsSheetOpen() { return g_nOpenSheets > 0; }
+
 void ItemListCore::OnAdd()
 {
+    if (IsSheetOpen())
+        return;
+    const OpenSheet open;
     DoAddDialog();
     UpdateStatusText();
 }

@@ -240,8 +240,12 @@ public:
     // ---- commands ----
     void DeleteSelected();
     virtual void DeleteRecords(const LPARAM* p_keys, int n_keys);
+    // Change, Add and a double click open a sheet (or walk the selection
+    // through one); while a sheet one of them opened is open, in any list,
+    // they do nothing: one sheet at a time, whatever came in as it opened.
     void ChangeSelected();
     void OnAdd();
+    static bool IsSheetOpen();
     BOOL HasSelection() const { return pList->GetSelectedCount() > 0; }
     // Adds one record per line of the text; 1 when every line was added, 0
     // when there was nothing to add or some could not be (those are shown).

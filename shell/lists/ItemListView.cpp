@@ -289,7 +289,16 @@ void ItemListView::SetModified()
 
 void ItemListView::PostChange()
 {
-    CallAfter([this] { ChangeSelected(); });
+    // Enter keys that come in before the change runs (a key held down, or
+    // pressed again on a busy machine) ask for the one sheet already on its
+    // way.
+    if (bChangePosted)
+        return;
+    bChangePosted = true;
+    CallAfter([this] {
+        bChangePosted = false;
+        ChangeSelected();
+    });
 }
 
 void ItemListView::RunSort(const ZelColSortSpec* p_specs, int n_specs, int b_toggle, PFNLVCOMPARE pfn_compare)

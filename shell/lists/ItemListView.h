@@ -162,6 +162,8 @@ private:
     wxWindowID iListId = wxID_ANY;
     // The message bar's counts are due once the present event is done.
     bool bStatusPending = false;
+    // Enter's change is posted and has not run yet.
+    bool bChangePosted = false;
     std::unordered_map<LPARAM, std::vector<std::string>> mDrawn;
 };
 

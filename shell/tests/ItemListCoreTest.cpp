@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -65,7 +66,12 @@ public:
         mRecords[lNextKey++] = {name.GetFullName(), ""};
         return TRUE;
     }
-    void DoAddDialog() override { ++nAddDialogs; }
+    void DoAddDialog() override
+    {
+        ++nAddDialogs;
+        if (fInSheet)
+            fInSheet();
+    }
     void DeleteRecord(LPARAM l_key, BOOL b_last) override
     {
         vDeleted.emplace_back(l_key, b_last);
@@ -74,6 +80,8 @@ public:
     int DoChangeDialog(LPARAM l_key, LPARAM&, int i_position, int n_count) override
     {
         vChanges.push_back({l_key, i_position, n_count});
+        if (fInSheet)
+            fInSheet();
         if (qCodes.empty())
             return 1;
         const int i = qCodes.front();
@@ -140,6 +148,8 @@ public:
     std::vector<Change> vChanges;
     std::deque<int> qCodes;
     ZelArray<UINT> Chosen;
+    // Run while a sheet of the view is up.
+    std::function<void()> fInSheet;
 };
 
 class ItemListCoreTest : public ::testing::Test {
@@ -285,6 +295,49 @@ TEST_F(ItemListCoreTest, ChangeWalkFollowsTheSheetsCodes)
     View.qCodes = {1, 3};
     View.ChangeSelected();
     EXPECT_EQ(View.vChanges, (std::vector<C>{{10, 0, 3}, {20, 1, 3}}));
+}
+
+// What reaches a list while one of its sheets is up (Enter keys queued as
+// the sheet opened, a double click, Change or Add by their commands) opens
+// no sheet over it, from this list or another; once it is closed they open
+// one again.
+TEST_F(ItemListCoreTest, WhileASheetIsUpNoListOpensAnother)
+{
+    FakeView other;
+    other.InitialUpdate();
+    int n_tries = 0;
+    const auto f_try_all = [&] {
+        if (++n_tries > 1)
+            return;
+        View.KeyDown(ItemListCore::Key::Enter, FALSE);
+        View.ChangeSelected();
+        View.DoubleClick(1);
+        View.DoubleClick(-1);
+        View.OnAdd();
+        other.Click(0, FALSE, FALSE);
+        other.ChangeSelected();
+        other.OnAdd();
+    };
+    View.fInSheet = f_try_all;
+    View.Click(0, FALSE, FALSE);
+    View.ChangeSelected();
+    using C = FakeView::Change;
+    EXPECT_EQ(View.vChanges, (std::vector<C>{{10, 0, 1}})) << "one sheet, the row's";
+    EXPECT_EQ(View.nAddDialogs, 0);
+    EXPECT_TRUE(other.vChanges.empty());
+    EXPECT_EQ(other.nAddDialogs, 0);
+    EXPECT_FALSE(ItemListCore::IsSheetOpen());
+
+    // The same from an add sheet, then again once the sheets are closed.
+    n_tries = 0;
+    View.OnAdd();
+    EXPECT_EQ(View.nAddDialogs, 1);
+    EXPECT_EQ(View.vChanges.size(), 1u);
+    View.fInSheet = nullptr;
+    View.KeyDown(ItemListCore::Key::Enter, FALSE);
+    EXPECT_EQ(View.vChanges.size(), 2u) << "Enter opens the sheet again";
+    other.ChangeSelected();
+    EXPECT_EQ(other.vChanges.size(), 1u);
 }
 
 TEST_F(ItemListCoreTest, DeleteGoesFromTheLastKeyAndFlagsTheFirstAsLast)

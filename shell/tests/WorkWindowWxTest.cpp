@@ -25,6 +25,9 @@
 //   keyboard before the work opens no venue.
 // - The main window held by a build that stops at a report shows the
 //   picture it had, not the half-made timetable, until the build ends.
+// - Escape in the report of groups below their minimums, which opens on
+//   "Keep searching" and has no Cancel, ends the build with the timetable
+//   it had made, starting no search.
 // - The main window held still by a running roster shows its picture
 //   where another window uncovers it, and at the roster's end message it
 //   paints its data again behind a dialog that shows the run's outcome.
@@ -86,6 +89,7 @@
 #include <wx/dcclient.h>
 #include <wx/eventfilter.h>
 #include <wx/frame.h>
+#include <wx/radiobut.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
@@ -1310,6 +1314,75 @@ TEST_F(WorkWindowTest, AWindowHeldStillShowsItsPictureWhereItIsUncovered)
     EXPECT_TRUE(WaitUntil([&] { return n_paints > n_let_go; }, 30000)) << "let go, it paints again";
     p_frame->Destroy();
     Pump();
+}
+
+// The report of groups below their minimums opens on "Keep searching"
+// with no Cancel: Escape there leaves it as "Make some changes" does. The
+// build ends with the timetable it had made when the report showed, and
+// starts no search (the report does not come back). The shapes: the small
+// crowded fair, and 200 groups (a build of some seconds).
+TEST_F(WorkWindowTest, EscapeInTheMinimumsReportEndsTheBuildWithTheTimetableItHas)
+{
+    struct Shape {
+        const char* pName;
+        std::function<void(const fs::path&)> fWrite;
+    };
+    const Shape a_shapes[] = {
+        {"ten groups, eight slots", WriteCrowdedEvent},
+        {"200 groups",
+         [](const fs::path& fs_file) {
+             fs::copy_file(fs::path(ROTAVEX_EVENTS_DIR) / "groups-200.eve", fs_file,
+                           fs::copy_options::overwrite_existing);
+         }},
+    };
+    for (const Shape& shape : a_shapes) {
+        SCOPED_TRACE(shape.pName);
+        ASSERT_TRUE(Start(shape.fWrite, "minimums-escape"));
+        // Its own build options, as the user leaves them: no fill, so that
+        // the report comes at the end of the placing.
+        Preferences prefs = Doc().GetPreferences();
+        prefs.SetSkipBuildOptions(TRUE);
+        prefs.SetFillEmptySlots(FALSE);
+        Doc().SetPreferences(prefs, FALSE);
+        WatchedProgress progress;
+        int n_reports = 0;
+        bool b_escaped = false;
+        bool b_keep_chosen = false;
+        bool b_searched_after = false;
+        testbytes::Bytes a_at_report;
+        std::string s_level_at_report;
+        progress.fOnPump = [&](BuildProgressModel& model) {
+            if (b_escaped && model.GetSearchLevel() != s_level_at_report)
+                b_searched_after = true;
+        };
+        RunWithSteps(EventDoc::ID_BUILD_TIMETABLE, [&] {
+            auto* p_report = FindModal<FailedMinimums>();
+            if (p_report == nullptr || !p_report->IsActive() || p_report->IsBeingDeleted())
+                return;
+            if (b_escaped) {
+                // Back after Escape: the test is lost, the build is let go.
+                ++n_reports;
+                b_escaped = false;
+                X().Tap('m', kAlt);
+                X().Tap(kReturn);
+                return;
+            }
+            ++n_reports;
+            auto* p_keep = dynamic_cast<wxRadioButton*>(p_report->FindWindow(WxId(IDC_FAILED_MIN_KEEP_SEARCHING)));
+            b_keep_chosen = p_keep != nullptr && p_keep->GetValue();
+            a_at_report = Saved();
+            s_level_at_report = progress.Model() != nullptr ? progress.Model()->GetSearchLevel() : std::string();
+            b_escaped = true;
+            X().Tap(kEscape);
+        });
+        EXPECT_TRUE(b_keep_chosen) << "the shape: the report opens on Keep searching";
+        EXPECT_EQ(n_reports, 1) << "the report came back: Escape started a search";
+        EXPECT_FALSE(b_searched_after) << "another search level showed after Escape";
+        EXPECT_EQ(ShownProgress(), nullptr) << "the build has ended";
+        EXPECT_FALSE(a_at_report.empty());
+        EXPECT_TRUE(Saved() == a_at_report) << "the timetable is the one the report was shown over";
+        EXPECT_FALSE(WasLastBuildCancelled());
+    }
 }
 
 // A build that stops at a report (groups it could not place as often as

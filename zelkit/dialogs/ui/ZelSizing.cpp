@@ -727,6 +727,45 @@ wxWindow* DirectChild(wxWindow& parent, int i_id)
 
 } // namespace
 
+namespace {
+
+// A control the keys reach: shown, enabled, and in no page of the book but
+// the one shown.
+bool TakesKeysOnPage(const wxWindow* p_window, const wxWindow& sheet, const wxBookCtrlBase* p_book,
+                     const wxWindow* p_shown)
+{
+    if (p_window == nullptr || !p_window->IsShownOnScreen() || !p_window->IsEnabled()
+        || wxGetTopLevelParent(const_cast<wxWindow*>(p_window)) != &sheet)
+        return false;
+    if (p_book == nullptr)
+        return true;
+    for (size_t i = 0; i < p_book->GetPageCount(); ++i) {
+        const wxWindow* p_page = p_book->GetPage(i);
+        if (p_page != p_shown && p_page != nullptr
+            && (p_page == p_window || p_page->IsDescendant(const_cast<wxWindow*>(p_window))))
+            return false;
+    }
+    return true;
+}
+
+// The first control under the window that takes the keyboard from Tab.
+wxWindow* FirstKeyboardControl(wxWindow& window)
+{
+    for (wxWindow* p_child : window.GetChildren()) {
+        if (p_child->IsTopLevel() || !p_child->IsShown() || !p_child->IsEnabled())
+            continue;
+        if (p_child->AcceptsFocusFromKeyboard() && p_child->GetChildren().empty())
+            return p_child;
+        if (wxWindow* p_inner = FirstKeyboardControl(*p_child))
+            return p_inner;
+        if (p_child->AcceptsFocusFromKeyboard())
+            return p_child;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 ZelSizingPropSheet::ZelSizingPropSheet(wxWindow* p_parent, const wxString& s_caption, UINT u_selectPage,
                                        Freedom e_freedom, bool b_sizeIcon)
     : SzHeader(e_freedom, b_sizeIcon, ZelWxSizingPort::Get())
@@ -753,6 +792,7 @@ void ZelSizingPropSheet::Construct(UINT u_selectPage)
     Bind(wxEVT_MOVE, &ZelSizingPropSheet::OnMoveEvent, this);
     Bind(wxEVT_ICONIZE, &ZelSizingPropSheet::OnIconize, this);
     GetBookCtrl()->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, &ZelSizingPropSheet::OnPageChanged, this);
+    Bind(wxEVT_ACTIVATE, &ZelSizingPropSheet::OnActivateEvent, this);
 }
 
 ZelSizingPropSheet::~ZelSizingPropSheet()
@@ -913,6 +953,14 @@ bool ZelSizingPropSheet::OnInitDialog(UINT u_stretchPercent)
             szPageOpening.IncTo(p_page->GetClientSize());
         }
         p_page->OnSetActive();
+        // The book gave the page's first control the keyboard as it chose
+        // the page, before the page enabled its controls for what it shows:
+        // one greyed since would keep it, where no key acts.
+        wxWindow* p_focus = wxWindow::FindFocus();
+        if (p_focus != nullptr && p_page->IsDescendant(p_focus) && !p_focus->IsEnabled()) {
+            if (wxWindow* p_first = FirstKeyboardControl(*p_page))
+                p_first->SetFocus();
+        }
     }
     return true;
 }
@@ -965,21 +1013,46 @@ void ZelSizingPropSheet::OnPageChanged(wxBookCtrlEvent& event)
     KeepFocusOnAShownControl(p_page);
 }
 
+
+void ZelSizingPropSheet::OnActivateEvent(wxActivateEvent& event)
+{
+    event.Skip();
+    if (!event.GetActive())
+        return;
+    // Once the toolkit has given the window the widget it focused last: as
+    // the sheet opened on a page, that page's first control took the focus
+    // before the page enabled its controls for the item, and one greyed
+    // then keeps it where no key acts (Escape, the page keys, Tab).
+    CallAfter([this] {
+        if (IsActive() && !IsBeingDeleted())
+            KeepFocusOnAShownControl(GetActivePage());
+    });
+}
+
 void ZelSizingPropSheet::KeepFocusOnAShownControl(ZelSizingPropPage* p_page)
 {
     // A page reached by a button's access key leaves the focus on a control
     // of the page just hidden, where no key reaches the sheet any more:
-    // Escape would no longer cancel. Unless the page placed the focus
-    // itself, it goes to the page's first control, else to the buttons.
+    // Escape would no longer cancel. So does a control that greyed while
+    // the sheet opened (a page's controls enabled as it shows), which the
+    // toolkit keeps focused in a window that had no keyboard yet. Unless
+    // the page placed the focus itself, it goes to the page's first
+    // control, else to the buttons.
+    const wxBookCtrlBase* p_book = GetBookCtrl();
     const wxWindow* p_focus = wxWindow::FindFocus();
-    if (p_focus != nullptr && p_focus->IsShownOnScreen() && p_focus->IsEnabled()
-        && wxGetTopLevelParent(const_cast<wxWindow*>(p_focus)) == this)
+    if (TakesKeysOnPage(p_focus, *this, p_book, p_page))
         return;
     if (p_page != nullptr && p_page->IsShownOnScreen()) {
         p_page->SetFocus();
         p_focus = wxWindow::FindFocus();
-        if (p_focus != nullptr && p_focus != p_page && p_page->IsDescendant(const_cast<wxWindow*>(p_focus)))
+        if (p_focus != p_page && TakesKeysOnPage(p_focus, *this, p_book, p_page))
             return;
+        // The page gave it back to a control that has greyed since.
+        if (wxWindow* p_first = FirstKeyboardControl(*p_page)) {
+            p_first->SetFocus();
+            if (TakesKeysOnPage(wxWindow::FindFocus(), *this, p_book, p_page))
+                return;
+        }
     }
     for (int i_id : {int(ID_WIZNEXT), int(ID_WIZFINISH), int(ID_WIZBACK), int(wxID_OK), int(wxID_CANCEL)}) {
         wxWindow* p_button = DirectChild(*this, i_id);
@@ -999,8 +1072,23 @@ bool ZelSizingPropSheet::TurnPageByKey(int i_step)
     const int i_sel = p_book->GetSelection();
     if (i_sel == wxNOT_FOUND)
         return false;
-    // As a click on the tab: the book asks whether the page may be left.
-    p_book->SetSelection(static_cast<size_t>(((i_sel + i_step) % n_pages + n_pages) % n_pages));
+    const int i_to = ((i_sel + i_step) % n_pages + n_pages) % n_pages;
+    // As a click on the tab: the page shown is asked whether it may be
+    // left, and a page that refuses keeps the tab. The sheet asks itself
+    // rather than through the book's SetSelection, which after a refusal
+    // still gives the keyboard to the page asked for: the toolkit then
+    // showed that page, whose controls had the keyboard, behind the
+    // refusal's message and without its being told.
+    wxBookCtrlEvent changing(wxEVT_BOOKCTRL_PAGE_CHANGING, p_book->GetId(), i_to, i_sel);
+    changing.SetEventObject(p_book);
+    if (p_book->GetEventHandler()->ProcessEvent(changing) && !changing.IsAllowed())
+        return true;
+    if (p_book->GetSelection() != i_sel || p_book->GetPageCount() != static_cast<size_t>(n_pages))
+        return true;
+    p_book->ChangeSelection(static_cast<size_t>(i_to));
+    wxBookCtrlEvent changed(wxEVT_BOOKCTRL_PAGE_CHANGED, p_book->GetId(), i_to, i_sel);
+    changed.SetEventObject(p_book);
+    p_book->GetEventHandler()->ProcessEvent(changed);
     return true;
 }
 

@@ -367,6 +367,7 @@ private:
     void OnMoveEvent(wxMoveEvent& event);
     void OnIconize(wxIconizeEvent& event);
     void OnPageChanged(wxBookCtrlEvent& event);
+    void OnActivateEvent(wxActivateEvent& event);
     void KeepFocusOnAShownControl(ZelSizingPropPage* p_page);
     void OnWizardButton(wxCommandEvent& event);
 
