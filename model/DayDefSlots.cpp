@@ -184,9 +184,12 @@ int DayDefSlots::CutTooLong(SlotMends* p_mends)
     const ZelOleDateTimeSpan o_max = GetMaxDayLength();
     int n_cut = 0;
     // A start on a later day's clock would put the slot over the days
-    // after it, which the build takes for other times altogether.
+    // after it, which the build takes for other times altogether. A
+    // generated day's slots are the ones its start, end and length make,
+    // and a day generated past midnight makes a slot at 24:00 and after
+    // itself: those stay.
     const ZelOleDateTimeSpan o_midnight(1, 0, 0, 0);
-    for (int i = Slots.GetSize() - 1; i >= 0; --i) {
+    for (int i = bGenerated ? -1 : Slots.GetSize() - 1; i >= 0; --i) {
         if (Slots[i].GetStart() < o_midnight)
             continue;
         if (p_mends)

@@ -228,6 +228,23 @@ TEST(DayDefSlots, ASlotStartingPastItsDayGoes)
     }
 }
 
+// A generated day stored with its slots past midnight (22:00 to 01:00, as
+// files hold them) is kept as stored, and Define event takes it so: its
+// slots at 24:00 and after are its layout and stay.
+TEST(DayDefSlots, ADayGeneratedPastMidnightKeepsItsSlotsAfter24)
+{
+    DayDefSlots layout = testbytes::GeneratedPastMidnight(22, 1);
+    ASSERT_TRUE(layout.IsGenerated());
+    std::vector<std::int64_t> v_before;
+    for (int i = 0; i < layout.GetNumSlots(); ++i)
+        v_before.push_back(CHighTimeSpan(layout.GetSlots()[i].GetStart()).GetTotalMinutes());
+    ASSERT_EQ(v_before, (std::vector<std::int64_t>{22 * 60, 23 * 60, 24 * 60}));
+    SlotMends v_mends;
+    EXPECT_EQ(layout.CutTooLong(&v_mends), 0);
+    EXPECT_TRUE(v_mends.empty());
+    EXPECT_EQ(layout.GetNumSlots(), 3);
+}
+
 TEST(DayDefSlots, ArchiveForm)
 {
     DayDefSlots layout;
