@@ -30,6 +30,9 @@
 
 using shapewalk::At;
 using shapewalk::Locks;
+using shapewalk::Opened;
+using shapewalk::OpenRecorded;
+using shapewalk::Placements;
 
 namespace {
 
@@ -122,22 +125,6 @@ std::vector<std::string> Without(std::vector<std::string> v_locks, const std::st
     if (it != v_locks.end())
         v_locks.erase(it);
     return v_locks;
-}
-
-// An open with its message boxes recorded.
-struct Opened {
-    std::unique_ptr<EventDoc> pDoc;
-    std::vector<std::string> vBoxes;
-};
-
-Opened OpenRecorded(const shapewalk::Bytes& v_file, const std::string& s_name)
-{
-    ScriptedMessageBox boxes;
-    Opened opened;
-    opened.pDoc = shapewalk::Open(v_file, s_name);
-    for (const auto& box : boxes.Boxes())
-        opened.vBoxes.push_back(box.sText);
-    return opened;
 }
 
 // What the open of a file must tell and leave.
@@ -450,33 +437,6 @@ std::string Mutate(testevent::EventBuilder& event, std::mt19937& rng)
     }
 }
 
-// Every placement, locked or not, "day venue hh:mm+minutes group", with
-// " locked" after a lock, sorted.
-std::vector<std::string> Placements(const EventDoc& doc)
-{
-    std::vector<std::string> v_placed;
-    const Timetable& timetable = *doc.GetTimetable();
-    for (int d = 0; d < timetable.GetNumDays(); ++d) {
-        const Day& day = timetable.GetDay(d);
-        for (int v = 0; v < day.GetNumVenues(); ++v) {
-            const TimeslotArray& a_slots = day.GetVenueSlots(v);
-            for (int i = 0; i < a_slots.GetSize(); ++i) {
-                const Timeslot& slot = a_slots[i];
-                if (slot.IsEmpty())
-                    continue;
-                const int i_group = doc.GetGroups().FindByKey(slot.GetGroup());
-                v_placed.push_back(day.GetName() + " " + doc.GetVenues().GetVenue(v).GetName() + " "
-                                   + slot.GetTimeText(TRUE, FALSE) + "+"
-                                   + std::to_string(slot.GetSpan().GetTotalMinutes()) + " "
-                                   + (i_group >= 0 ? doc.GetGroups()[i_group].GetName() : "?")
-                                   + (slot.IsLocked() ? " locked" : ""));
-            }
-        }
-    }
-    std::sort(v_placed.begin(), v_placed.end());
-    return v_placed;
-}
-
 } // namespace
 
 // Two hundred files of the camp, each with one to three random changes of
@@ -497,12 +457,12 @@ TEST(OpenLocks, NoMutantLosesALockWithoutAWord)
         for (int m = static_cast<int>(rng() % 3); m >= 0; --m)
             s_what += "; " + Mutate(event, rng);
         SCOPED_TRACE(s_what);
-        const std::vector<std::string> v_made = Placements(event.Doc());
+        const std::vector<std::string> v_made = Placements(event.Doc(), shapewalk::DayAs::e_name);
 
         Opened opened = OpenRecorded(event.Doc().WriteEventFile(), "mutant");
         ASSERT_TRUE(opened.pDoc != nullptr);
         EventDoc& doc = *opened.pDoc;
-        const std::vector<std::string> v_opened = Placements(doc);
+        const std::vector<std::string> v_opened = Placements(doc, shapewalk::DayAs::e_name);
         std::vector<std::string> v_gone;
         std::set_difference(v_made.begin(), v_made.end(), v_opened.begin(), v_opened.end(),
                             std::back_inserter(v_gone));

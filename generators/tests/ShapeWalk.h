@@ -6,6 +6,7 @@
 // are compared at every step in one readable form.
 #pragma once
 
+#include "framework/MessageBox.h"
 #include "generators/HeadlessBuild.h"
 #include "generators/RosterRunner.h"
 #include "generators/TimetableChecker.h"
@@ -209,6 +210,51 @@ inline void WalkTheShape(const Bytes& v_file, const Expect& expect)
     EXPECT_EQ(Locks(*p_read), expect.vLocks) << "read back";
     ExpectBuilds(*p_read, expect.bFill, "the build of the file read back", expect.AfterRoster);
     EXPECT_EQ(Locks(*p_read), expect.vLocks) << "read back and built";
+}
+
+// Every placement, locked or not, "day venue hh:mm+minutes group", with
+// " locked" after a lock, sorted; the day by its name or by its index.
+enum class DayAs { e_index, e_name };
+inline std::vector<std::string> Placements(const EventDoc& doc, DayAs e_day)
+{
+    std::vector<std::string> v_placed;
+    const Timetable& timetable = *doc.GetTimetable();
+    for (int d = 0; d < timetable.GetNumDays(); ++d) {
+        const Day& day = timetable.GetDay(d);
+        const std::string s_day = e_day == DayAs::e_name ? day.GetName() : std::to_string(d);
+        for (int v = 0; v < day.GetNumVenues(); ++v) {
+            const TimeslotArray& a_slots = day.GetVenueSlots(v);
+            for (int i = 0; i < a_slots.GetSize(); ++i) {
+                const Timeslot& slot = a_slots[i];
+                if (slot.IsEmpty())
+                    continue;
+                const int i_group = doc.GetGroups().FindByKey(slot.GetGroup());
+                v_placed.push_back(s_day + " " + doc.GetVenues().GetVenue(v).GetName() + " "
+                                   + slot.GetTimeText(TRUE, FALSE) + "+"
+                                   + std::to_string(slot.GetSpan().GetTotalMinutes()) + " "
+                                   + (i_group >= 0 ? doc.GetGroups()[i_group].GetName() : "?")
+                                   + (slot.IsLocked() ? " locked" : ""));
+            }
+        }
+    }
+    std::sort(v_placed.begin(), v_placed.end());
+    return v_placed;
+}
+
+// An open with its message boxes recorded.
+struct Opened {
+    std::unique_ptr<EventDoc> pDoc;
+    std::vector<std::string> vBoxes;
+};
+
+inline Opened OpenRecorded(const Bytes& v_file, const std::string& s_name)
+{
+    ScriptedMessageBox boxes;
+    Opened opened;
+    opened.pDoc = Open(v_file, s_name);
+    for (const auto& box : boxes.Boxes())
+        opened.vBoxes.push_back(box.sText);
+    return opened;
 }
 
 } // namespace shapewalk

@@ -34,6 +34,9 @@
 
 using shapewalk::At;
 using shapewalk::Locks;
+using shapewalk::Opened;
+using shapewalk::OpenRecorded;
+using shapewalk::Placements;
 
 namespace {
 
@@ -58,49 +61,6 @@ std::vector<std::string> Slots(const EventDoc& doc)
         }
     }
     return v_slots;
-}
-
-// Every placement, "day venue hh:mm+minutes group", " locked" after a
-// locked one, sorted.
-std::vector<std::string> Placements(const EventDoc& doc)
-{
-    std::vector<std::string> v_placed;
-    const Timetable& timetable = *doc.GetTimetable();
-    for (int d = 0; d < timetable.GetNumDays(); ++d) {
-        const Day& day = timetable.GetDay(d);
-        for (int v = 0; v < day.GetNumVenues(); ++v) {
-            const TimeslotArray& a_slots = day.GetVenueSlots(v);
-            for (int i = 0; i < a_slots.GetSize(); ++i) {
-                const Timeslot& slot = a_slots[i];
-                if (slot.IsEmpty())
-                    continue;
-                const int i_group = doc.GetGroups().FindByKey(slot.GetGroup());
-                v_placed.push_back(std::to_string(d) + " " + doc.GetVenues().GetVenue(v).GetName() + " "
-                                   + slot.GetTimeText(TRUE, FALSE) + "+"
-                                   + std::to_string(slot.GetSpan().GetTotalMinutes()) + " "
-                                   + (i_group >= 0 ? doc.GetGroups()[i_group].GetName() : "?")
-                                   + (slot.IsLocked() ? " locked" : ""));
-            }
-        }
-    }
-    std::sort(v_placed.begin(), v_placed.end());
-    return v_placed;
-}
-
-// An open with its message boxes recorded.
-struct Opened {
-    std::unique_ptr<EventDoc> pDoc;
-    std::vector<std::string> vBoxes;
-};
-
-Opened OpenRecorded(const shapewalk::Bytes& v_file, const std::string& s_name)
-{
-    ScriptedMessageBox boxes;
-    Opened opened;
-    opened.pDoc = shapewalk::Open(v_file, s_name);
-    for (const auto& box : boxes.Boxes())
-        opened.vBoxes.push_back(box.sText);
-    return opened;
 }
 
 // A build with the fill off: never the internal error; a timetable the
@@ -150,7 +110,7 @@ void WalkTheFile(const shapewalk::Bytes& v_file, const Expect& expect)
     for (const std::string& s_line : expect.vChanges)
         EXPECT_NE(opened.vBoxes[0].find("\n" + s_line + "\n"), std::string::npos) << s_line;
     if (!expect.vPlaced.empty()) {
-        EXPECT_EQ(Placements(doc), expect.vPlaced) << "as opened";
+        EXPECT_EQ(Placements(doc, shapewalk::DayAs::e_index), expect.vPlaced) << "as opened";
     }
     const std::vector<std::string> v_slots = Slots(doc);
     const std::vector<std::string> v_locks = Locks(doc);
@@ -175,14 +135,14 @@ void WalkTheFile(const shapewalk::Bytes& v_file, const Expect& expect)
     EXPECT_TRUE(built_as_expected(s_built)) << s_built;
     EXPECT_EQ(Locks(doc), v_locks) << "after the second build";
 
-    const std::vector<std::string> v_placed = Placements(doc);
+    const std::vector<std::string> v_placed = Placements(doc, shapewalk::DayAs::e_index);
     Opened read = OpenRecorded(doc.WriteEventFile(), "stored-slots-saved");
     ASSERT_TRUE(read.pDoc != nullptr);
     EXPECT_FALSE(read.pDoc->GetLoadRepairs());
     EXPECT_FALSE(read.pDoc->IsModified());
     EXPECT_TRUE(read.vBoxes.empty());
     EXPECT_EQ(Slots(*read.pDoc), v_slots) << "read back";
-    EXPECT_EQ(Placements(*read.pDoc), v_placed) << "read back";
+    EXPECT_EQ(Placements(*read.pDoc, shapewalk::DayAs::e_index), v_placed) << "read back";
 }
 
 // A placement line of the open's message.
