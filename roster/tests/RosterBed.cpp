@@ -54,4 +54,17 @@ testevent::EventBuilder& PlaceSmallEvent(testevent::EventBuilder& event)
         .Place(1, "Barn", "11:00", "Band", false);
 }
 
+std::vector<std::string> RosteredGroups(const EventDoc& doc, const std::string& s_name)
+{
+    std::vector<std::string> v_groups;
+    const LONG l_part = doc.GetParticipants()[doc.GetParticipants().FindByName(s_name)].GetKey();
+    for (int g = 0; g < doc.GetGroups().GetNumGroups(); ++g) {
+        const GroupMembers& members = doc.GetGroups()[g].GetMembers();
+        const int i_member = members.Find(l_part);
+        if (i_member >= 0 && members[i_member].bRostered)
+            v_groups.push_back(doc.GetGroups()[g].GetName());
+    }
+    return v_groups;
+}
+
 } // namespace rostertest

@@ -62,6 +62,9 @@ inline std::vector<std::string> Memberships(const EventDoc& doc)
 // found by the message's text.
 std::vector<std::string> ErrorLines(const RosterEngine& engine);
 
+// The participant's rostered memberships, by group name.
+std::vector<std::string> RosteredGroups(const EventDoc& doc, const std::string& s_name);
+
 // Two days (Mon, Tue) of three hour-long slots from 09:00 in two venues
 // (Hall, Barn), styles Jazz, Folk and Rock, and groups in locked and
 // unlocked slots:

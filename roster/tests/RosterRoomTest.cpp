@@ -170,20 +170,6 @@ benchbuild::BuildFigures Rebuild(EventDoc& doc)
     return benchbuild::RunBuild(doc, script);
 }
 
-// The participant's rostered memberships, by group name.
-std::vector<std::string> RosteredGroups(const EventDoc& doc, const std::string& s_name)
-{
-    std::vector<std::string> v_groups;
-    const LONG l_part = doc.GetParticipants()[doc.GetParticipants().FindByName(s_name)].GetKey();
-    for (int g = 0; g < doc.GetGroups().GetNumGroups(); ++g) {
-        const GroupMembers& members = doc.GetGroups()[g].GetMembers();
-        const int i_member = members.Find(l_part);
-        if (i_member >= 0 && members[i_member].bRostered)
-            v_groups.push_back(doc.GetGroups()[g].GetName());
-    }
-    return v_groups;
-}
-
 } // namespace
 
 TEST(RosterRoom, TheBuildAfterARosterMeetsTheMinimumsTheBuildBeforeMet)

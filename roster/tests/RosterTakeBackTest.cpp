@@ -65,19 +65,6 @@ bool NoNewRow(const std::vector<FailedMinItem>& v_before, const std::vector<Fail
     });
 }
 
-std::vector<std::string> RosteredGroups(const EventDoc& doc, const std::string& s_name)
-{
-    std::vector<std::string> v_groups;
-    const LONG l_part = doc.GetParticipants()[doc.GetParticipants().FindByName(s_name)].GetKey();
-    for (int g = 0; g < doc.GetGroups().GetNumGroups(); ++g) {
-        const GroupMembers& members = doc.GetGroups()[g].GetMembers();
-        const int i_member = members.Find(l_part);
-        if (i_member >= 0 && members[i_member].bRostered)
-            v_groups.push_back(doc.GetGroups()[g].GetName());
-    }
-    return v_groups;
-}
-
 // Three days of two slots in one hall. Theory needs two placements, one a
 // day at most, and is locked on the third day; its members Amy and Ben may
 // each have one placement a day. The Band is locked on the first day, the
