@@ -8,9 +8,12 @@
 
 #include "framework/MessageBox.h"
 #include "generators/HeadlessBuild.h"
+#include "generators/RosterGenerator.h"
 #include "generators/RosterRunner.h"
+#include "generators/SampleEvents.h"
 #include "generators/TimetableChecker.h"
 #include "model/DocumentPorts.h"
+#include "model/Preferences.h"
 #include "model/EventDoc.h"
 #include "model/Timetable.h"
 
@@ -31,32 +34,46 @@ using Bytes = std::vector<std::uint8_t>;
 
 inline CHighTimeSpan At(int i_hour, int i_minute) { return CHighTimeSpan(0, i_hour, i_minute, 0); }
 
+// Calls f(day index, day, venue index, slot) for every slot of the
+// timetable, day by day, venue by venue, in the arrays' order.
+template <typename F>
+void ForEachSlot(const EventDoc& doc, F f)
+{
+    const Timetable& timetable = *doc.GetTimetable();
+    for (int d = 0; d < timetable.GetNumDays(); ++d) {
+        const Day& day = timetable.GetDay(d);
+        for (int v = 0; v < day.GetNumVenues(); ++v) {
+            const TimeslotArray& a_slots = day.GetVenueSlots(v);
+            for (int i = 0; i < a_slots.GetSize(); ++i)
+                f(d, day, v, a_slots[i]);
+        }
+    }
+}
+
+// The group placed in a slot by name, "?" when the event has no such group.
+inline std::string GroupName(const EventDoc& doc, const Timeslot& slot)
+{
+    const int i_group = doc.GetGroups().FindByKey(slot.GetGroup());
+    return i_group >= 0 ? doc.GetGroups()[i_group].GetName() : std::string("?");
+}
+
 // Every locked placement, "day venue hh:mm+minutes group", sorted (slots
 // that share a start keep no order); a slot whose times are not valid
 // reads "invalid".
 inline std::vector<std::string> Locks(const EventDoc& doc)
 {
     std::vector<std::string> v_locks;
-    const Timetable& timetable = *doc.GetTimetable();
-    for (int d = 0; d < timetable.GetNumDays(); ++d) {
-        const Day& day = timetable.GetDay(d);
-        for (int v = 0; v < day.GetNumVenues(); ++v) {
-            const TimeslotArray& a_slots = day.GetVenueSlots(v);
-            for (int i = 0; i < a_slots.GetSize(); ++i) {
-                const Timeslot& slot = a_slots[i];
-                if (!slot.IsLocked())
-                    continue;
-                const int i_group = doc.GetGroups().FindByKey(slot.GetGroup());
-                const bool b_valid = slot.GetStart().GetStatus() == CHighTime::valid
-                    && slot.GetSpan().GetStatus() == CHighTime::valid;
-                const std::string s_time = b_valid
-                    ? slot.GetTimeText(TRUE, FALSE) + "+" + std::to_string(slot.GetSpan().GetTotalMinutes())
-                    : std::string("invalid");
-                v_locks.push_back(day.GetName() + " " + doc.GetVenues().GetVenue(v).GetName() + " " + s_time + " "
-                                  + (i_group >= 0 ? doc.GetGroups()[i_group].GetName() : std::string("?")));
-            }
-        }
-    }
+    ForEachSlot(doc, [&](int, const Day& day, int v, const Timeslot& slot) {
+        if (!slot.IsLocked())
+            return;
+        const bool b_valid = slot.GetStart().GetStatus() == CHighTime::valid
+            && slot.GetSpan().GetStatus() == CHighTime::valid;
+        const std::string s_time = b_valid
+            ? slot.GetTimeText(TRUE, FALSE) + "+" + std::to_string(slot.GetSpan().GetTotalMinutes())
+            : std::string("invalid");
+        v_locks.push_back(day.GetName() + " " + doc.GetVenues().GetVenue(v).GetName() + " " + s_time + " "
+                          + GroupName(doc, slot));
+    });
     std::sort(v_locks.begin(), v_locks.end());
     return v_locks;
 }
@@ -212,31 +229,37 @@ inline void WalkTheShape(const Bytes& v_file, const Expect& expect)
     EXPECT_EQ(Locks(*p_read), expect.vLocks) << "read back and built";
 }
 
+// The generated event of 30 groups and 120 participants over five days and
+// six venues that the roads around a moment walk, travel on at 5 minutes.
+inline std::unique_ptr<EventDoc> TravelEvent(std::uint32_t u_seed)
+{
+    sampleevents::ResetKeyCounters();
+    benchevent::RosterOptions options;
+    options.Event.nGroups = 30;
+    options.Event.nParticipants = 120;
+    options.Event.nDays = 5;
+    options.Event.nVenues = 6;
+    options.Event.uSeed = u_seed;
+    std::unique_ptr<EventDoc> p_doc = benchevent::GenerateRosterEvent(options);
+    p_doc->GetPreferences().SetAllowTravel(TRUE);
+    p_doc->GetPreferences().SetTravelMinutes(5);
+    return p_doc;
+}
+
 // Every placement, locked or not, "day venue hh:mm+minutes group", with
 // " locked" after a lock, sorted; the day by its name or by its index.
 enum class DayAs { e_index, e_name };
 inline std::vector<std::string> Placements(const EventDoc& doc, DayAs e_day)
 {
     std::vector<std::string> v_placed;
-    const Timetable& timetable = *doc.GetTimetable();
-    for (int d = 0; d < timetable.GetNumDays(); ++d) {
-        const Day& day = timetable.GetDay(d);
+    ForEachSlot(doc, [&](int d, const Day& day, int v, const Timeslot& slot) {
+        if (slot.IsEmpty())
+            return;
         const std::string s_day = e_day == DayAs::e_name ? day.GetName() : std::to_string(d);
-        for (int v = 0; v < day.GetNumVenues(); ++v) {
-            const TimeslotArray& a_slots = day.GetVenueSlots(v);
-            for (int i = 0; i < a_slots.GetSize(); ++i) {
-                const Timeslot& slot = a_slots[i];
-                if (slot.IsEmpty())
-                    continue;
-                const int i_group = doc.GetGroups().FindByKey(slot.GetGroup());
-                v_placed.push_back(s_day + " " + doc.GetVenues().GetVenue(v).GetName() + " "
-                                   + slot.GetTimeText(TRUE, FALSE) + "+"
-                                   + std::to_string(slot.GetSpan().GetTotalMinutes()) + " "
-                                   + (i_group >= 0 ? doc.GetGroups()[i_group].GetName() : "?")
-                                   + (slot.IsLocked() ? " locked" : ""));
-            }
-        }
-    }
+        v_placed.push_back(s_day + " " + doc.GetVenues().GetVenue(v).GetName() + " " + slot.GetTimeText(TRUE, FALSE)
+                           + "+" + std::to_string(slot.GetSpan().GetTotalMinutes()) + " " + GroupName(doc, slot)
+                           + (slot.IsLocked() ? " locked" : ""));
+    });
     std::sort(v_placed.begin(), v_placed.end());
     return v_placed;
 }

@@ -49,17 +49,10 @@ CHighTimeSpan Minutes(int n_minutes) { return CHighTimeSpan(0, 0, n_minutes, 0);
 std::vector<std::string> Slots(const EventDoc& doc)
 {
     std::vector<std::string> v_slots;
-    const Timetable& timetable = *doc.GetTimetable();
-    for (int d = 0; d < timetable.GetNumDays(); ++d) {
-        const Day& day = timetable.GetDay(d);
-        for (int v = 0; v < day.GetNumVenues(); ++v) {
-            const TimeslotArray& a_slots = day.GetVenueSlots(v);
-            for (int i = 0; i < a_slots.GetSize(); ++i)
-                v_slots.push_back(std::to_string(d) + " " + doc.GetVenues().GetVenue(v).GetName() + " "
-                                  + a_slots[i].GetTimeText(TRUE, FALSE) + "+"
-                                  + std::to_string(a_slots[i].GetSpan().GetTotalMinutes()));
-        }
-    }
+    shapewalk::ForEachSlot(doc, [&](int d, const Day&, int v, const Timeslot& slot) {
+        v_slots.push_back(std::to_string(d) + " " + doc.GetVenues().GetVenue(v).GetName() + " "
+                          + slot.GetTimeText(TRUE, FALSE) + "+" + std::to_string(slot.GetSpan().GetTotalMinutes()));
+    });
     return v_slots;
 }
 
@@ -168,17 +161,8 @@ struct Generated {
 
 Generated StoredShorterThanTheLayout(std::uint32_t u_seed, int n_minutes)
 {
-    sampleevents::ResetKeyCounters();
-    benchevent::RosterOptions options;
-    options.Event.nGroups = 30;
-    options.Event.nParticipants = 120;
-    options.Event.nDays = 5;
-    options.Event.nVenues = 6;
-    options.Event.uSeed = u_seed;
-    std::unique_ptr<EventDoc> p_made = benchevent::GenerateRosterEvent(options);
+    std::unique_ptr<EventDoc> p_made = shapewalk::TravelEvent(u_seed);
     EventDoc& made = *p_made;
-    made.GetPreferences().SetAllowTravel(TRUE);
-    made.GetPreferences().SetTravelMinutes(5);
     const int i_choir = made.GetGroups().FindByName("Choir 4");
     EXPECT_GE(i_choir, 0);
     Generated generated;

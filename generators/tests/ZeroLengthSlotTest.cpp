@@ -194,17 +194,8 @@ namespace {
 // not reach Choir 4's members.
 void RosterAroundAMoment(std::uint32_t u_seed, bool b_edit, int n_minutes, bool b_anyMinimums = false)
 {
-    sampleevents::ResetKeyCounters();
-    benchevent::RosterOptions options;
-    options.Event.nGroups = 30;
-    options.Event.nParticipants = 120;
-    options.Event.nDays = 5;
-    options.Event.nVenues = 6;
-    options.Event.uSeed = u_seed;
-    std::unique_ptr<EventDoc> p_made = benchevent::GenerateRosterEvent(options);
+    std::unique_ptr<EventDoc> p_made = shapewalk::TravelEvent(u_seed);
     EventDoc& made = *p_made;
-    made.GetPreferences().SetAllowTravel(TRUE);
-    made.GetPreferences().SetTravelMinutes(5);
     if (b_edit)
         SetSlotLength(made, 1, 12, 0, n_minutes);
     else
