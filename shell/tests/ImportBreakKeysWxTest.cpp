@@ -60,6 +60,7 @@ constexpr int kWaitMs = keywalk::kWaitMs;
 
 using importopening::ErrorRows;
 using importopening::EveryFieldEvent;
+using importopening::ImportOver;
 using importopening::Panes;
 using importopening::ParticipantPane;
 using importopening::WriteFile;
@@ -107,15 +108,8 @@ TEST(ImportBreakKeysWx, TheBreaksByKeysCutTheImportedFields)
                                                      "Dee Frost  7   Park Ave       555 0400 dee@example.org\n"
                                                      "Eve Gold   9   Dock Rd    +47 555 0500 eve@example.org\n");
     // Bob Fox comes with the file: the event's second member is another.
-    EveryFieldEvent every("Bob Ray");
-    EventDoc& doc = every.event.Doc();
-
-    ScriptedViews views;
-    ParticipantPane pane(doc);
-    Panes panes(pane);
-    ScriptedMessageBox boxes;
-    ScriptedFileDialogs dialogs;
-    dialogs.AnswerPath(s_path);
+    ImportOver over(s_path, "Bob Ray");
+    EventDoc& doc = over.every.event.Doc();
     ErrorRows errors;
 
     bool b_fixed = false;
@@ -192,7 +186,7 @@ TEST(ImportBreakKeysWx, TheBreaksByKeysCutTheImportedFields)
         ChooseField(*p_list, 3, "Email");
         PressInLoop(wizard, ZelSizingPropSheet::ID_WIZFINISH);
     });
-    FrameImports::ImportFromFile(panes, &doc);
+    FrameImports::ImportFromFile(over.panes, &doc);
     std::filesystem::remove(s_path);
 
     EXPECT_TRUE(b_fixed);
@@ -200,7 +194,7 @@ TEST(ImportBreakKeysWx, TheBreaksByKeysCutTheImportedFields)
     EXPECT_TRUE(b_tabbedTo);
     EXPECT_EQ(v_failedKeys, std::vector<std::string>());
     EXPECT_EQ(v_rows, (std::vector<std::string>{"Ann Lee", "102 High St", "555 0100", "ann@example.org"}));
-    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_TRUE(over.boxes.Boxes().empty());
     EXPECT_EQ(errors.vRows, std::vector<std::string>());
 
     // The event saved and read back holds the imported participants' fields
@@ -244,14 +238,8 @@ TEST(ImportBreakKeysWx, AltGrBracketsGoFromBreakToBreakOnGermanAndFrenchLayouts)
     const std::string s_path = WriteFile("altgr.txt", "Ann Lee    102 High St        555 0100\n"
                                                       "Bob Fox    4   Low Rd         555 0200\n"
                                                       "Cy Dunn    12  Mill Ln        555 0300\n");
-    EveryFieldEvent every("Bob Ray");
-    EventDoc& doc = every.event.Doc();
-    ScriptedViews views;
-    ParticipantPane pane(doc);
-    Panes panes(pane);
-    ScriptedMessageBox boxes;
-    ScriptedFileDialogs dialogs;
-    dialogs.AnswerPath(s_path);
+    ImportOver over(s_path, "Bob Ray");
+    EventDoc& doc = over.every.event.Doc();
 
     struct Layout {
         const char* pLayouts;
@@ -306,7 +294,7 @@ TEST(ImportBreakKeysWx, AltGrBracketsGoFromBreakToBreakOnGermanAndFrenchLayouts)
         b_walked = true;
         PressInLoop(wizard, wxID_CANCEL);
     });
-    FrameImports::ImportFromFile(panes, &doc);
+    FrameImports::ImportFromFile(over.panes, &doc);
     std::filesystem::remove(s_path);
     EXPECT_TRUE(b_walked);
     EXPECT_EQ(v_failed, std::vector<std::string>());
@@ -368,14 +356,8 @@ TEST(ImportBreakKeysWx, InAProportionalFontTheBreaksAndClicksFollowTheCharacters
                                                              "Bob         iiiiiii     556\n"
                                                              "Cyd         iiiiiii     557\n"
                                                              "Dee         iiiiiii     558\n");
-    EveryFieldEvent every("Bob Ray");
-    EventDoc& doc = every.event.Doc();
-    ScriptedViews views;
-    ParticipantPane pane(doc);
-    Panes panes(pane);
-    ScriptedMessageBox boxes;
-    ScriptedFileDialogs dialogs;
-    dialogs.AnswerPath(s_path);
+    ImportOver over(s_path, "Bob Ray");
+    EventDoc& doc = over.every.event.Doc();
 
     std::vector<UINT> v_guess;
     std::vector<UINT> v_after;
@@ -451,7 +433,7 @@ TEST(ImportBreakKeysWx, InAProportionalFontTheBreaksAndClicksFollowTheCharacters
         b_walked = true;
         PressInLoop(wizard, wxID_CANCEL);
     });
-    FrameImports::ImportFromFile(panes, &doc);
+    FrameImports::ImportFromFile(over.panes, &doc);
     std::filesystem::remove(s_path);
     EXPECT_TRUE(b_walked);
     ASSERT_EQ(v_guess, (std::vector<UINT>{12, 24})) << "the guess";

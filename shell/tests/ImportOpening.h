@@ -5,6 +5,8 @@
 // file to import written where the test's process alone uses it.
 #pragma once
 
+#include "framework/FileDialog.h"
+#include "framework/MessageBox.h"
 #include "model/EventDoc.h"
 #include "model/ShellPorts.h"
 #include "shell/frame/FrameImports.h"
@@ -89,6 +91,24 @@ struct EveryFieldEvent {
         doc.SetModifiedFlag(false);
     }
     testevent::EventBuilder event;
+};
+
+// The participant pane of an event with every field set (the second
+// member named), over which the frame's import takes the file named: the
+// views, the pane's finder and the message boxes scripted, the file dialog
+// answering with the file.
+struct ImportOver {
+    explicit ImportOver(const std::string& s_path, const char* p_secondMember = "Bob Fox")
+        : every(p_secondMember), pane(every.event.Doc()), panes(pane)
+    {
+        dialogs.AnswerPath(s_path);
+    }
+    EveryFieldEvent every;
+    ScriptedViews views;
+    ParticipantPane pane;
+    Panes panes;
+    ScriptedMessageBox boxes;
+    ScriptedFileDialogs dialogs;
 };
 
 // The bytes written to a file of the test's process in the temporary
