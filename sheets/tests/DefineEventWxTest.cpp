@@ -158,6 +158,32 @@ void FirstPage(DefineEventPSheet& sheet, const char* p_name, int i_kindId)
     Press(sheet, ZelSizingPropSheet::ID_WIZNEXT);
 }
 
+// Define event on weekly days, Monday and the n_days - 1 after it chosen,
+// brought to the timeslots page and given 24-hour times from 09:00 in
+// slots of 30 minutes; the page, or null (a failure added) when a page was
+// not the one expected.
+TimeslotsPPage* WeeklyFromNine(DefineEventPSheet& sheet, int n_days)
+{
+    FirstPage(sheet, "Weekly", IDC_KIND_WEEK_DAYS);
+    auto* p_week = dynamic_cast<WeekDaysPPage*>(&Active(sheet));
+    if (p_week == nullptr) {
+        ADD_FAILURE() << "the week days page";
+        return nullptr;
+    }
+    for (int i_day = 1; i_day <= n_days; ++i_day)
+        Click(Ctrl<wxCheckBox>(*p_week, IDC_WEEK_SUNDAY + i_day), true);
+    Press(sheet, ZelSizingPropSheet::ID_WIZNEXT);
+    auto* p_slots = dynamic_cast<TimeslotsPPage*>(&Active(sheet));
+    if (p_slots == nullptr) {
+        ADD_FAILURE() << "the timeslots page";
+        return nullptr;
+    }
+    Ctrl<wxCheckBox>(*p_slots, IDC_TS_24HOUR).SetValue(true);
+    TypeAndLeave(Ctrl<wxTextCtrl>(*p_slots, IDC_TS_START), "09:00");
+    TypeAndLeave(Ctrl<wxTextCtrl>(*p_slots, IDC_TS_LENGTH), "30");
+    return p_slots;
+}
+
 class DefineEventWxTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -445,20 +471,11 @@ TEST_F(DefineEventWxTest, ARefusedTimeIsToldOnceAndMendedWithTheMouse)
     Start((fsFolder / "venues.eve").string());
     bool b_driven = false;
     WhenOpen([&](DefineEventPSheet& sheet) {
-        FirstPage(sheet, "Weekly", IDC_KIND_WEEK_DAYS);
-        auto* p_week = dynamic_cast<WeekDaysPPage*>(&Active(sheet));
-        ASSERT_NE(p_week, nullptr);
-        for (int i_day = 1; i_day <= 2; ++i_day)
-            Click(Ctrl<wxCheckBox>(*p_week, IDC_WEEK_SUNDAY + i_day), true);
-        Press(sheet, ZelSizingPropSheet::ID_WIZNEXT);
-        auto* p_slots = dynamic_cast<TimeslotsPPage*>(&Active(sheet));
+        TimeslotsPPage* p_slots = WeeklyFromNine(sheet, 2);
         ASSERT_NE(p_slots, nullptr);
         auto& start = Ctrl<wxTextCtrl>(*p_slots, IDC_TS_START);
         auto& end = Ctrl<wxTextCtrl>(*p_slots, IDC_TS_END);
         auto& length = Ctrl<wxTextCtrl>(*p_slots, IDC_TS_LENGTH);
-        Ctrl<wxCheckBox>(*p_slots, IDC_TS_24HOUR).SetValue(true);
-        TypeAndLeave(start, "09:00");
-        TypeAndLeave(length, "30");
         ASSERT_EQ(p_slots->GetCore().GetLayout(0).GetNumSlots(), 16);
 
         FocusTakingMessageBox boxes;
@@ -501,19 +518,11 @@ TEST_F(DefineEventWxTest, AnUnreadableTimeIsToldAndKeptAsTyped)
     Start((fsFolder / "venues.eve").string());
     bool b_driven = false;
     WhenOpen([&](DefineEventPSheet& sheet) {
-        FirstPage(sheet, "Weekly", IDC_KIND_WEEK_DAYS);
-        auto* p_week = dynamic_cast<WeekDaysPPage*>(&Active(sheet));
-        ASSERT_NE(p_week, nullptr);
-        Click(Ctrl<wxCheckBox>(*p_week, IDC_WEEK_SUNDAY + 1), true);
-        Press(sheet, ZelSizingPropSheet::ID_WIZNEXT);
-        auto* p_slots = dynamic_cast<TimeslotsPPage*>(&Active(sheet));
+        TimeslotsPPage* p_slots = WeeklyFromNine(sheet, 1);
         ASSERT_NE(p_slots, nullptr);
         auto& start = Ctrl<wxTextCtrl>(*p_slots, IDC_TS_START);
         auto& end = Ctrl<wxTextCtrl>(*p_slots, IDC_TS_END);
         auto& length = Ctrl<wxTextCtrl>(*p_slots, IDC_TS_LENGTH);
-        Ctrl<wxCheckBox>(*p_slots, IDC_TS_24HOUR).SetValue(true);
-        TypeAndLeave(start, "09:00");
-        TypeAndLeave(length, "30");
         ASSERT_EQ(p_slots->GetCore().GetLayout(0).GetNumSlots(), 16);
 
         FocusTakingMessageBox boxes;
