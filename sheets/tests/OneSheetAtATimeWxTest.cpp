@@ -16,6 +16,7 @@
 #include "model/EventFile.h"
 #include "sheets/GroupSheetIds.h"
 #include "sheets/ParticipantSheetRules.h"
+#include "testsupport/BusyLoops.h"
 #include "testsupport/ui/RotavexAppEnvironment.h"
 #include "testsupport/ui/XTestDevice.h"
 
@@ -48,41 +49,6 @@ void Report(const std::string& s_line)
     if (std::getenv("ROTAVEX_KEYS_REPORT") != nullptr)
         std::printf("onesheet| %s\n", s_line.c_str());
 }
-
-// Processes that keep every processor busy until they are ended (or, should
-// the test not end them, for a minute).
-class BusyLoops {
-public:
-    BusyLoops()
-    {
-        const int n_busy = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
-        for (int i = 0; i < n_busy; ++i) {
-            const pid_t i_pid = fork();
-            if (i_pid == 0) {
-                const auto t_end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-                volatile unsigned long u = 0;
-                while (std::chrono::steady_clock::now() < t_end)
-                    for (int j = 0; j < 100000; ++j)
-                        u = u + 1;
-                _exit(0);
-            }
-            if (i_pid > 0)
-                vPids.push_back(i_pid);
-        }
-    }
-    ~BusyLoops()
-    {
-        for (const pid_t i_pid : vPids) {
-            kill(i_pid, SIGKILL);
-            waitpid(i_pid, nullptr, 0);
-        }
-    }
-    BusyLoops(const BusyLoops&) = delete;
-    BusyLoops& operator=(const BusyLoops&) = delete;
-
-private:
-    std::vector<pid_t> vPids;
-};
 
 // The presses of Enter the toolkit dispatched, as it dispatches them,
 // before any window or the program's own guard of held keys sees them.

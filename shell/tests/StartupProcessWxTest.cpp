@@ -26,6 +26,7 @@
 #include "shell/frame/MainFrm.h"
 #include "shell/frame/RotavexApp.h"
 #include "framework/FileIO.h"
+#include "testsupport/BusyLoops.h"
 #include "testsupport/ProgramFolder.h"
 #include "testsupport/ui/RotavexAppEnvironment.h"
 #include "testsupport/ui/WindowStacking.h"
@@ -46,6 +47,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -374,24 +376,11 @@ TEST_F(StartupProcessTest, CopiesStartedAtOnceOnABusyMachineShowNoStartupDialog)
     WriteSettings("", false);
     constexpr int nCopies = 5;
     constexpr int nRounds = 2;
-    const int n_busy = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
     for (int i_round = 0; i_round < nRounds; ++i_round) {
         SCOPED_TRACE("round " + std::to_string(i_round + 1));
         // The busy loops end on their own, whatever becomes of the test.
-        std::vector<pid_t> v_busy;
-        for (int i = 0; i < n_busy; ++i) {
-            const pid_t i_pid = fork();
-            ASSERT_GE(i_pid, 0);
-            if (i_pid == 0) {
-                const auto t_end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-                volatile unsigned long u = 0;
-                while (std::chrono::steady_clock::now() < t_end)
-                    for (int j = 0; j < 100000; ++j)
-                        u = u + 1;
-                _exit(0);
-            }
-            v_busy.push_back(i_pid);
-        }
+        std::optional<BusyLoops> busy(std::in_place);
+        ASSERT_EQ(busy->Count(), BusyLoops::Wanted());
         std::vector<pid_t> v_copies;
         std::vector<std::string> v_titles;
         for (int i = 0; i < nCopies; ++i) {
@@ -424,10 +413,7 @@ TEST_F(StartupProcessTest, CopiesStartedAtOnceOnABusyMachineShowNoStartupDialog)
         // dialog it would have made due.
         if (b_up && v_wrong.empty())
             WaitFor([&] { return !all_up() || !v_wrong.empty(); }, 3);
-        for (const pid_t i_pid : v_busy)
-            kill(i_pid, SIGKILL);
-        for (const pid_t i_pid : v_busy)
-            waitpid(i_pid, nullptr, 0);
+        busy.reset();
         std::string s_shown;
         for (const pid_t i_pid : v_copies) {
             int i_status = 0;
