@@ -1355,9 +1355,18 @@ TEST_F(WorkWindowTest, EscapeInTheMinimumsReportEndsTheBuildWithTheTimetableItHa
             if (b_escaped && model.GetSearchLevel() != s_level_at_report)
                 b_searched_after = true;
         };
+        // The report Escape was typed in, and whether it has gone since: on
+        // a busy machine the same report stays up a while before the key
+        // reaches it, and is no report come back.
+        FailedMinimums* p_escaped = nullptr;
+        bool b_gone = false;
         RunWithSteps(EventDoc::ID_BUILD_TIMETABLE, [&] {
             auto* p_report = FindModal<FailedMinimums>();
+            if (b_escaped && (p_report == nullptr || p_report != p_escaped || p_report->IsBeingDeleted()))
+                b_gone = true;
             if (p_report == nullptr || !p_report->IsActive() || p_report->IsBeingDeleted())
+                return;
+            if (b_escaped && !b_gone)
                 return;
             if (b_escaped) {
                 // Back after Escape: the test is lost, the build is let go.
@@ -1373,6 +1382,7 @@ TEST_F(WorkWindowTest, EscapeInTheMinimumsReportEndsTheBuildWithTheTimetableItHa
             a_at_report = Saved();
             s_level_at_report = progress.Model() != nullptr ? progress.Model()->GetSearchLevel() : std::string();
             b_escaped = true;
+            p_escaped = p_report;
             X().Tap(kEscape);
         });
         EXPECT_TRUE(b_keep_chosen) << "the shape: the report opens on Keep searching";
