@@ -215,8 +215,21 @@ void LayoutKeysWxTest::WalkTheCtrlKeys()
         ASSERT_EQ(sheet.GetActivePage(), &venues);
         EditListCtrl& rules = venues.GetList();
         ASSERT_GT(rules.GetItemCount(), 0);
+        // The window manager holds a click on a window until it has seen
+        // it, and lets it on after keys typed later may already have gone
+        // by: the key waits until the list has had the whole click, whose
+        // press would otherwise end the cell edit the key opens.
+        int n_released = 0;
+        const auto count_release = [&](wxMouseEvent& event) {
+            ++n_released;
+            event.Skip();
+        };
+        rules.Bind(wxEVT_LEFT_UP, count_release);
         ClickOn(rules);
-        ASSERT_TRUE(WaitUntil([&] { return wxWindow::FindFocus() == &rules; }, kWaitMs)) << "the click reaches the list";
+        const bool b_clicked =
+            WaitUntil([&] { return n_released > 0 && wxWindow::FindFocus() == &rules; }, kWaitMs);
+        rules.Unbind(wxEVT_LEFT_UP, count_release);
+        ASSERT_TRUE(b_clicked) << "the click reaches the list";
         const int n_rules = rules.GetItemCount();
         CtrlKeyDoes('N', [&] { return rules.GetItemCount() == n_rules + 1 && rules.IsEditing(); },
                     "adds a rule and opens its first cell");
