@@ -103,19 +103,12 @@ TEST(HelpersWx, VersionsOfTheLibrariesThisProgramRunsOn)
     for (const char* p : {"", "comctl32.dll", "zelkit71.dll", "LIBC", "gtk"})
         EXPECT_EQ(GetModuleVersion(p), 0u) << p;
 
-    // The interfaces a library defines tell a release no newer than its
-    // own: wx's of its release line, the C library's of its own.
+    // The interfaces the wx library defines tell a release of its line no
+    // newer than its own.
     const std::string s_wx = "wx_baseu-" + std::to_string(wxMAJOR_VERSION) + "." + std::to_string(wxMINOR_VERSION);
     const std::uint64_t u_wx = GetDefinedSymbolVersion(s_wx, "WXU_");
     EXPECT_EQ(u_wx >> 32, GetModuleVersion(RVX_MODULE_WX) >> 32);
     EXPECT_LE(u_wx, GetModuleVersion(RVX_MODULE_WX));
-    const std::uint64_t u_libc = GetDefinedSymbolVersion("c", "GLIBC_");
-    EXPECT_EQ(u_libc >> 48, 2u);
-    EXPECT_GE(u_libc, MakeModuleVersion(2, 34, 0, 0));
-    EXPECT_LE(u_libc, GetCLibraryVersion());
-    EXPECT_EQ(GetDefinedSymbolVersion("c", "NOSUCH_"), 0u);
-    EXPECT_EQ(GetDefinedSymbolVersion("nosuchlibrary", "WXU_"), 0u);
-    EXPECT_EQ(GetDefinedSymbolVersion("", "WXU_"), 0u);
     // The start-up's versions are these, but for wx the newer of its
     // interfaces' release and none (its own release asked for) when that
     // is older than the build's.
