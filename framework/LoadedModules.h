@@ -28,6 +28,15 @@ std::string FindLoadedObject(const std::string& s_stem);
 // name carries none.
 std::uint64_t GetLoadedObjectVersion(const std::string& s_stem);
 
+// The highest of the symbol versions that the loaded shared object named
+// as for FindLoadedObject defines, among those named s_prefix and a
+// version ("WXU_3.2.2" under "WXU_" is 3.2.2.0): a library that names its
+// interface after each release that added to it defines one for each
+// such release, so its own release is at least that. 0 when it defines
+// none or is not loaded. Read from the object in memory: no file is read
+// and no process started.
+std::uint64_t GetDefinedSymbolVersion(const std::string& s_stem, const std::string& s_prefix);
+
 // The C library's own version (its file name only carries the interface
 // number).
 std::uint64_t GetCLibraryVersion();

@@ -43,4 +43,25 @@ TEST(LoadedModules, ObjectsOfThisProcess)
     EXPECT_EQ(GetCLibraryVersion() >> 48, 2u);
 }
 
+// The interfaces a library defines, each named after the release that
+// added it, tell a release no newer than its own: the C library's
+// (GLIBC_2.2.5 up to its own release), and the C++ run-time's
+// (GLIBCXX_3.4 and on, under the GCC release line, not the file's 6.0.x).
+TEST(LoadedModules, TheReleaseTheInterfacesOfALibraryTell)
+{
+    const std::uint64_t u_libc = GetDefinedSymbolVersion("c", "GLIBC_");
+    EXPECT_EQ(u_libc >> 48, 2u);
+    EXPECT_GE(u_libc, MakeModuleVersion(2, 34, 0, 0));
+    EXPECT_LE(u_libc, GetCLibraryVersion());
+    EXPECT_EQ(GetDefinedSymbolVersion("stdc++", "GLIBCXX_") >> 32, MakeModuleVersion(3, 4, 0, 0) >> 32);
+    // Only names under the prefix count, and only of the object named.
+    EXPECT_EQ(GetDefinedSymbolVersion("c", "NO_SUCH_"), 0u);
+    EXPECT_EQ(GetDefinedSymbolVersion("stdc", "GLIBC_"), 0u);
+    EXPECT_EQ(GetDefinedSymbolVersion("no-such-library", "GLIBC_"), 0u);
+    EXPECT_EQ(GetDefinedSymbolVersion("", "GLIBC_"), 0u);
+    EXPECT_EQ(GetDefinedSymbolVersion("c", ""), 0u);
+    // A library that defines no versions of its symbols.
+    EXPECT_EQ(GetDefinedSymbolVersion("framework", "GLIBC_"), 0u);
+}
+
 } // namespace

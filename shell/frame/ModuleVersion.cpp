@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 #include <gnu/libc-version.h>
+#include <string>
 #include <wx/utils.h>
 #include <wx/versioninfo.h>
 
@@ -32,7 +33,36 @@ std::uint64_t WxVersion()
         static_cast<WORD>(info.GetMicro()), 0);
 }
 
+// The release the program was built against: what the start-up asks of
+// the wx library.
+constexpr std::uint64_t kBuiltWx = (std::uint64_t{wxMAJOR_VERSION} << 48) | (std::uint64_t{wxMINOR_VERSION} << 32)
+                                   | (std::uint64_t{wxRELEASE_NUMBER} << 16);
+
+// The least release the loaded wx library can be: the newest of the
+// interfaces it defines, each named after the release that added it. Read
+// from the library in memory, where its own report of its release first
+// has it look up the platform it runs on, with a program started for each
+// detail, about a second of processor time at every start.
+std::uint64_t WxLeastVersion()
+{
+    return GetDefinedSymbolVersion("wx_baseu-" + std::to_string(wxMAJOR_VERSION) + "." + std::to_string(wxMINOR_VERSION),
+                                   "WXU_");
+}
+
 } // namespace
+
+std::uint64_t GetStartupModuleVersion(const std::string& s_module)
+{
+    // A library whose interfaces already tell a release as new as the build
+    // passes the check as its own report would; only a library that may be
+    // older is asked for its release, for the comparison and the message.
+    if (s_module == RVX_MODULE_WX) {
+        const std::uint64_t u_least = WxLeastVersion();
+        if (u_least >= kBuiltWx)
+            return u_least;
+    }
+    return GetModuleVersion(s_module);
+}
 
 std::uint64_t GetModuleVersion(const std::string& s_module)
 {

@@ -20,6 +20,14 @@ inline constexpr const char* RVX_MODULE_LIBSTDCXX = "libstdc++";
 
 std::uint64_t GetModuleVersion(const std::string& s_module);
 
+// The versions as the start-up check compares them: GetModuleVersion's,
+// but for a wx library whose interfaces show it at least as new as the
+// build's release, the release they show, so that passing the check
+// starts no program to tell the platform (the library's report of its own
+// release does); the check passes or fails, with the same message, as on
+// GetModuleVersion's.
+std::uint64_t GetStartupModuleVersion(const std::string& s_module);
+
 // The libraries the start-up checks, in order, each with the version the
 // program was built against (the class library: 7.1) and the message that
 // tells of an older one.

@@ -280,7 +280,7 @@ bool CRotavexApp::StartUp(const std::string& s_file)
     // leave the dialog due over the opened event.
     AppSettings::SetStartupDialogFlag(TRUE);
     AppSettings::CommandLineNamesFile(!s_file.empty());
-    if (!AppSettings::CheckRequiredModules(RequiredModules(), GetModuleVersion))
+    if (!AppSettings::CheckRequiredModules(RequiredModules(), GetStartupModuleVersion))
         return false;
     if (!pClock)
         pClock = std::make_unique<ZelClock>(ZelClock::uDefFreq);

@@ -133,8 +133,14 @@ struct FirstLine {
 
 FirstLine FirstLineOf(const wxImage& page)
 {
-    const auto dark = [&page](int x, int y) {
-        return page.GetRed(x, y) + page.GetGreen(x, y) + page.GetBlue(x, y) < 3 * 128;
+    // The pixels read straight from the picture's data: asked for one at a
+    // time, each checked and placed by the picture, a page of millions of
+    // them took seconds.
+    const unsigned char* p_data = page.GetData();
+    const int i_width = page.GetWidth();
+    const auto dark = [p_data, i_width](int x, int y) {
+        const unsigned char* p = p_data + (static_cast<std::size_t>(y) * i_width + x) * 3;
+        return p[0] + p[1] + p[2] < 3 * 128;
     };
     const auto row_has_ink = [&](int y) {
         for (int x = 0; x < page.GetWidth(); ++x)
@@ -191,9 +197,11 @@ wxImage PreviewPage(wxPreviewFrame& frame)
     }
     const wxImage canvas = bitmap.ConvertToImage();
     int x_left = canvas.GetWidth(), y_top = canvas.GetHeight(), x_right = -1, y_bottom = -1;
+    // Read straight from the picture's data, as FirstLineOf does.
+    const unsigned char* p = canvas.GetData();
     for (int y = 0; y < canvas.GetHeight(); ++y)
-        for (int x = 0; x < canvas.GetWidth(); ++x)
-            if (canvas.GetRed(x, y) == 255 && canvas.GetGreen(x, y) == 255 && canvas.GetBlue(x, y) == 255) {
+        for (int x = 0; x < canvas.GetWidth(); ++x, p += 3)
+            if (p[0] == 255 && p[1] == 255 && p[2] == 255) {
                 x_left = std::min(x_left, x);
                 x_right = std::max(x_right, x);
                 y_top = std::min(y_top, y);
