@@ -18,7 +18,7 @@ CHighTime InvalidTime()
     return dt;
 }
 
-CHighTimeSpan InvalidSpan()
+CHighTimeSpan InvalidLockSpan()
 {
     CHighTimeSpan span;
     span.SetStatus(CHighTime::invalid);
@@ -59,10 +59,10 @@ constexpr std::size_t kMinOldSlotBytes = 12 + 4 + 4 + 4 + 4;
 
 // ---- TimeslotLock ----
 
-TimeslotLock::TimeslotLock() : dtStart(InvalidTime()), Span(InvalidSpan()) {}
+TimeslotLock::TimeslotLock() : dtStart(InvalidTime()), Span(InvalidLockSpan()) {}
 
 TimeslotLock::TimeslotLock(const CHighTime& dt_start, LONG l_venueKey, LONG l_groupKey, LONG l_slotKey)
-    : dtStart(dt_start), Span(InvalidSpan()), lVenueKey(l_venueKey), lGroupKey(l_groupKey), lSlotKey(l_slotKey)
+    : dtStart(dt_start), Span(InvalidLockSpan()), lVenueKey(l_venueKey), lGroupKey(l_groupKey), lSlotKey(l_slotKey)
 {
 }
 
