@@ -23,6 +23,17 @@ function(rvx_test_code target)
   target_compile_options(${target} PRIVATE -O1 -g0)
 endfunction()
 
+# rvx_unity_tests(target)
+# A test program's sources are compiled each on its own, whatever the
+# tree's unity build (ROTAVEX_UNITY_BUILD in the top CMakeLists): the test
+# files of one program each keep their own small helpers and fixtures
+# under the same names (the display's environment, a key press, a grid of
+# cells), which is as a test file should be, and most programs have one
+# or two sources, where a batch saves little.
+function(rvx_unity_tests target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+endfunction()
+
 # The time a test program has: 300 s, and three times that in the fuzz tree,
 # where the sanitizers make every program two to three times slower.
 set(RVX_TEST_TIMEOUT 300)
@@ -79,6 +90,7 @@ function(rvx_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   rvx_test_code(${T_NAME})
+  rvx_unity_tests(${T_NAME})
   if(T_WX)
     rvx_use_wx(${T_NAME})
     set(launcher ${PROJECT_SOURCE_DIR}/testsupport/run-on-display)

@@ -13,15 +13,6 @@
 #include "model/Group.h"
 #include "model/Timetable.h"
 
-namespace {
-
-bool RemovalFailed(int n_removed, BOOL b_removed, BOOL b_found)
-{
-    return b_found && (n_removed == 0 || !b_removed);
-}
-
-} // namespace
-
 const Day* Shuffler::DocDayOf(const Timeslot& slot) const
 {
     const int i_day = slot.GetDay();

@@ -16,6 +16,13 @@
             __ZelAssert((text), "Shuffler.cpp", __LINE__, nullptr); \
     } while (0)
 
+// A removal taken as failed by the callers: a group was there, and either
+// nothing was taken out or the given cell was not among the cells.
+inline bool RemovalFailed(int n_removed, BOOL b_removed, BOOL b_found)
+{
+    return b_found && (n_removed == 0 || !b_removed);
+}
+
 // One search step: the stack guard, the step and the level counted, the
 // depth limit, the deepest level and the depth bar. The level is taken off
 // again however the step ends.

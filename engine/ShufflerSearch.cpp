@@ -15,17 +15,6 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-
-// A removal taken as failed by the callers: a group was there, and either
-// nothing was taken out or the given cell was not among the cells.
-bool RemovalFailed(int n_removed, BOOL b_removed, BOOL b_found)
-{
-    return b_found && (n_removed == 0 || !b_removed);
-}
-
-} // namespace
-
 // ---- the cell search ----
 
 int Shuffler::FillCell(int i_day, int i_venue, int i_slot, BOOL b_allow_moving_others)

@@ -8,7 +8,7 @@ public:
 };
 
 CancelledDialogs g_cancelled;
-IFileDialogPort* g_pPort = &g_cancelled;
+IFileDialogPort* g_pFileDialogPort = &g_cancelled;
 
 } // namespace
 
@@ -41,12 +41,12 @@ void FileDialogRequest::Click(int i_id)
         fOnClick(*this, i_id);
 }
 
-IFileDialogPort& GetFileDialogPort() { return *g_pPort; }
+IFileDialogPort& GetFileDialogPort() { return *g_pFileDialogPort; }
 
 IFileDialogPort* SetFileDialogPort(IFileDialogPort* p_port)
 {
-    IFileDialogPort* p_old = g_pPort;
-    g_pPort = p_port ? p_port : &g_cancelled;
+    IFileDialogPort* p_old = g_pFileDialogPort;
+    g_pFileDialogPort = p_port ? p_port : &g_cancelled;
     return p_old;
 }
 

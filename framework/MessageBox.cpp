@@ -20,7 +20,7 @@ public:
 };
 
 StderrMessageBox g_stderrBox;
-IMessageBoxPort* g_pPort = &g_stderrBox;
+IMessageBoxPort* g_pMessageBoxPort = &g_stderrBox;
 
 std::string& Caption()
 {
@@ -35,12 +35,12 @@ int IMessageBoxPort::ShowUtf8(const std::string& s_utf8, const std::string& s_ca
     return Show(Utf8ToCp1252Shown(s_utf8), s_caption, u_style);
 }
 
-IMessageBoxPort& GetMessageBoxPort() { return *g_pPort; }
+IMessageBoxPort& GetMessageBoxPort() { return *g_pMessageBoxPort; }
 
 IMessageBoxPort* SetMessageBoxPort(IMessageBoxPort* p_port)
 {
-    IMessageBoxPort* p_old = g_pPort;
-    g_pPort = p_port ? p_port : &g_stderrBox;
+    IMessageBoxPort* p_old = g_pMessageBoxPort;
+    g_pMessageBoxPort = p_port ? p_port : &g_stderrBox;
     return p_old;
 }
 

@@ -258,14 +258,14 @@ std::unique_ptr<EventDoc> GenerateRosterEvent(const RosterOptions& options)
 
 namespace {
 
-struct IntOption {
+struct RosterIntOption {
     const char* pName;
     int RosterOptions::*pValue;
     int nLow;
     int nHigh;
 };
 
-const IntOption kRosterOptions[] = {
+const RosterIntOption kRosterOptions[] = {
     {"room-min", &RosterOptions::nMinRoom, 0, 10000},
     {"room-max", &RosterOptions::nMaxRoom, 0, 10000},
     {"roster-styles", &RosterOptions::nMaxRosterStyles, 1, 50},
@@ -282,8 +282,8 @@ bool ParseRosterOptions(int argc, char** argv, RosterOptions& options, std::stri
     std::vector<char*> v_event_args{argc > 0 ? argv[0] : nullptr};
     for (int i = 1; i < argc; ++i) {
         const std::string s_arg = argv[i];
-        const IntOption* p_option = nullptr;
-        for (const IntOption& option : kRosterOptions) {
+        const RosterIntOption* p_option = nullptr;
+        for (const RosterIntOption& option : kRosterOptions) {
             if (s_arg.rfind(std::string("--") + option.pName + "=", 0) == 0)
                 p_option = &option;
         }

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string Number(std::int64_t ll_value, int n_minDigits)
+std::string PaddedNumber(std::int64_t ll_value, int n_minDigits)
 {
     std::string s_digits = std::to_string(ll_value < 0 ? -ll_value : ll_value);
     if (static_cast<int>(s_digits.size()) < n_minDigits)
@@ -80,21 +80,21 @@ std::string FormatDatePicture(const CHighTime& dt_date, const std::string& s_pic
         switch (c) {
         case 'd':
             if (n_run <= 2)
-                s_out += Number(o_date.GetDay(), static_cast<int>(n_run));
+                s_out += PaddedNumber(o_date.GetDay(), static_cast<int>(n_run));
             else
                 s_out += o_date.GetDayName(n_run == 3);
             break;
         case 'M':
             if (n_run <= 2)
-                s_out += Number(o_date.GetMonth(), static_cast<int>(n_run));
+                s_out += PaddedNumber(o_date.GetMonth(), static_cast<int>(n_run));
             else
                 s_out += o_date.GetMonthName(n_run == 3);
             break;
         default:
             if (n_run <= 2)
-                s_out += Number(ll_yearInCentury, static_cast<int>(n_run));
+                s_out += PaddedNumber(ll_yearInCentury, static_cast<int>(n_run));
             else
-                s_out += Number(ll_year, 4);
+                s_out += PaddedNumber(ll_year, 4);
             break;
         }
     }

@@ -47,7 +47,7 @@ PortSlot<IClockPort, WallClock> g_clock;
 PortSlot<IEventFilePort, EventFile> g_eventFile;
 
 template <class T>
-T TakeAnswer(std::deque<T>& q_answers, T t_default)
+T TakeEdit(std::deque<T>& q_answers, T t_default)
 {
     if (q_answers.empty())
         return t_default;
@@ -84,7 +84,7 @@ void ScriptedSheets::RulesAnswer(int i_result, RulesEdit f_edit)
 int ScriptedSheets::DefineEvent(EventDoc& doc)
 {
     ++nDefineEvent;
-    auto answer = TakeAnswer(qDefine, std::pair<int, DefineEdit>(IDCANCEL, {}));
+    auto answer = TakeEdit(qDefine, std::pair<int, DefineEdit>(IDCANCEL, {}));
     std::string s_name = doc.GetEventName();
     EventDefinition def = doc.GetEventDef();
     if (answer.second)
@@ -99,7 +99,7 @@ int ScriptedSheets::DefineEvent(EventDoc& doc)
 int ScriptedSheets::EditPreferences(EventDoc&, Preferences& prefs)
 {
     ++nPreferences;
-    auto answer = TakeAnswer(qPreferences, std::pair<int, PreferencesEdit>(IDCANCEL, {}));
+    auto answer = TakeEdit(qPreferences, std::pair<int, PreferencesEdit>(IDCANCEL, {}));
     if (answer.second)
         answer.second(prefs);
     return answer.first;
@@ -108,7 +108,7 @@ int ScriptedSheets::EditPreferences(EventDoc&, Preferences& prefs)
 int ScriptedSheets::EditSchedulingRules(EventDoc&, SchedulingRules& rules)
 {
     ++nRules;
-    auto answer = TakeAnswer(qRules, std::pair<int, RulesEdit>(IDCANCEL, {}));
+    auto answer = TakeEdit(qRules, std::pair<int, RulesEdit>(IDCANCEL, {}));
     if (answer.second)
         answer.second(rules);
     return answer.first;
@@ -133,13 +133,13 @@ ScriptedSaveQuestions::~ScriptedSaveQuestions() { SetSaveQuestionsPort(pPrevious
 int ScriptedSaveQuestions::AskSaveChanges(const std::string& s_pathName)
 {
     vSaveChanges.push_back(s_pathName);
-    return TakeAnswer(qSaveChanges, static_cast<int>(IDCANCEL));
+    return TakeEdit(qSaveChanges, static_cast<int>(IDCANCEL));
 }
 
 std::string ScriptedSaveQuestions::AskSavePath(const std::string& s_pathName)
 {
     vPaths.push_back(s_pathName);
-    return TakeAnswer(qPaths, std::string());
+    return TakeEdit(qPaths, std::string());
 }
 
 // ---- mail ----

@@ -8,7 +8,7 @@
 
 namespace {
 
-DWORD ReadDword(CArchive& ar)
+DWORD ReadPreferenceDword(CArchive& ar)
 {
     DWORD u = 0;
     ar >> u;
@@ -21,7 +21,7 @@ bool IsExportKind(DWORD u_kind)
     return u_kind <= 4;
 }
 
-constexpr int kNumReservedWords = 6;
+constexpr int kPreferencesReservedWords = 6;
 
 } // namespace
 
@@ -55,7 +55,7 @@ void Preferences::Serialize(CArchive& ar)
         ar << static_cast<DWORD>(eGroupRotation);
         GroupVenueAllocs.Serialize(ar);
         ar << static_cast<DWORD>(bSkipBuildOptions) << uSuppressedMessages;
-        for (int i = 0; i < kNumReservedWords; ++i)
+        for (int i = 0; i < kPreferencesReservedWords; ++i)
             ar << DWORD(0);
         ar << static_cast<DWORD>(uReportFontSize) << static_cast<DWORD>(bGroupUsesVenueLimits);
         GroupVenueLimits.Serialize(ar);
@@ -69,17 +69,17 @@ void Preferences::Serialize(CArchive& ar)
     }
 
     // The very first files had no travel time at all.
-    bAllowTravel = u_version >= 2 ? static_cast<BOOL>(ReadDword(ar)) : 0;
+    bAllowTravel = u_version >= 2 ? static_cast<BOOL>(ReadPreferenceDword(ar)) : 0;
     if (u_version >= 7)
-        uTravelMinutes = ReadDword(ar);
-    bFillEmptySlots = static_cast<BOOL>(ReadDword(ar));
+        uTravelMinutes = ReadPreferenceDword(ar);
+    bFillEmptySlots = static_cast<BOOL>(ReadPreferenceDword(ar));
     GroupEventLimits.Serialize(ar);
     if (u_version >= 6)
         GroupDayLimits.Serialize(ar);
     else
         GroupDayLimits.uType = SchedLim::e_no_limits;
     if (u_version >= 10) {
-        const DWORD e_rotation = ReadDword(ar);
+        const DWORD e_rotation = ReadPreferenceDword(ar);
         if (e_rotation > e_day_rotation)
             CArchive::ThrowBadSchema("unknown group rotation in the preferences");
         eGroupRotation = e_rotation;
@@ -89,26 +89,26 @@ void Preferences::Serialize(CArchive& ar)
     else
         GroupVenueAllocs.RemoveAll();
     if (u_version >= 13) {
-        bSkipBuildOptions = static_cast<BOOL>(ReadDword(ar));
-        uSuppressedMessages = ReadDword(ar);
-        for (int i = 0; i < kNumReservedWords; ++i)
-            ReadDword(ar);
-        const DWORD u_font_size = ReadDword(ar);
+        bSkipBuildOptions = static_cast<BOOL>(ReadPreferenceDword(ar));
+        uSuppressedMessages = ReadPreferenceDword(ar);
+        for (int i = 0; i < kPreferencesReservedWords; ++i)
+            ReadPreferenceDword(ar);
+        const DWORD u_font_size = ReadPreferenceDword(ar);
         if (u_font_size != 0)
             uReportFontSize = u_font_size;
     }
     if (u_version >= 18) {
-        bGroupUsesVenueLimits = static_cast<BOOL>(ReadDword(ar));
+        bGroupUsesVenueLimits = static_cast<BOOL>(ReadPreferenceDword(ar));
         GroupVenueLimits.Serialize(ar);
     } else {
         bGroupUsesVenueLimits = 0;
         GroupVenueLimits.RemoveAll();
     }
-    lMaxGroupSize = u_version >= 28 ? static_cast<LONG>(ReadDword(ar)) : kDefaultMaxGroupSize;
+    lMaxGroupSize = u_version >= 28 ? static_cast<LONG>(ReadPreferenceDword(ar)) : kDefaultMaxGroupSize;
     if (u_version >= 34) {
         PartEventLimits.Serialize(ar);
         PartDayLimits.Serialize(ar);
-        bPartUsesVenueLimits = static_cast<BOOL>(ReadDword(ar));
+        bPartUsesVenueLimits = static_cast<BOOL>(ReadPreferenceDword(ar));
         PartVenueLimits.Serialize(ar);
     } else {
         bPartUsesVenueLimits = 0;
@@ -200,24 +200,24 @@ void MiscOptions::Serialize(CArchive& ar)
     const UINT u_version = GetArchiveVersion(ar);
     if (u_version <= 9)
         return;
-    const DWORD u_text_kind = ReadDword(ar);
+    const DWORD u_text_kind = ReadPreferenceDword(ar);
     if (IsExportKind(u_text_kind))
         lTextExportKind = static_cast<LONG>(u_text_kind);
-    lFirstOption = static_cast<LONG>(ReadDword(ar));
+    lFirstOption = static_cast<LONG>(ReadPreferenceDword(ar));
     ExportFileName.Serialize(ar);
     if (u_version >= 39) {
-        lSecondOption = static_cast<LONG>(ReadDword(ar));
+        lSecondOption = static_cast<LONG>(ReadPreferenceDword(ar));
         HtmlItems.Serialize(ar);
     } else {
         lSecondOption = 1;
         HtmlItems.RemoveAll();
     }
     if (u_version >= 40) {
-        const DWORD u_html_kind = ReadDword(ar);
+        const DWORD u_html_kind = ReadPreferenceDword(ar);
         if (IsExportKind(u_html_kind))
             lHtmlExportKind = static_cast<LONG>(u_html_kind);
         for (LONG& l_option : aFurtherOptions)
-            l_option = static_cast<LONG>(ReadDword(ar));
+            l_option = static_cast<LONG>(ReadPreferenceDword(ar));
     } else if (u_version == 39) {
         // Version 39 files had the HTML items but not yet these choices.
         lHtmlExportKind = 4;

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kNumReservedWords = 6;
+constexpr int kPrintReservedWords = 6;
 
 void Exchange(CArchive& ar, LONG& l_value)
 {
@@ -113,7 +113,7 @@ void PrintOptions::Serialize(CArchive& ar)
         Exchange(ar, bAllTimeslots);
         Exchange(ar, bGroupMembers);
         Exchange(ar, bCombinations);
-        for (int i = 0; i < kNumReservedWords; ++i) {
+        for (int i = 0; i < kPrintReservedWords; ++i) {
             LONG l_reserved = 0;
             Exchange(ar, l_reserved);
         }

@@ -18,20 +18,20 @@ CHighTime InvalidTime()
     return dt;
 }
 
-CHighTimeSpan InvalidSpan()
+CHighTimeSpan InvalidLockSpan()
 {
     CHighTimeSpan span;
     span.SetStatus(CHighTime::invalid);
     return span;
 }
 
-bool IsValidSpan(const CHighTimeSpan& span) { return span.GetStatus() == CHighTime::valid; }
+bool IsValidTimeSpan(const CHighTimeSpan& span) { return span.GetStatus() == CHighTime::valid; }
 
 bool HasValidTimes(const Timeslot& slot)
 {
-    return slot.GetStart().GetStatus() == CHighTime::valid && IsValidSpan(slot.GetSpan())
-        && slot.GetEnd().GetStatus() == CHighTime::valid && IsValidSpan(slot.GetStartOffset())
-        && IsValidSpan(slot.GetEndOffset());
+    return slot.GetStart().GetStatus() == CHighTime::valid && IsValidTimeSpan(slot.GetSpan())
+        && slot.GetEnd().GetStatus() == CHighTime::valid && IsValidTimeSpan(slot.GetStartOffset())
+        && IsValidTimeSpan(slot.GetEndOffset());
 }
 
 BOOL Passes(Day::SlotFilter p_filter, const void* p_context, const Timeslot& slot)
@@ -59,10 +59,10 @@ constexpr std::size_t kMinOldSlotBytes = 12 + 4 + 4 + 4 + 4;
 
 // ---- TimeslotLock ----
 
-TimeslotLock::TimeslotLock() : dtStart(InvalidTime()), Span(InvalidSpan()) {}
+TimeslotLock::TimeslotLock() : dtStart(InvalidTime()), Span(InvalidLockSpan()) {}
 
 TimeslotLock::TimeslotLock(const CHighTime& dt_start, LONG l_venueKey, LONG l_groupKey, LONG l_slotKey)
-    : dtStart(dt_start), Span(InvalidSpan()), lVenueKey(l_venueKey), lGroupKey(l_groupKey), lSlotKey(l_slotKey)
+    : dtStart(dt_start), Span(InvalidLockSpan()), lVenueKey(l_venueKey), lGroupKey(l_groupKey), lSlotKey(l_slotKey)
 {
 }
 
@@ -338,7 +338,7 @@ int Day::FindSlotForLock(const TimeslotArray& a_slots, const TimeslotLock& lock)
         if (slot.GetStart() != lock.dtStart || slot.IsLocked())
             continue;
         // A lock without a length (or of none valid) takes the longest.
-        const CHighTimeSpan gap = IsValidSpan(lock.Span) && IsValidSpan(slot.GetSpan())
+        const CHighTimeSpan gap = IsValidTimeSpan(lock.Span) && IsValidTimeSpan(slot.GetSpan())
             ? (slot.GetSpan() < lock.Span ? lock.Span - slot.GetSpan() : slot.GetSpan() - lock.Span)
             : CHighTimeSpan(0) - slot.GetSpan();
         const bool b_nearer = i_best < 0 || gap < best_gap

@@ -18,6 +18,9 @@ public:
     const std::vector<Anchor>& GetAnchors() const { return vAnchors; }
 
 protected:
+    // How a control follows the page on either axis.
+    enum : int { kModeFixed = 0, kModeGrow = 1, kModeMove = 2 };
+
     explicit AnchoredPanel(wxWindow& page) : Page(page) {}
     ~AnchoredPanel() = default;
 

@@ -17,8 +17,6 @@
 
 namespace {
 
-enum : int { kModeFixed = 0, kModeGrow = 1, kModeMove = 2 };
-
 // Not-available times are painted red.
 constexpr COLORREF kUnavailableColour = 0x000000FF;
 

@@ -14,7 +14,7 @@
 namespace {
 
 // Where the last group sheet was left during this run; nothing is saved.
-ZelSizingPosition g_lastPosition;
+ZelSizingPosition g_lastGroupSheetPosition;
 bool g_bPositionHeld = false;
 
 } // namespace
@@ -97,7 +97,7 @@ bool GroupPSheet::OnInitDialog()
 {
     EditingPSheet::OnInitDialog();
     if (g_bPositionHeld)
-        RestoreWindowPosition(g_lastPosition, true);
+        RestoreWindowPosition(g_lastGroupSheetPosition, true);
     bInitialised = true;
     return true;
 }
@@ -105,7 +105,7 @@ bool GroupPSheet::OnInitDialog()
 void GroupPSheet::OnMoveOrSize()
 {
     if (bInitialised)
-        g_bPositionHeld = StoreWindowPosition(g_lastPosition);
+        g_bPositionHeld = StoreWindowPosition(g_lastGroupSheetPosition);
 }
 
 bool GroupPSheet::ApplyPages()

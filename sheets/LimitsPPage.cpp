@@ -15,8 +15,6 @@
 
 namespace {
 
-enum : int { kModeFixed = 0, kModeGrow = 1, kModeMove = 2 };
-
 // Checked to stand for "none of the three".
 constexpr int IDC_LIMITS_NONE_CHECKED = 1423;
 

@@ -16,7 +16,7 @@
 namespace {
 
 // The last place of a venue sheet, for the program's run.
-ZelSizingPosition g_lastPosition;
+ZelSizingPosition g_lastVenueSheetPosition;
 bool g_bHasLastPosition = false;
 
 } // namespace
@@ -254,7 +254,7 @@ bool VenuePSheet::OnInitDialog()
 {
     EditingPSheet::OnInitDialog();
     if (g_bHasLastPosition)
-        RestoreWindowPosition(g_lastPosition, false);
+        RestoreWindowPosition(g_lastVenueSheetPosition, false);
     bInitialised = true;
     return true;
 }
@@ -264,7 +264,7 @@ void VenuePSheet::OnSizeOrMove(wxEvent& event)
     event.Skip();
     if (!bInitialised)
         return;
-    if (StoreWindowPosition(g_lastPosition))
+    if (StoreWindowPosition(g_lastVenueSheetPosition))
         g_bHasLastPosition = true;
 }
 

@@ -109,15 +109,15 @@ gint SnoopKey(GtkWidget* p_grab, GdkEventKey* p_event, gpointer)
     return key.bIgnored ? TRUE : FALSE;
 }
 
-bool g_bInstalled = false;
+bool g_bHeldKeysInstalled = false;
 
 } // namespace
 
 void WxGuardHeldKeys()
 {
-    if (g_bInstalled)
+    if (g_bHeldKeysInstalled)
         return;
-    g_bInstalled = true;
+    g_bHeldKeysInstalled = true;
     g_uRepeatGapMs = ReadRepeatGap();
     // The toolkit's one hook that sees every key before the windows do,
     // the toolkit's own dialogs' included; its successor exists only in

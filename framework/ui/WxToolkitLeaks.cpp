@@ -10,7 +10,7 @@
 
 namespace {
 
-bool g_bInstalled = false;
+bool g_bLeakMendsInstalled = false;
 
 // ---- A window's showings ----
 
@@ -129,9 +129,9 @@ gboolean NoCall(gpointer)
 
 void WxStopToolkitLeaks()
 {
-    if (g_bInstalled)
+    if (g_bLeakMendsInstalled)
         return;
-    g_bInstalled = true;
+    g_bLeakMendsInstalled = true;
     g_uDestroy = g_signal_lookup("destroy", GTK_TYPE_WIDGET);
     g_signal_add_emission_hook(g_signal_lookup("hide", GTK_TYPE_WIDGET), 0, OnHide, nullptr, nullptr);
 

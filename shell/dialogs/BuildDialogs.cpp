@@ -7,6 +7,7 @@
 #include "framework/ui/WxText.h"
 #include "framework/ui/WxWorkWindow.h"
 #include "framework/ui/WxWrapText.h"
+#include "shell/frame/DialogSpacing.h"
 #include "zelkit/services/ZelMessages.h"
 #include "zelkit/lists/ui/ZelListCtrl.h"
 #include "zelkit/dialogs/ui/ZelReportPrintout.h"
@@ -22,10 +23,6 @@
 #include <wx/toplevel.h>
 
 namespace {
-
-// Spaces of the fixed layouts, in dialog units.
-constexpr int iMarginDlu = 7;
-constexpr int iGapDlu = 4;
 
 // A text laid out for the width given in dialog units, wrapping at the
 // width its dialog gives it.
@@ -49,7 +46,7 @@ wxSizer* NewButtonRow(wxDialog* p_dialog, bool b_cancel)
     p_ok->SetDefault();
     p_row->Add(p_ok);
     if (b_cancel)
-        p_row->Add(new wxButton(p_dialog, wxID_CANCEL, "Cancel"), 0, wxLEFT, p_dialog->ConvertDialogToPixels(wxSize(iGapDlu, 0)).x);
+        p_row->Add(new wxButton(p_dialog, wxID_CANCEL, "Cancel"), 0, wxLEFT, p_dialog->ConvertDialogToPixels(wxSize(iDialogGapDlu, 0)).x);
     p_row->AddStretchSpacer();
     return p_row;
 }
@@ -57,7 +54,7 @@ wxSizer* NewButtonRow(wxDialog* p_dialog, bool b_cancel)
 void FinishFixedLayout(wxDialog* p_dialog, wxSizer* p_top)
 {
     auto* p_outer = new wxBoxSizer(wxVERTICAL);
-    p_outer->Add(p_top, 1, wxEXPAND | wxALL, p_dialog->ConvertDialogToPixels(wxSize(iMarginDlu, 0)).x);
+    p_outer->Add(p_top, 1, wxEXPAND | wxALL, p_dialog->ConvertDialogToPixels(wxSize(iDialogMarginDlu, 0)).x);
     p_dialog->SetSizerAndFit(p_outer);
     p_dialog->CentreOnParent();
 }
@@ -74,7 +71,7 @@ wxWindow* TopWindow()
 BuildOptionsDlg::BuildOptionsDlg(wxWindow* p_parent, BuildOptionsModel& model)
     : wxDialog(p_parent, WxId(IDD_BUILD_OPTIONS), "Build options"), Model(model)
 {
-    const int i_gap = ConvertDialogToPixels(wxSize(0, iGapDlu)).y;
+    const int i_gap = ConvertDialogToPixels(wxSize(0, iDialogGapDlu)).y;
     auto* p_top = new wxBoxSizer(wxVERTICAL);
     p_top->Add(NewWrappedText(this,
                               "Check the box below to ensure that Rotavex fills as many timeslots as possible after "
@@ -381,7 +378,7 @@ bool NotScheduledDlg::OnInitDialog()
 SortTooLongDlg::SortTooLongDlg(wxWindow* p_parent, SortTooLongModel& model)
     : wxDialog(p_parent, WxId(IDD_SORT_TOO_LONG), "Long sorting process"), Model(model)
 {
-    const int i_gap = ConvertDialogToPixels(wxSize(0, iGapDlu)).y;
+    const int i_gap = ConvertDialogToPixels(wxSize(0, iDialogGapDlu)).y;
     auto* p_top = new wxBoxSizer(wxVERTICAL);
     p_top->Add(new wxStaticText(this, wxID_ANY, "Sort complete!"));
     p_top->Add(NewWrappedText(this,

@@ -4,6 +4,7 @@
 #include "framework/ui/WxIds.h"
 #include "framework/ui/WxText.h"
 #include "framework/ui/WxWorkWindow.h"
+#include "shell/frame/DialogSpacing.h"
 #include "zelkit/windows/ZelWindowServices.h"
 
 #include <wx/app.h>
@@ -13,10 +14,6 @@
 #include <thread>
 
 namespace {
-
-// Spaces of the layouts, in dialog units.
-constexpr int iMarginDlu = 7;
-constexpr int iGapDlu = 4;
 
 int XPix(int i_dlu)
 {
@@ -55,7 +52,7 @@ bool TTProgressDlg::Open(wxWindow* p_parent)
     pStageBar = new wxGauge(this, WxId(IDC_PROGRESS_STAGE_BAR), 0);
     p_top->Add(pStageBar, 0, wxEXPAND | wxTOP, YPix(2));
     pDescription = NewValueText(this, IDC_PROGRESS_DESCRIPTION);
-    p_top->Add(pDescription, 0, wxEXPAND | wxTOP, YPix(iGapDlu + 2));
+    p_top->Add(pDescription, 0, wxEXPAND | wxTOP, YPix(iDialogGapDlu + 2));
     pStepBar = new wxGauge(this, WxId(IDC_PROGRESS_STEP_BAR), 0);
     p_top->Add(pStepBar, 0, wxEXPAND | wxTOP, YPix(2));
     AddDetails(p_top);
@@ -66,13 +63,13 @@ bool TTProgressDlg::Open(wxWindow* p_parent)
     pStop = new wxButton(this, WxId(IDC_PROGRESS_STOP), "&Stop");
     p_row->Add(pStop);
     pCancel = new wxButton(this, wxID_CANCEL, "Cancel");
-    p_row->Add(pCancel, 0, wxLEFT, XPix(iGapDlu));
+    p_row->Add(pCancel, 0, wxLEFT, XPix(iDialogGapDlu));
     AddButtons(p_row);
     p_row->AddStretchSpacer();
-    p_top->Add(p_row, 0, wxEXPAND | wxTOP, YPix(iGapDlu + 2));
+    p_top->Add(p_row, 0, wxEXPAND | wxTOP, YPix(iDialogGapDlu + 2));
 
     auto* p_outer = new wxBoxSizer(wxVERTICAL);
-    p_outer->Add(p_top, 1, wxEXPAND | wxALL, XPix(iMarginDlu));
+    p_outer->Add(p_top, 1, wxEXPAND | wxALL, XPix(iDialogMarginDlu));
     SetSizer(p_outer);
     const wxSize size_template(XPix(TemplateSize().x), YPix(TemplateSize().y));
     wxSize size_client = p_outer->GetMinSize();
@@ -296,7 +293,7 @@ wxSize TTBuildProgressDlg::TemplateSize() const
 
 void TTBuildProgressDlg::AddDetails(wxBoxSizer* p_top)
 {
-    auto* p_grid = new wxFlexGridSizer(2, YPix(3), XPix(iGapDlu));
+    auto* p_grid = new wxFlexGridSizer(2, YPix(3), XPix(iDialogGapDlu));
     p_grid->AddGrowableCol(1);
     auto add_row = [&](const char* p_label, wxWindow* p_value) {
         p_grid->Add(new wxStaticText(this, wxID_ANY, p_label), 0, wxALIGN_CENTER_VERTICAL);
@@ -314,17 +311,17 @@ void TTBuildProgressDlg::AddDetails(wxBoxSizer* p_top)
     p_depth->Add(pDepthBar, 1, wxALIGN_CENTER_VERTICAL);
     pDepthText = NewValueText(this, IDC_PROGRESS_DEPTH_TEXT);
     pDepthText->SetMinSize(wxSize(XPix(40), -1));
-    p_depth->Add(pDepthText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, XPix(iGapDlu));
+    p_depth->Add(pDepthText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, XPix(iDialogGapDlu));
     p_grid->Add(new wxStaticText(this, wxID_ANY, "Search depth:"), 0, wxALIGN_CENTER_VERTICAL);
     p_grid->Add(p_depth, 1, wxEXPAND);
 
-    p_top->Add(p_grid, 0, wxEXPAND | wxTOP, YPix(iGapDlu + 4));
+    p_top->Add(p_grid, 0, wxEXPAND | wxTOP, YPix(iDialogGapDlu + 4));
 }
 
 void TTBuildProgressDlg::AddButtons(wxBoxSizer* p_row)
 {
     pSkip = new wxButton(this, WxId(IDC_PROGRESS_SKIP), "S&kip");
-    p_row->Add(pSkip, 0, wxLEFT, XPix(iGapDlu));
+    p_row->Add(pSkip, 0, wxLEFT, XPix(iDialogGapDlu));
     Bind(wxEVT_BUTTON, &TTBuildProgressDlg::OnSkip, this, WxId(IDC_PROGRESS_SKIP));
 }
 

@@ -39,7 +39,7 @@ constexpr int kWidthDlu = 279;
 constexpr int kMarginDlu = 7;
 constexpr int kGapDlu = 4;
 
-wxWindow* TopWindow() { return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr; }
+wxWindow* AppTopWindow() { return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr; }
 
 // The rostering errors' report opens wide enough for its columns, so that
 // the long texts of "More information" show whole, as far as the screen
@@ -356,14 +356,14 @@ void WxRosterDialogPort::Run(EventDoc& doc)
 {
     std::exception_ptr p_failure;
     {
-        RosterCtrlDlg dlg(doc, TopWindow());
+        RosterCtrlDlg dlg(doc, AppTopWindow());
         dlg.ShowModal();
         p_failure = dlg.TakeFailure();
     }
     // The keys typed as the dialog ended (a second Enter on its OK, one
     // meant for its message) were the dialog's: none reaches the main
     // window's pane.
-    if (auto* p_main = dynamic_cast<wxTopLevelWindow*>(TopWindow()))
+    if (auto* p_main = dynamic_cast<wxTopLevelWindow*>(AppTopWindow()))
         WxBeneathTakesInputAgain(*p_main);
     // With the dialog gone, for the roster driver to report.
     if (p_failure)

@@ -5,6 +5,7 @@
 #include "framework/ui/WxIds.h"
 #include "framework/ui/WxText.h"
 #include "model/General.h"
+#include "shell/frame/DialogSpacing.h"
 #include "zelkit/windows/ui/ZelClock.h"
 
 #include <wx/app.h>
@@ -18,8 +19,6 @@
 using namespace WebImportRules;
 
 namespace {
-
-constexpr int iGapDlu = 4;
 
 wxComboBox* NewCombo(wxWindow* p_parent, int i_id, const std::vector<std::string>& v_entries)
 {
@@ -48,7 +47,7 @@ DWORD LibraryMilliseconds() { return static_cast<DWORD>(ZelClock::nTicks) * ZelC
 ImportWebDlg::ImportWebDlg(wxWindow* p_parent, WebImportRequest& request)
     : wxDialog(p_parent, WxId(IDD_IMPORT_WEB), "Import from the web"), Request(request)
 {
-    const int i_gap = ConvertDialogToPixels(wxSize(iGapDlu, 0)).x;
+    const int i_gap = ConvertDialogToPixels(wxSize(iDialogGapDlu, 0)).x;
     auto* p_top = new wxBoxSizer(wxVERTICAL);
     p_top->Add(new wxStaticText(this, wxID_ANY, "Web &site:"));
     pSite = NewCombo(this, IDC_WEB_SITE, request.vSites);

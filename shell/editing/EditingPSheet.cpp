@@ -13,7 +13,7 @@
 
 namespace {
 
-ZelRect ToZelRect(const wxRect& rc) { return {rc.x, rc.y, rc.x + rc.width, rc.y + rc.height}; }
+ZelRect SheetToZelRect(const wxRect& rc) { return {rc.x, rc.y, rc.x + rc.width, rc.y + rc.height}; }
 wxRect ToWxRect(const ZelRect& rc) { return {rc.left, rc.top, rc.Width(), rc.Height()}; }
 
 wxWindow* DirectChild(wxWindow& parent, int i_id)
@@ -186,7 +186,7 @@ void EditingPSheet::AddUndoButton()
     wxWindow* p_help = DirectChild(*this, IDC_SHEET_HELP);
     if (p_help == nullptr || pUndo != nullptr)
         return;
-    const ZelRect rc_undo = UndoButtonRect(ToZelRect(p_help->GetRect()), GetClientSize().x);
+    const ZelRect rc_undo = UndoButtonRect(SheetToZelRect(p_help->GetRect()), GetClientSize().x);
     pUndo = new wxButton(this, IDC_SHEET_UNDO, "Undo", wxDefaultPosition, wxDefaultSize);
     pUndo->SetSize(ToWxRect(rc_undo));
     pUndo->SetFont(p_help->GetFont());
@@ -208,10 +208,10 @@ void EditingPSheet::ArrangeButtons()
     rects.bHasHelp = p_help != nullptr;
     if (!rects.bHasOk || !rects.bHasCancel || !rects.bHasApply || !rects.bHasHelp)
         return;
-    rects.rcOk = ToZelRect(p_ok->GetRect());
-    rects.rcCancel = ToZelRect(p_cancel->GetRect());
-    rects.rcApply = ToZelRect(p_apply->GetRect());
-    rects.rcHelp = ToZelRect(p_help->GetRect());
+    rects.rcOk = SheetToZelRect(p_ok->GetRect());
+    rects.rcCancel = SheetToZelRect(p_cancel->GetRect());
+    rects.rcApply = SheetToZelRect(p_apply->GetRect());
+    rects.rcHelp = SheetToZelRect(p_help->GetRect());
     const EditSheetButtonLayout layout = ::ArrangeButtons(rects, iItem, nItems);
     if (!layout.bNavigation)
         return;

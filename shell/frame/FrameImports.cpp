@@ -19,7 +19,7 @@ std::string sRememberedFile;
 
 // The file name the dialog keeps for the run of the program holds at most
 // this many characters.
-constexpr std::size_t nMaxFileName = 400;
+constexpr std::size_t nMaxImportFileName = 400;
 
 BOOL Accepts(IPaneFinder& panes, const char* p_class)
 {
@@ -83,7 +83,7 @@ void ImportFromFile(IPaneFinder& panes, EventDoc* p_doc)
         if (option.bValue && option.bEnabled)
             iRememberedKind = option.iId;
     }
-    sRememberedFile = request.sPath.substr(0, nMaxFileName);
+    sRememberedFile = request.sPath.substr(0, nMaxImportFileName);
 
     const ImportFileTexts texts = MakeImportFileTexts(iRememberedKind, request.sPath);
     IFramePane* p_view =

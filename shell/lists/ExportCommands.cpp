@@ -25,23 +25,23 @@
 
 namespace {
 
-class CancelledColumns : public IHtmlColumnsPort {
+class CancelledHtmlColumns : public IHtmlColumnsPort {
 public:
     BOOL Ask(std::vector<std::string>&, std::vector<std::string>&) override { return FALSE; }
 };
 
-CancelledColumns g_cancelledColumns;
+CancelledHtmlColumns g_cancelledColumns;
 IHtmlColumnsPort* g_pColumns = &g_cancelledColumns;
 
 // The file dialog and the stored name keep at most this many characters.
-constexpr std::size_t nMaxFileName = 400;
+constexpr std::size_t nMaxExportFileName = 400;
 
 // The last part of a stored export name: what follows its last slash or
 // backslash, without a drive. An event file made on another system keeps the
 // name as that system wrote it (C:\events\spring), which is no file name here.
 std::string StoredFileName(const std::string& s_stored)
 {
-    std::string s_name = s_stored.substr(0, nMaxFileName);
+    std::string s_name = s_stored.substr(0, nMaxExportFileName);
     const std::size_t u_sep = s_name.find_last_of("/\\");
     if (u_sep != std::string::npos)
         s_name.erase(0, u_sep + 1);
@@ -54,7 +54,7 @@ std::string StoredFileName(const std::string& s_stored)
 // path of this system whose folder is there; else empty.
 std::string StoredFolder(const std::string& s_stored)
 {
-    const std::string s_name = s_stored.substr(0, nMaxFileName);
+    const std::string s_name = s_stored.substr(0, nMaxExportFileName);
     if (s_name.empty() || s_name[0] != '/' || s_name.find('\\') != std::string::npos)
         return {};
     const std::size_t u_slash = s_name.rfind('/');
@@ -445,7 +445,7 @@ void ExportHtml(EventDoc& doc, IPaneFinder* p_panes, const CHighTime& dt_now)
 
     const HtmlExportOptions options = ReadHtmlRequest(request);
     BOOL b_changed = options.StoreInto(doc);
-    b_changed |= doc.GetMiscOptions().SetExportFileName(request.sPath.substr(0, nMaxFileName)) != 0;
+    b_changed |= doc.GetMiscOptions().SetExportFileName(request.sPath.substr(0, nMaxExportFileName)) != 0;
     if (b_changed)
         doc.SetModifiedFlag();
 
@@ -492,7 +492,7 @@ void ExportText(EventDoc& doc, IPaneFinder* p_panes, IReportProgress* p_progress
         misc.SetFirstOption(p_choice->bTimes ? 1 : 0);
         b_changed = TRUE;
     }
-    b_changed |= misc.SetExportFileName(request.sPath.substr(0, nMaxFileName)) != 0;
+    b_changed |= misc.SetExportFileName(request.sPath.substr(0, nMaxExportFileName)) != 0;
     if (b_changed)
         doc.SetModifiedFlag();
 

@@ -5,6 +5,7 @@
 #include "framework/ui/WxText.h"
 #include "framework/ui/WxWrapText.h"
 #include "output/RecipientMail.h"
+#include "shell/frame/DialogSpacing.h"
 #include "shell/frame/MainFrm.h"
 #include "shell/frame/RotavexApp.h"
 #include "shell/lists/ItemListPrintout.h"
@@ -19,8 +20,6 @@
 #include <wx/statusbr.h>
 
 namespace {
-
-constexpr int iGapDlu = 4;
 
 ZelListCtrl* NewList(wxWindow* p_parent, int i_id, const std::vector<std::string>& v_rows)
 {
@@ -40,7 +39,7 @@ HtmlSelColumns::HtmlSelColumns(wxWindow* p_parent, const std::vector<std::string
                                std::vector<std::string>& v_selected)
     : wxDialog(p_parent, WxId(IDD_HTML_SEL_COLUMNS), "Select group information"), Selected(v_selected)
 {
-    const int i_gap = ConvertDialogToPixels(wxSize(iGapDlu, 0)).x;
+    const int i_gap = ConvertDialogToPixels(wxSize(iDialogGapDlu, 0)).x;
     auto* p_top = new wxBoxSizer(wxVERTICAL);
     const MoveListsRow lists = MakeMoveListsRow(
         *this, "&Available information:", "&Selected information:",

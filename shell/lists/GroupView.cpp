@@ -25,11 +25,11 @@ enum : UINT {
 };
 
 // Menu 266, the pane's context menu (0: a separator).
-struct MenuItem {
+struct ContextMenuItem {
     UINT uCommand;
     const char* pLabel;
 };
-const MenuItem aContextMenu[] = {
+const ContextMenuItem aContextMenu[] = {
     {ID_LIST_CHANGE, "C&hange"},
     {ID_EDIT_CLEAR, "&Delete"},
     {0, nullptr},
@@ -251,7 +251,7 @@ void GroupView::BindGroupCommands()
 std::unique_ptr<wxMenu> GroupView::MakeContextMenu()
 {
     auto p_menu = std::make_unique<wxMenu>();
-    for (const MenuItem& item : aContextMenu) {
+    for (const ContextMenuItem& item : aContextMenu) {
         if (item.uCommand == 0)
             p_menu->AppendSeparator();
         else

@@ -63,8 +63,8 @@ class NoGroupSheet : public IGroupSheetPort {
 public:
     int Run(Request&) override { return IDCANCEL; }
 };
-NoGroupSheet g_noSheet;
-IGroupSheetPort* g_pSheet = &g_noSheet;
+NoGroupSheet g_noGroupSheet;
+IGroupSheetPort* g_pGroupSheet = &g_noGroupSheet;
 
 bool EndsInLineEnd(const std::string& s) { return !s.empty() && (s.back() == '\n' || s.back() == '\r'); }
 
@@ -99,12 +99,12 @@ const ItemListCore::ImportField GroupViewCore::aImportFields[14] = {
     {"Notes", gfNotes, ZelImportFieldDef::COLTYPE_MULTILINE, ZelImportFieldDef::COLTYPE_REPEATABLE},
 };
 
-IGroupSheetPort& GetGroupSheetPort() { return *g_pSheet; }
+IGroupSheetPort& GetGroupSheetPort() { return *g_pGroupSheet; }
 
 IGroupSheetPort* SetGroupSheetPort(IGroupSheetPort* p_port)
 {
-    IGroupSheetPort* p_old = g_pSheet == &g_noSheet ? nullptr : g_pSheet;
-    g_pSheet = p_port != nullptr ? p_port : &g_noSheet;
+    IGroupSheetPort* p_old = g_pGroupSheet == &g_noGroupSheet ? nullptr : g_pGroupSheet;
+    g_pGroupSheet = p_port != nullptr ? p_port : &g_noGroupSheet;
     return p_old;
 }
 

@@ -33,12 +33,12 @@ const char* const aFieldTitles[pfNumFields] = {
 };
 
 // The print candidates in the order offered.
-const UINT aPrintCandidates[] = {pfName,      pfAddress,  pfAddress1, pfAddress2,     pfAddress3,      pfPostalCode,
+const UINT aParticipantPrintCandidates[] = {pfName,      pfAddress,  pfAddress1, pfAddress2,     pfAddress3,      pfPostalCode,
                                  pfPhone,     pfPhone1,   pfPhone2,   pfFax,          pfEmail,         pfUsualRole,
                                  pfLimits,    pfGroups,   pfNotAvailable, pfRostering, pfVenueSchedule, pfGroupSchedule,
                                  pfNotes};
 // The columns printed when none were chosen yet.
-const UINT aDefaultPrintIds[] = {pfName, pfAddress, pfPhone, pfEmail, pfUsualRole};
+const UINT aParticipantDefaultPrintIds[] = {pfName, pfAddress, pfPhone, pfEmail, pfUsualRole};
 
 // The import's fields.
 const ItemListCore::ImportField aImportFields[] = {
@@ -60,8 +60,8 @@ class NoParticipantSheet : public IParticipantSheetPort {
 public:
     int Run(Request&) override { return IDCANCEL; }
 };
-NoParticipantSheet g_noSheet;
-IParticipantSheetPort* g_pSheet = &g_noSheet;
+NoParticipantSheet g_noParticipantSheet;
+IParticipantSheetPort* g_pParticipantSheet = &g_noParticipantSheet;
 
 std::string CombinationName(const EventDoc& doc, LONG l_key)
 {
@@ -147,12 +147,12 @@ void AddOnce(std::unordered_map<LONG, std::vector<int>>& m_lists, LONG l_key, in
 
 } // namespace
 
-IParticipantSheetPort& GetParticipantSheetPort() { return *g_pSheet; }
+IParticipantSheetPort& GetParticipantSheetPort() { return *g_pParticipantSheet; }
 
 IParticipantSheetPort* SetParticipantSheetPort(IParticipantSheetPort* p_port)
 {
-    IParticipantSheetPort* p_old = g_pSheet == &g_noSheet ? nullptr : g_pSheet;
-    g_pSheet = p_port != nullptr ? p_port : &g_noSheet;
+    IParticipantSheetPort* p_old = g_pParticipantSheet == &g_noParticipantSheet ? nullptr : g_pParticipantSheet;
+    g_pParticipantSheet = p_port != nullptr ? p_port : &g_noParticipantSheet;
     return p_old;
 }
 
@@ -680,13 +680,13 @@ std::vector<UINT> ParticipantViewCore::OfferedPrintIds()
         } release{*this, b_kept};
         const ParticipantList& parts = p_doc->GetParticipants();
         for (int i = parts.GetNumParticipants() - 1; i >= 0; --i)
-            for (UINT u_id : aPrintCandidates)
+            for (UINT u_id : aParticipantPrintCandidates)
                 if (!a_found[u_id]
                     && !ItemListCore::TrimSpace(GetFieldText(&parts.GetAt(i), static_cast<int>(u_id))).empty())
                     a_found[u_id] = true;
     }
     std::vector<UINT> v_ids;
-    for (UINT u_id : aPrintCandidates)
+    for (UINT u_id : aParticipantPrintCandidates)
         if (a_found[u_id])
             v_ids.push_back(u_id);
     return v_ids;
@@ -696,7 +696,7 @@ BOOL ParticipantViewCore::SelectPrintColumns()
 {
     BOOL b_portrait = TRUE;
     if (!List.ChooseStoredPrintSet(&PrintOptions::GetParticipantListSet, OfferedPrintIds(),
-                                   std::vector<UINT>(std::begin(aDefaultPrintIds), std::end(aDefaultPrintIds)),
+                                   std::vector<UINT>(std::begin(aParticipantDefaultPrintIds), std::end(aParticipantDefaultPrintIds)),
                                    b_portrait))
         return FALSE;
     SetPortrait(b_portrait);

@@ -3,6 +3,7 @@
 #include "framework/MessageBox.h"
 #include "framework/ui/WxIds.h"
 #include "framework/ui/WxText.h"
+#include "shell/frame/DialogSpacing.h"
 #include "zelkit/lists/ui/ZelListCtrl.h"
 #include "zelkit/windows/ui/ZelNotifyEvent.h"
 
@@ -14,8 +15,6 @@
 #include <wx/stattext.h>
 
 namespace {
-
-constexpr int iGapDlu = 4;
 
 ZelListCtrl* NewColumnList(wxWindow* p_parent, UINT u_id)
 {
@@ -31,7 +30,7 @@ MoveListsRow MakeMoveListsRow(wxWindow& dlg, const char* s_available, const char
                               const std::function<ZelListCtrl*(bool b_selected)>& f_list, const UINT (&a_moveIds)[4],
                               wxButton* (&ap_moves)[4], const std::function<void(wxCommandEvent&)>& f_move)
 {
-    const int i_gap = dlg.ConvertDialogToPixels(wxSize(iGapDlu, 0)).x;
+    const int i_gap = dlg.ConvertDialogToPixels(wxSize(iDialogGapDlu, 0)).x;
     MoveListsRow row{new wxBoxSizer(wxHORIZONTAL), nullptr, nullptr};
     auto* p_left = new wxBoxSizer(wxVERTICAL);
     p_left->Add(new wxStaticText(&dlg, wxID_ANY, s_available));
@@ -61,7 +60,7 @@ MoveListsRow MakeMoveListsRow(wxWindow& dlg, const char* s_available, const char
 
 wxButton* FinishMoveListsDialog(wxDialog& dlg, wxBoxSizer* p_top)
 {
-    const int i_gap = dlg.ConvertDialogToPixels(wxSize(iGapDlu, 0)).x;
+    const int i_gap = dlg.ConvertDialogToPixels(wxSize(iDialogGapDlu, 0)).x;
     auto* p_row = new wxBoxSizer(wxHORIZONTAL);
     p_row->AddStretchSpacer();
     auto* p_ok = new wxButton(&dlg, wxID_OK, "OK");
@@ -81,7 +80,7 @@ SelectColumnsDlg::SelectColumnsDlg(wxWindow* p_parent, SelectColumnsData& data)
     : wxDialog(p_parent, WxId(SelectColumnsModel::IDD_SELECT_COLUMNS), "Select columns"), Data(data), Working(data)
 {
     using M = SelectColumnsModel;
-    const int i_gap = ConvertDialogToPixels(wxSize(iGapDlu, 0)).x;
+    const int i_gap = ConvertDialogToPixels(wxSize(iDialogGapDlu, 0)).x;
     auto* p_top = new wxBoxSizer(wxVERTICAL);
     p_top->Add(new wxStaticText(this, wxID_ANY, "Select the columns you want to print."), 0, wxBOTTOM, i_gap);
 

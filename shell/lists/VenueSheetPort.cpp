@@ -7,17 +7,17 @@ public:
     int Run(VenueSheetRequest&) override { return VSR_CANCEL; }
 };
 
-NoVenueSheet g_noSheet;
-IVenueSheetPort* g_pSheet = &g_noSheet;
+NoVenueSheet g_noVenueSheet;
+IVenueSheetPort* g_pVenueSheet = &g_noVenueSheet;
 
 } // namespace
 
-IVenueSheetPort& GetVenueSheetPort() { return *g_pSheet; }
+IVenueSheetPort& GetVenueSheetPort() { return *g_pVenueSheet; }
 
 IVenueSheetPort* SetVenueSheetPort(IVenueSheetPort* p_port)
 {
-    IVenueSheetPort* p_old = g_pSheet;
-    g_pSheet = p_port != nullptr ? p_port : &g_noSheet;
+    IVenueSheetPort* p_old = g_pVenueSheet;
+    g_pVenueSheet = p_port != nullptr ? p_port : &g_noVenueSheet;
     return p_old;
 }
 

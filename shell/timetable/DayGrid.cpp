@@ -14,7 +14,7 @@ namespace {
 const UINT aGridCommands[] = {DayGridCore::ID_LOCK, DayGridCore::ID_UNLOCK, DayGridCore::ID_LOCK_ALL,
                               DayGridCore::ID_UNLOCK_ALL, DayGridCore::ID_CHANGE_TIMESLOTS};
 
-bool IsWithin(wxWindow* p_window, const wxWindow* p_ancestor)
+bool IsInsideWindow(wxWindow* p_window, const wxWindow* p_ancestor)
 {
     for (; p_window != nullptr; p_window = p_window->GetParent())
         if (p_window == p_ancestor)
@@ -153,7 +153,7 @@ void DayGrid::OpenListWindow(const CRect& rc, const std::vector<Choice>& v_choic
 
 void DayGrid::OnListFocusGone()
 {
-    if (pList == nullptr || bListDropped || IsWithin(wxWindow::FindFocus(), pList))
+    if (pList == nullptr || bListDropped || IsInsideWindow(wxWindow::FindFocus(), pList))
         return;
     GetCore().CloseGroupList();
 }
@@ -169,7 +169,7 @@ void DayGrid::CloseListWindow()
     pList = nullptr;
     vListGroups.clear();
     bListDropped = false;
-    if (IsWithin(wxWindow::FindFocus(), p_list))
+    if (IsInsideWindow(wxWindow::FindFocus(), p_list))
         SetFocus();
     p_list->Hide();
     // The list may be in the middle of its own event: it goes once that is

@@ -40,7 +40,7 @@ private:
     const bool& bFilling;
 };
 
-bool IsWithin(const wxWindow* p_window, const wxWindow* p_ancestor)
+bool IsWithinWindow(const wxWindow* p_window, const wxWindow* p_ancestor)
 {
     for (; p_window != nullptr; p_window = p_window->GetParent())
         if (p_window == p_ancestor)
@@ -125,9 +125,9 @@ void CRotavexView::OnUpdate(wxView*, wxObject* p_hint)
     const auto* p_viewHint = dynamic_cast<const CViewHint*>(p_hint);
     // The keyboard stays in the timetable when its grid had it: the grid
     // the update makes takes the place of the one it destroys.
-    const bool b_gridFocused = pGrid != nullptr && IsWithin(wxWindow::FindFocus(), pGrid);
+    const bool b_gridFocused = pGrid != nullptr && IsWithinWindow(wxWindow::FindFocus(), pGrid);
     Core.OnUpdate(p_viewHint != nullptr ? &p_viewHint->Hint : nullptr);
-    if (b_gridFocused && pGrid != nullptr && !IsWithin(wxWindow::FindFocus(), pPane))
+    if (b_gridFocused && pGrid != nullptr && !IsWithinWindow(wxWindow::FindFocus(), pPane))
         pGrid->SetFocus();
 }
 

@@ -76,7 +76,7 @@ ReadItems& GetReadItems()
 }
 
 bool IsFlag(char c) { return c == '-' || c == '_' || c == '0' || c == '^' || c == '#'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
@@ -136,7 +136,7 @@ std::string ZelHoldableDateFormat(const std::string& s_format)
         std::size_t j = i + 1;
         while (j < n_length && IsFlag(s_format[j]))
             ++j;
-        while (j < n_length && IsDigit(s_format[j]))
+        while (j < n_length && IsAsciiDigit(s_format[j]))
             ++j;
         if (j < n_length && (s_format[j] == 'E' || s_format[j] == 'O'))
             ++j;

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr std::int64_t llTicksPerSecond = CHighTimeSpan::llTicksPerSecond;
-
 bool IsValidSpan(const CHighTimeSpan& o_span)
 {
     return o_span.GetStatus() == CHighTime::valid;
@@ -29,7 +27,7 @@ bool IsValidTime(const CHighTime& o_time)
 
 ZelOleDateTimeSpan SpanOfSeconds(std::int64_t ll_seconds)
 {
-    return ZelOleDateTimeSpan(CHighTimeSpan(ll_seconds * llTicksPerSecond));
+    return ZelOleDateTimeSpan(CHighTimeSpan(ll_seconds * CHighTimeSpan::llTicksPerSecond));
 }
 
 ZelOleDateTimeSpan Hours24()

@@ -60,19 +60,6 @@ const wxBitmap& ArrowBitmap(int i_id)
     return i_id == ZelMonthCal::idLeft ? bm_prev : bm_next;
 }
 
-// Measuring outside painting: the window's font on a small memory surface.
-class MeasureSurface {
-protected:
-    MeasureSurface() : Bitmap(1, 1), Dc(Bitmap) {}
-    wxBitmap Bitmap;
-    wxMemoryDC Dc;
-};
-
-class MeasurePort : private MeasureSurface, public ZelWxDrawPort {
-public:
-    MeasurePort(wxWindow* p_window, IZelMetricsPort& metrics) : ZelWxDrawPort(MeasureSurface::Dc, p_window, metrics) {}
-};
-
 } // namespace
 
 // ------------------------------------------------------------- year editor
@@ -222,7 +209,7 @@ void ZelMonthCalCtrl::LayOut()
     const CRect rc_client = GetClientArea();
     if (pCal->IsLaidOut() || rc_client.IsRectEmpty())
         return;
-    MeasurePort port(this, *this);
+    ZelWxMeasurePort port(this, *this);
     const int i_height = pCal->ComputeAreas(port, rc_client);
     const CRect& rc_title = pCal->GetTitleRect();
     for (int i_id = ZelMonthCal::idLeft; i_id <= ZelMonthCal::idRight; ++i_id) {

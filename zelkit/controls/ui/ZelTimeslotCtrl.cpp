@@ -59,20 +59,6 @@ private:
 
 namespace {
 
-// A port to measure with outside painting: the window's font on a small
-// memory surface, which works before the window is shown.
-class MeasureSurface {
-protected:
-    MeasureSurface() : Bitmap(1, 1), Dc(Bitmap) {}
-    wxBitmap Bitmap;
-    wxMemoryDC Dc;
-};
-
-class MeasurePort : private MeasureSurface, public ZelWxDrawPort {
-public:
-    MeasurePort(wxWindow* p_window, IZelMetricsPort& metrics) : ZelWxDrawPort(MeasureSurface::Dc, p_window, metrics) {}
-};
-
 int OrientOf(int i_bar) { return i_bar == SB_HORZ ? wxHORIZONTAL : wxVERTICAL; }
 
 } // namespace
@@ -481,7 +467,7 @@ int ZelTimeslotCtrl::GetParentFontPoints()
 
 std::unique_ptr<IZelDrawPort> ZelTimeslotCtrl::CreateMeasurePort()
 {
-    return std::make_unique<MeasurePort>(this, static_cast<IZelMetricsPort&>(*this));
+    return std::make_unique<ZelWxMeasurePort>(this, static_cast<IZelMetricsPort&>(*this));
 }
 
 void ZelTimeslotCtrl::SetPointerCursor(ZelCursorKind e_cursor)

@@ -7,7 +7,9 @@
 
 #include "zelkit/controls/ZelControlPorts.h"
 
+#include <wx/bitmap.h>
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
 #include <wx/region.h>
 #include <wx/window.h>
 
@@ -41,6 +43,23 @@ private:
     ZelPortFont Font;
     CRect rcClip;
     wxRegion Region;
+};
+
+// A port to measure with outside painting: the window's font on a small
+// memory surface, which works before the window is shown.
+class ZelWxMeasureSurface {
+protected:
+    ZelWxMeasureSurface() : Bitmap(1, 1), Dc(Bitmap) {}
+    wxBitmap Bitmap;
+    wxMemoryDC Dc;
+};
+
+class ZelWxMeasurePort : private ZelWxMeasureSurface, public ZelWxDrawPort {
+public:
+    ZelWxMeasurePort(wxWindow* p_window, IZelMetricsPort& metrics)
+        : ZelWxDrawPort(ZelWxMeasureSurface::Dc, p_window, metrics)
+    {
+    }
 };
 
 // The desktop's sizes and colours by the window system's indexes
