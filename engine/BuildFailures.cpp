@@ -16,6 +16,7 @@
 #include "zelkit/base/ZelStringArray.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -258,12 +259,19 @@ BOOL BuildEngine::CheckLockClashes()
     return TRUE;
 }
 
-int BuildEngine::CheckMinimums(BOOL b_incomplete, BOOL& b_again, BOOL b_interactive, FailedMinimumsModel* p_rows)
+int BuildEngine::CheckMinimums(BOOL b_incomplete, BOOL& b_again, BOOL b_interactive, FailedMinimumsModel* p_rows,
+                               SelCounters* p_counters)
 {
     b_again = FALSE;
     // Only the groups' counts are asked for here.
-    SelCounters counters(pDoc, pTimetable, FALSE);
-    KeepForBuild(counters);
+    std::optional<SelCounters> own;
+    if (p_counters != nullptr) {
+        p_counters->Renew();
+    } else {
+        own.emplace(pDoc, pTimetable, FALSE);
+        KeepForBuild(*own);
+    }
+    SelCounters& counters = p_counters != nullptr ? *p_counters : *own;
     if (Progress.IsShown()) {
         if (CheckStage(iStage, "Checking timetable...", static_cast<int>(CountCells())) == cancelled)
             return cancelled;

@@ -158,10 +158,36 @@ SelCounters::SelCounters(EventDoc* p_doc, Timetable* p_timetable, BOOL b_count_p
     }
 }
 
+void SelCounters::Renew()
+{
+    ZEL_ASSERT(nGroups == pDoc->GetGroups().GetNumGroups());
+    ZEL_ASSERT(nParticipants == pDoc->GetParticipants().GetNumParticipants());
+    bSaveMode = FALSE;
+    std::vector<std::pair<UINT*, UINT>>().swap(Journal);
+    // As the constructor sizes them; arrays of the size already held are
+    // only zeroed.
+    for (int g = 0; g < nGroups; ++g) {
+        BusyPump::Poll();
+        GroupCounts[g].uTotal = 0;
+        GroupCounts[g].bNoVenueCounts = FALSE;
+        GroupCounts[g].SetSizes(nDays, nVenues);
+    }
+    if (bCountParticipants) {
+        for (int p = 0; p < nParticipants; ++p) {
+            BusyPump::Poll();
+            PartCounts[p].uTotal = 0;
+            PartCounts[p].bNoVenueCounts = FALSE;
+            PartCounts[p].SetSizes(nDays, nVenues);
+        }
+        IndexMembers();
+    }
+}
+
 void SelCounters::IndexMembers()
 {
     const GroupList& groups = pDoc->GetGroups();
     const ParticipantList& participants = pDoc->GetParticipants();
+    MemberParts.clear();
     MemberStarts.assign(1, 0);
     MemberStarts.reserve(static_cast<std::size_t>(nGroups) + 1);
     std::vector<std::size_t> a_part_groups(static_cast<std::size_t>(nParticipants) + 1, 0);

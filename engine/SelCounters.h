@@ -185,6 +185,13 @@ public:
 
     // Every placement count back to 0 (runs and excluded venues stay).
     void ResetCounts();
+    // As the constructor leaves them, for the same document and timetable
+    // whose groups' members may since have changed (nothing else of the
+    // event): every count, run and excluded venue 0, every participant's
+    // venue counts kept, save mode off, and the members indexed again. The
+    // arrays keep their storage: a large event's counters cost most of
+    // their making in their many small arrays.
+    void Renew();
     // Counts every placement of a group the group list knows, day by day,
     // venue by venue, slot by slot; after each the callback, when given, is
     // asked whether to go on. FALSE when it stopped the count.

@@ -209,7 +209,8 @@ EventDoc* TTMap::pMapDoc = nullptr;
 Timetable* TTMap::pMapTimetable = nullptr;
 std::uint64_t TTMap::uMapsMade = 0;
 
-TTMap::TTMap(EventDoc* p_doc, Timetable* p_timetable) : pDoc(p_doc), pTimetable(p_timetable)
+TTMap::TTMap(EventDoc* p_doc, Timetable* p_timetable)
+    : pDoc(p_doc), pTimetable(p_timetable), pPreviousDoc(pMapDoc), pPreviousTimetable(pMapTimetable)
 {
     ++uMapsMade;
     pMapDoc = p_doc;
@@ -244,8 +245,8 @@ void TTMap::FindColumns()
 
 TTMap::~TTMap()
 {
-    pMapDoc = nullptr;
-    pMapTimetable = nullptr;
+    pMapDoc = pPreviousDoc;
+    pMapTimetable = pPreviousTimetable;
     // The days first, block by block; then the rest of the groups' maps
     // and lists, a slice at a time.
     Days.Release();
@@ -360,16 +361,68 @@ void TTMap::Build()
             venue_map.bAcrossDays = alloc.bConsecutive;
             venue_map.SetDays(Days.Take(n_days), n_days);
         }
-        // The venues of a day mostly share their slot times, and
-        // availability is a matter of the day and the times: each is asked
-        // once per group and day.
-        std::vector<KnownAvailability> a_known;
-        for (int d = 0; d < n_days; ++d) {
-            a_known.clear();
-            for (int v = 0; v < n_venues; ++v)
-                MarkSlots(generator, g, v, d, a_known);
+        MarkGroup(generator, g);
+    }
+}
+
+void TTMap::MarkGroup(const Generator& generator, int i_group)
+{
+    const int n_venues = GroupMaps[i_group].GetNumVenues();
+    const int n_days = pTimetable ? pTimetable->GetNumDays() : 0;
+    // The venues of a day mostly share their slot times, and availability
+    // is a matter of the day and the times: each is asked once per group
+    // and day.
+    std::vector<KnownAvailability> a_known;
+    for (int d = 0; d < n_days; ++d) {
+        a_known.clear();
+        for (int v = 0; v < n_venues; ++v)
+            MarkSlots(generator, i_group, v, d, a_known);
+    }
+}
+
+std::vector<bool> TTMap::GetGroupFlags(int i_group) const
+{
+    std::vector<bool> v_flags;
+    const GroupMap& group_map = GroupMaps[i_group];
+    for (int v = 0; v < group_map.GetNumVenues(); ++v) {
+        const GroupMap::VenueMap& venue_map = group_map.GetVenueMap(v);
+        for (int d = 0; d < venue_map.GetNumDays(); ++d) {
+            const GroupMap::VenueMap::Slots& slots = venue_map.GetDay(d);
+            for (int s = 0; s < slots.GetNumSlots(); ++s)
+                v_flags.push_back(slots.IsAllowed(s) != FALSE);
         }
     }
+    return v_flags;
+}
+
+void TTMap::SetGroupFlags(int i_group, const std::vector<bool>& v_flags)
+{
+    GroupMap& group_map = GroupMaps[i_group];
+    std::size_t i_flag = 0;
+    for (int v = 0; v < group_map.GetNumVenues(); ++v) {
+        GroupMap::VenueMap& venue_map = group_map.GetVenueMap(v);
+        for (int d = 0; d < venue_map.GetNumDays(); ++d) {
+            GroupMap::VenueMap::Slots& slots = venue_map.GetDay(d);
+            const int n_slots = slots.GetNumSlots();
+            slots.SetNumSlots(n_slots);
+            for (int s = 0; s < n_slots; ++s, ++i_flag) {
+                ZEL_ASSERT(i_flag < v_flags.size());
+                if (v_flags[i_flag])
+                    slots.SetFlag(s, 1);
+            }
+        }
+    }
+    ZEL_ASSERT(i_flag == v_flags.size());
+    if (static_cast<std::size_t>(i_group) < ChunkLists.size())
+        ChunkLists[static_cast<std::size_t>(i_group)] = ChunkList();
+}
+
+void TTMap::MembersChanged(int i_group)
+{
+    ZEL_ASSERT(0 <= i_group && i_group < GroupMaps.GetSize());
+    MarkGroup(Generator(), i_group);
+    if (static_cast<std::size_t>(i_group) < ChunkLists.size())
+        ChunkLists[static_cast<std::size_t>(i_group)] = ChunkList();
 }
 
 void TTMap::MarkSlots(const Generator& generator, int i_group, int i_venue, int i_day,

@@ -1,0 +1,92 @@
+#include "engine/BuildJudge.h"
+
+#include "engine/BuildEngine.h"
+#include "engine/BuildPorts.h"
+#include "engine/ProgressPort.h"
+#include "engine/SelCounters.h"
+#include "engine/TTMap.h"
+#include "model/EventDoc.h"
+#include "model/FreedMemory.h"
+#include "model/Timetable.h"
+
+BuildJudge::BuildJudge(EventDoc* p_doc, Timetable* p_timetable)
+    : pDoc(p_doc), pTimetable(p_timetable), pMap(std::make_unique<TTMap>(p_doc, p_timetable))
+{
+    pMap->Build();
+    const GroupList& groups = pDoc->GetGroups();
+    vMarked.resize(static_cast<std::size_t>(groups.GetNumGroups()));
+    for (int g = 0; g < groups.GetNumGroups(); ++g)
+        vMarked[static_cast<std::size_t>(g)].Members = groups[g].GetMembers();
+}
+
+BuildJudge::~BuildJudge()
+{
+    // The counters and the map first, then what the judges freed goes back
+    // to the system for what follows them.
+    pCounters.reset();
+    pMap.reset();
+    ReturnFreedMemory();
+}
+
+void BuildJudge::MembersChanged(int i_group)
+{
+    Marked& marked = vMarked.at(static_cast<std::size_t>(i_group));
+    const GroupMembers& members = static_cast<const GroupList&>(pDoc->GetGroups())[i_group].GetMembers();
+    if (members == marked.Members)
+        return;
+    std::vector<bool> v_flags = pMap->GetGroupFlags(i_group);
+    if (marked.Previous && *marked.Previous == members)
+        pMap->SetGroupFlags(i_group, marked.vPreviousFlags);
+    else
+        pMap->MembersChanged(i_group);
+    marked.Previous = std::move(marked.Members);
+    marked.vPreviousFlags = std::move(v_flags);
+    marked.Members = members;
+}
+
+BuildJudge::Verdict BuildJudge::Judge()
+{
+    Verdict verdict;
+    const HeadlessProgress progress;
+    {
+        BuildEngine engine(pDoc, pTimetable, pMap.get());
+        if (!pCounters)
+            pCounters = std::make_unique<SelCounters>(pDoc, pTimetable, engine.IsCountingParticipants());
+        verdict.bJudged = engine.JudgeMinimums(*pCounters, verdict.vRows) != FALSE;
+    }
+    return verdict;
+}
+
+BuildJudge::Verdict BuildJudge::JudgeByBuild(EventDoc* p_doc, Timetable* p_timetable)
+{
+    Verdict verdict;
+    if (p_timetable == nullptr)
+        return verdict;
+    p_doc->GetPreferences().SetFillEmptySlots(FALSE);
+    ScriptedBuildDialogs dialogs;
+    dialogs.MakeChanges();
+    const ScriptedBuildWindow window;
+    const HeadlessProgress progress;
+    {
+        TTMap map(p_doc, p_timetable);
+        map.Build();
+        BuildEngine engine(p_doc, p_timetable, &map);
+        BOOL b_started = FALSE;
+        engine.Build(&b_started, TRUE);
+        switch (engine.GetStats().eEnd) {
+        case BuildEngine::e_built:
+        case BuildEngine::e_rotation_failed:
+            verdict.bJudged = true;
+            break;
+        case BuildEngine::e_minimums_failed:
+            verdict.bJudged = !dialogs.vMinimums.empty();
+            if (verdict.bJudged)
+                verdict.vRows = dialogs.vMinimums.back().GetRows();
+            break;
+        default:
+            break;
+        }
+    }
+    ReturnFreedMemory();
+    return verdict;
+}

@@ -1,0 +1,79 @@
+// The build as the judge of changes to the members of an event's groups
+// (the roster's take-back): the verdict a rebuild of the timetable with the
+// fill off gives on the minimums, again and again as members come and go,
+// without rebuilding what a change of members leaves as it was.
+//
+// A rebuild that only judges needs the build map, the build's set-up and
+// its minimum passes (BuildEngine::JudgeMinimums); the map is made once,
+// and a change of one group's members marks that group's part of it again
+// (TTMap::MembersChanged), which is all of the map a fresh one would make
+// otherwise. Everything else a build reads (its counters, its tables of
+// clashes) it makes anew from the event each time, as the build does.
+//
+// The map in use is the only one (see TTMap.h): while a judge lives no
+// other operation makes one.
+#pragma once
+
+#include "engine/BuildReports.h"
+#include "framework/Types.h"
+#include "model/Group.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class EventDoc;
+class SelCounters;
+class Timetable;
+class TTMap;
+
+class BuildJudge {
+public:
+    // What a rebuild found: whether it reached the check of the minimums
+    // (one stopped before, by a lock or a rule, judges nothing), and the
+    // rows of the groups it left below a minimum.
+    struct Verdict {
+        bool bJudged = false;
+        std::vector<FailedMinItem> vRows;
+
+        bool operator==(const Verdict&) const = default;
+    };
+
+    // Makes the map of the event's timetable as it stands (its locks are
+    // what the map reads of it; they stay while the judge lives).
+    BuildJudge(EventDoc* p_doc, Timetable* p_timetable);
+    ~BuildJudge();
+    BuildJudge(const BuildJudge&) = delete;
+    BuildJudge& operator=(const BuildJudge&) = delete;
+
+    // The group's members changed since the map was made or last told.
+    // Members that come back to what they were before the last change
+    // take back the group's part of the map as it was then.
+    void MembersChanged(int i_group);
+
+    // The verdict of a rebuild of the timetable as the event now stands.
+    // The timetable is left as the rebuild's passes left it. Nothing is
+    // shown: a progress port of its own keeps the passes' window away from
+    // the user, the message boxes stay as the caller set them.
+    Verdict Judge();
+
+    // The same verdict by the whole build with the fill off, the build's
+    // own reports answered by script (the minimum report "make changes"),
+    // on a map made anew: what Judge must always agree with.
+    static Verdict JudgeByBuild(EventDoc* p_doc, Timetable* p_timetable);
+
+private:
+    EventDoc* pDoc;
+    Timetable* pTimetable;
+    std::unique_ptr<TTMap> pMap;
+    std::unique_ptr<SelCounters> pCounters;
+    // Each group's members as its part of the map was last marked for,
+    // and where they changed, the members before and that part as it was
+    // for them.
+    struct Marked {
+        GroupMembers Members;
+        std::optional<GroupMembers> Previous;
+        std::vector<bool> vPreviousFlags;
+    };
+    std::vector<Marked> vMarked;
+};
