@@ -46,6 +46,7 @@
 
 class EventDoc;
 class Generator;
+class Group;
 class Timetable;
 
 // A run of cells of one venue placed, or to be placed, together: the venue
@@ -517,15 +518,14 @@ public:
     }
 
 private:
-    // A group's availability on one day at one slot time, once asked.
-    struct KnownAvailability {
-        CHighTimeSpan Start;
-        CHighTimeSpan Span;
-        BOOL bAvailable;
-    };
-    void MarkSlots(const Generator& generator, int i_group, int i_venue, int i_day,
-                   std::vector<KnownAvailability>& a_known);
+    // The group's flags in the venue (which suits it or not) on the day;
+    // a_known holds what the group's availability was found to be at each
+    // of the day's times (CellTimes), 0 where not asked yet.
+    void MarkSlots(const Group& group, bool b_suits, int i_group, int i_venue, int i_day, std::vector<BYTE>& a_known);
     void MarkGroup(const Generator& generator, int i_group);
+    // Numbers each day's distinct slot times (start and span), in the
+    // order the cells come, and each cell by its times.
+    void IndexCellTimes();
     // Frees the group's map and chunk list; about how many bytes they held.
     std::size_t ReleaseGroup(int i_group);
     BOOL FindNextChunk(ChunkPos& pos, Chunk& chunk, int i_venue) const;
@@ -578,6 +578,10 @@ private:
     std::uint32_t nColumnVenues = 0;
     // The most timeslots any column has.
     std::uint32_t uMostSlots = 0;
+    // Each cell's times as a number among its day's, column by column as
+    // Columns; and how many times each day has.
+    std::vector<std::vector<std::uint32_t>> CellTimes;
+    std::vector<std::size_t> DayTimes;
 
     // The map in use when this one was made.
     EventDoc* pPreviousDoc;
