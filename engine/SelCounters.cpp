@@ -94,14 +94,14 @@ GroupCount& GroupCount::operator=(const GroupCount& src)
     ExcludedVenues = src.ExcludedVenues;
     DayVenueCounts = src.DayVenueCounts;
     DayVenueRuns = src.DayVenueRuns;
+    nRowVenues = src.nRowVenues;
     return *this;
 }
 
 void GroupCount::Reset()
 {
     CountBase::Reset();
-    for (int d = 0; d < DayVenueCounts.GetSize(); ++d)
-        ZeroAll(DayVenueCounts[d]);
+    ZeroAll(DayVenueCounts);
 }
 
 void GroupCount::SetSizes(int n_days, int n_venues)
@@ -111,22 +111,15 @@ void GroupCount::SetSizes(int n_days, int n_venues)
     ExcludedVenues.SetSize(std::max(n_venues, 0));
     for (int v = 0; v < ExcludedVenues.GetSize(); ++v)
         ExcludedVenues[v] = 0;
-    DayVenueCounts.SetSize(std::max(n_days, 0));
-    DayVenueRuns.SetSize(std::max(n_days, 0));
-    for (int d = 0; d < DayVenueCounts.GetSize(); ++d) {
-        SizeZeroed(DayVenueCounts[d], n_venues);
-        SizeZeroed(DayVenueRuns[d], n_venues);
-    }
+    nRowVenues = std::max(n_venues, 0);
+    SizeZeroed(DayVenueCounts, std::max(n_days, 0) * nRowVenues);
+    SizeZeroed(DayVenueRuns, std::max(n_days, 0) * nRowVenues);
 }
 
 std::size_t GroupCount::ReleaseStorage()
 {
     std::size_t u_bytes = CountBase::ReleaseStorage() + StorageBytes(VenueRuns) + StorageBytes(ExcludedVenues)
         + StorageBytes(DayVenueCounts) + StorageBytes(DayVenueRuns);
-    for (int d = 0; d < DayVenueCounts.GetSize(); ++d)
-        u_bytes += StorageBytes(DayVenueCounts[d]);
-    for (int d = 0; d < DayVenueRuns.GetSize(); ++d)
-        u_bytes += StorageBytes(DayVenueRuns[d]);
     VenueRuns.RemoveAll();
     ExcludedVenues.RemoveAll();
     DayVenueCounts.RemoveAll();
@@ -229,7 +222,7 @@ SelCounters::~SelCounters()
 UINT SelCounters::GetRuns(int i_group, int i_day, int i_venue) const
 {
     const GroupCount& counts = GroupCounts[i_group];
-    return i_day < 0 ? counts.VenueRuns[i_venue] : counts.DayVenueRuns[i_day][i_venue];
+    return i_day < 0 ? counts.VenueRuns[i_venue] : counts.GetDayVenueRun(i_day, i_venue);
 }
 
 void SelCounters::SetRuns(int i_group, int i_day, int i_venue, UINT n_runs)
@@ -238,7 +231,7 @@ void SelCounters::SetRuns(int i_group, int i_day, int i_venue, UINT n_runs)
     if (i_day < 0)
         counts.VenueRuns[i_venue] = n_runs;
     else
-        counts.DayVenueRuns[i_day][i_venue] = n_runs;
+        counts.DayVenueRun(i_day, i_venue) = n_runs;
 }
 
 void SelCounters::CountRuns(const TTMap& map)
@@ -281,7 +274,7 @@ void SelCounters::AddRuns(int i_group, int i_day, int i_venue, int i_event_chang
     GroupCount& counts = GroupCounts[i_group];
     // Each count found once, kept, then changed.
     UINT& u_venue_runs = counts.VenueRuns[i_venue];
-    UINT& u_day_venue_runs = counts.DayVenueRuns[i_day][i_venue];
+    UINT& u_day_venue_runs = counts.DayVenueRun(i_day, i_venue);
     Keep(u_venue_runs);
     u_venue_runs += static_cast<UINT>(i_event_change);
     Keep(u_day_venue_runs);
@@ -300,7 +293,7 @@ void SelCounters::IncGroupCount(int i_group, int i_day, int i_venue)
     // the order they change.
     UINT& u_day = counts.DayCounts[i_day];
     UINT& u_venue = counts.VenueCounts[i_venue];
-    UINT& u_day_venue = counts.DayVenueCounts[i_day][i_venue];
+    UINT& u_day_venue = counts.DayVenueCount(i_day, i_venue);
     if (bSaveMode)
         KeepFour(counts.uTotal, u_day, u_venue, u_day_venue);
     ++counts.uTotal;
@@ -318,7 +311,7 @@ void SelCounters::DecGroupCount(int i_group, int i_day, int i_venue)
     // the order they change.
     UINT& u_day = counts.DayCounts[i_day];
     UINT& u_venue = counts.VenueCounts[i_venue];
-    UINT& u_day_venue = counts.DayVenueCounts[i_day][i_venue];
+    UINT& u_day_venue = counts.DayVenueCount(i_day, i_venue);
     if (bSaveMode)
         KeepFour(counts.uTotal, u_day, u_venue, u_day_venue);
     --counts.uTotal;
