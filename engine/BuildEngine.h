@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+class BuildTables;
 class EventDoc;
 struct FailedMinItem;
 class FailedMinimumsModel;
@@ -309,12 +310,21 @@ public:
     // every minimum holds); FALSE when a lock, a rule or a request stopped
     // it before, as it stops the build, and the build judges nothing. The
     // timetable is left as the passes left it. Needs a progress port that
-    // shows a window (the passes read requests from it). The counters are
-    // the build's, made by the caller for the event (counting participants
-    // as IsCountingParticipants says), and renewed here
-    // (SelCounters::Renew): a judge after a judge keeps their storage, and
-    // its minimum check counts the timetable in them again.
-    BOOL JudgeMinimums(SelCounters& counters, std::vector<FailedMinItem>& v_rows);
+    // shows a window (the passes read requests from it). What the judge
+    // makes that a judge after it can take again is kept in kept: the
+    // build's counters (renewed, SelCounters::Renew), and the search's
+    // tables (their table of groups that share members made again,
+    // BuildTables::MembersChanged); for the same event and timetable,
+    // whose groups' members alone may change between the judges.
+    struct JudgeKept {
+        JudgeKept();
+        ~JudgeKept();
+        JudgeKept(const JudgeKept&) = delete;
+        JudgeKept& operator=(const JudgeKept&) = delete;
+        std::unique_ptr<SelCounters> pCounters;
+        std::unique_ptr<BuildTables> pTables;
+    };
+    BOOL JudgeMinimums(JudgeKept& kept, std::vector<FailedMinItem>& v_rows);
 
     const BuildStats& GetStats() const { return Stats; }
 

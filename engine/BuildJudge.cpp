@@ -2,6 +2,7 @@
 
 #include "engine/BuildEngine.h"
 #include "engine/BuildPorts.h"
+#include "engine/BuildTables.h"
 #include "engine/ProgressPort.h"
 #include "engine/SelCounters.h"
 #include "engine/TTMap.h"
@@ -21,9 +22,10 @@ BuildJudge::BuildJudge(EventDoc* p_doc, Timetable* p_timetable)
 
 BuildJudge::~BuildJudge()
 {
-    // The counters and the map first, then what the judges freed goes back
+    // The counters, the tables and the map first, then what the judges freed goes back
     // to the system for what follows them.
-    pCounters.reset();
+    Kept.pCounters.reset();
+    Kept.pTables.reset();
     pMap.reset();
     ReturnFreedMemory();
 }
@@ -50,9 +52,7 @@ BuildJudge::Verdict BuildJudge::Judge()
     const HeadlessProgress progress;
     {
         BuildEngine engine(pDoc, pTimetable, pMap.get());
-        if (!pCounters)
-            pCounters = std::make_unique<SelCounters>(pDoc, pTimetable, engine.IsCountingParticipants());
-        verdict.bJudged = engine.JudgeMinimums(*pCounters, verdict.vRows) != FALSE;
+        verdict.bJudged = engine.JudgeMinimums(Kept, verdict.vRows) != FALSE;
     }
     return verdict;
 }

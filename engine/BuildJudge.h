@@ -7,13 +7,16 @@
 // its minimum passes (BuildEngine::JudgeMinimums); the map is made once,
 // and a change of one group's members marks that group's part of it again
 // (TTMap::MembersChanged), which is all of the map a fresh one would make
-// otherwise. Everything else a build reads (its counters, its tables of
-// clashes) it makes anew from the event each time, as the build does.
+// otherwise; a group whose members come back takes back its part of the
+// map as it was for them. The build's counters are made once and renewed
+// for each judge, and the search's tables of cells once, their table of
+// groups that share members made again for each (BuildEngine::JudgeKept).
 //
 // The map in use is the only one (see TTMap.h): while a judge lives no
 // other operation makes one.
 #pragma once
 
+#include "engine/BuildEngine.h"
 #include "engine/BuildReports.h"
 #include "framework/Types.h"
 #include "model/Group.h"
@@ -23,7 +26,6 @@
 #include <vector>
 
 class EventDoc;
-class SelCounters;
 class Timetable;
 class TTMap;
 
@@ -66,7 +68,7 @@ private:
     EventDoc* pDoc;
     Timetable* pTimetable;
     std::unique_ptr<TTMap> pMap;
-    std::unique_ptr<SelCounters> pCounters;
+    BuildEngine::JudgeKept Kept;
     // Each group's members as its part of the map was last marked for,
     // and where they changed, the members before and that part as it was
     // for them.

@@ -281,7 +281,10 @@ BOOL BuildEngine::CheckBeforeSearch(SelCounters& counters, Generator& generator)
 
 // ---- the verdict on the minimums ----
 
-BOOL BuildEngine::JudgeMinimums(SelCounters& counters, std::vector<FailedMinItem>& v_rows)
+BuildEngine::JudgeKept::JudgeKept() = default;
+BuildEngine::JudgeKept::~JudgeKept() = default;
+
+BOOL BuildEngine::JudgeMinimums(JudgeKept& kept, std::vector<FailedMinItem>& v_rows)
 {
     v_rows.clear();
     Stats = BuildStats();
@@ -289,8 +292,12 @@ BOOL BuildEngine::JudgeMinimums(SelCounters& counters, std::vector<FailedMinItem
     // without the fill the first attempt is the only one whose minimum
     // check the report shows, and the rows are the verdict.
     const BusyPump::Scope pump;
+    if (!kept.pCounters)
+        kept.pCounters = std::make_unique<SelCounters>(pDoc, pTimetable, bCountParticipants);
+    else
+        kept.pCounters->Renew();
+    SelCounters& counters = *kept.pCounters;
     BUILD_CHECK(counters.IsCountingParticipants() == bCountParticipants, "counters.IsCountingParticipants()");
-    counters.Renew();
     Generator::GroupIndexList a_locked;
     Generator generator(FALSE);
     BUILD_CHECK(pMover != nullptr, "pMover != NULL");
@@ -303,9 +310,11 @@ BOOL BuildEngine::JudgeMinimums(SelCounters& counters, std::vector<FailedMinItem
 
     ClearTimetable(&counters, &a_locked);
     pDoc->AttachRulesToSlots(TRUE);
-    std::optional<BuildTables> tables;
-    tables.emplace(*pDoc);
-    generator.SetTables(&*tables);
+    if (!kept.pTables)
+        kept.pTables = std::make_unique<BuildTables>(*pDoc);
+    else
+        kept.pTables->MembersChanged(*pDoc);
+    generator.SetTables(kept.pTables.get());
 
     if (!CheckBeforeSearch(counters, generator))
         return FALSE;
@@ -335,7 +344,6 @@ BOOL BuildEngine::JudgeMinimums(SelCounters& counters, std::vector<FailedMinItem
         break;
     }
     generator.SetTables(nullptr);
-    tables.reset();
     pMap->DropChunkLists();
 
     iStage = e_stage_minimum_check;
