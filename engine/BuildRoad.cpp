@@ -298,7 +298,6 @@ BOOL BuildEngine::JudgeMinimums(JudgeKept& kept, std::vector<FailedMinItem>& v_r
         kept.pCounters->Renew();
     SelCounters& counters = *kept.pCounters;
     BUILD_CHECK(counters.IsCountingParticipants() == bCountParticipants, "counters.IsCountingParticipants()");
-    Generator::GroupIndexList a_locked;
     Generator generator(FALSE);
     BUILD_CHECK(pMover != nullptr, "pMover != NULL");
 
@@ -308,7 +307,10 @@ BOOL BuildEngine::JudgeMinimums(JudgeKept& kept, std::vector<FailedMinItem>& v_r
     ResetGroupLocks();
     iMode = e_thorough;
 
-    ClearTimetable(&counters, &a_locked);
+    // Build's list of the locked groups, first in the order of their
+    // locks, is read by nothing after the clearing: the locks are only
+    // counted.
+    ClearTimetable(&counters);
     pDoc->AttachRulesToSlots(TRUE);
     if (!kept.pTables)
         kept.pTables = std::make_unique<BuildTables>(*pDoc);
