@@ -194,13 +194,17 @@ BOOL BuildEngine::CheckLockClashes()
         const Timeslot& slot_a = *first.pSlot;
         const Timeslot& slot_b = *second.pSlot;
         const bool b_overlap = meeting == LockMeeting::e_overlap;
+        // A group travels between its own placements whether or not
+        // it has members: the timetable's check counts the group
+        // itself, so the lock check must too. Most locks that meet share
+        // nobody: the texts are made only for a message.
+        const int i_part = first.iGroup == second.iGroup ? -1 : SharedParticipant(pDoc, first.iGroup, second.iGroup);
+        if (first.iGroup != second.iGroup && i_part < 0)
+            return TRUE;
         const std::string s_venue_a = GetVenueName(first.iVenue);
         const std::string s_venue_b = GetVenueName(second.iVenue);
         const std::string s_times_b =
             SlotTimes(slot_b) + (&second_day == &day ? std::string() : " in day '" + second_day.GetName() + "'");
-        // A group travels between its own placements whether or not
-        // it has members: the timetable's check counts the group
-        // itself, so the lock check must too.
         if (first.iGroup == second.iGroup) {
             if (b_overlap)
                 return ShowLockMessage(IDS_LOCKS_GROUP_TWICE, {GetGroupName(first.iGroup), day.GetName(), s_venue_a,
@@ -209,9 +213,6 @@ BOOL BuildEngine::CheckLockClashes()
                                    {GetGroupName(first.iGroup), day.GetName(), s_venue_a, SlotTimes(slot_a), s_venue_b,
                                     s_times_b, IntToStr(static_cast<int>(prefs.GetTravelMinutes()))});
         }
-        const int i_part = SharedParticipant(pDoc, first.iGroup, second.iGroup);
-        if (i_part < 0)
-            return TRUE;
         const std::string s_part = pDoc->GetParticipants()[i_part].GetFullName();
         if (b_overlap)
             return ShowLockMessage(IDS_LOCKS_PARTICIPANT_TWICE,
