@@ -22,8 +22,8 @@ BuildJudge::BuildJudge(EventDoc* p_doc, Timetable* p_timetable)
 
 BuildJudge::~BuildJudge()
 {
-    // The counters, the tables and the map first, then what the judges freed goes back
-    // to the system for what follows them.
+    // The counters, the tables and the map first, then what the judges
+    // freed goes back to the system for what follows them.
     Kept.pCounters.reset();
     Kept.pTables.reset();
     pMap.reset();
@@ -41,7 +41,7 @@ void BuildJudge::MembersChanged(int i_group)
         pMap->SetGroupFlags(i_group, marked.vPreviousFlags);
     else
         pMap->MembersChanged(i_group);
-    marked.Previous = std::move(marked.Members);
+    marked.Previous = marked.Members;
     marked.vPreviousFlags = std::move(v_flags);
     marked.Members = members;
 }

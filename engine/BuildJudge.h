@@ -12,8 +12,8 @@
 // for each judge, and the search's tables of cells once, their table of
 // groups that share members made again for each (BuildEngine::JudgeKept).
 //
-// The map in use is the only one (see TTMap.h): while a judge lives no
-// other operation makes one.
+// The judge's map is the map in use while it lives (TTMap.h); a map made
+// meanwhile, for a whole build beside it, is the one in use until it goes.
 #pragma once
 
 #include "engine/BuildEngine.h"
