@@ -8,7 +8,33 @@
 #include "engine/TTMap.h"
 #include "model/EventDoc.h"
 #include "model/FreedMemory.h"
+#include "model/Group.h"
+#include "model/Participant.h"
 #include "model/Timetable.h"
+
+#include <algorithm>
+
+namespace {
+
+// The keys of the group's members whose participants are away at some
+// time, in order: the only members the group's availability reads
+// (Group::IsAvailableForMembers), and with it the group's part of the map.
+std::vector<LONG> AwayMembers(const EventDoc& doc, const Group& group)
+{
+    std::vector<LONG> v_keys;
+    const ParticipantList& parts = doc.GetParticipants();
+    const GroupMembers& members = group.GetMembers();
+    for (int m = 0; m < members.GetSize(); ++m) {
+        const int i_part = parts.FindByKey(members[m].lParticipantKey);
+        if (i_part >= 0 && parts[i_part].GetUnavailable().GetNumDays() > 0)
+            v_keys.push_back(members[m].lParticipantKey);
+    }
+    std::sort(v_keys.begin(), v_keys.end());
+    v_keys.erase(std::unique(v_keys.begin(), v_keys.end()), v_keys.end());
+    return v_keys;
+}
+
+} // namespace
 
 BuildJudge::BuildJudge(EventDoc* p_doc, Timetable* p_timetable)
     : pDoc(p_doc), pTimetable(p_timetable), pMap(std::make_unique<TTMap>(p_doc, p_timetable))
@@ -17,7 +43,7 @@ BuildJudge::BuildJudge(EventDoc* p_doc, Timetable* p_timetable)
     const GroupList& groups = pDoc->GetGroups();
     vMarked.resize(static_cast<std::size_t>(groups.GetNumGroups()));
     for (int g = 0; g < groups.GetNumGroups(); ++g)
-        vMarked[static_cast<std::size_t>(g)].Members = groups[g].GetMembers();
+        vMarked[static_cast<std::size_t>(g)].vAway = AwayMembers(*pDoc, groups[g]);
 }
 
 BuildJudge::~BuildJudge()
@@ -33,17 +59,18 @@ BuildJudge::~BuildJudge()
 void BuildJudge::MembersChanged(int i_group)
 {
     Marked& marked = vMarked.at(static_cast<std::size_t>(i_group));
-    const GroupMembers& members = static_cast<const GroupList&>(pDoc->GetGroups())[i_group].GetMembers();
-    if (members == marked.Members)
+    std::vector<LONG> v_away = AwayMembers(*pDoc, static_cast<const GroupList&>(pDoc->GetGroups())[i_group]);
+    // Members who are never away change nothing of the map.
+    if (v_away == marked.vAway)
         return;
     std::vector<bool> v_flags = pMap->GetGroupFlags(i_group);
-    if (marked.Previous && *marked.Previous == members)
+    if (marked.vPreviousAway && *marked.vPreviousAway == v_away)
         pMap->SetGroupFlags(i_group, marked.vPreviousFlags);
     else
         pMap->MembersChanged(i_group);
-    marked.Previous = marked.Members;
+    marked.vPreviousAway = std::move(marked.vAway);
     marked.vPreviousFlags = std::move(v_flags);
-    marked.Members = members;
+    marked.vAway = std::move(v_away);
 }
 
 BuildJudge::Verdict BuildJudge::Judge()

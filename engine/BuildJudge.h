@@ -7,8 +7,9 @@
 // its minimum passes (BuildEngine::JudgeMinimums); the map is made once,
 // and a change of one group's members marks that group's part of it again
 // (TTMap::MembersChanged), which is all of the map a fresh one would make
-// otherwise; a group whose members come back takes back its part of the
-// map as it was for them. The build's counters are made once and renewed
+// otherwise. The part reads of the members only those ever away (a group
+// is available where they are): a change of the others marks nothing, and
+// a group whose members away come back takes back its part as it was. The build's counters are made once and renewed
 // for each judge, and the search's tables of cells once, their table of
 // groups that share members made again for each (BuildEngine::JudgeKept).
 //
@@ -19,7 +20,6 @@
 #include "engine/BuildEngine.h"
 #include "engine/BuildReports.h"
 #include "framework/Types.h"
-#include "model/Group.h"
 
 #include <memory>
 #include <optional>
@@ -49,8 +49,9 @@ public:
     BuildJudge& operator=(const BuildJudge&) = delete;
 
     // The group's members changed since the map was made or last told.
-    // Members that come back to what they were before the last change
-    // take back the group's part of the map as it was then.
+    // Its part of the map is marked again where the members who are ever
+    // away changed; where they come back to those before the last change,
+    // it takes back that part as it was then.
     void MembersChanged(int i_group);
 
     // The verdict of a rebuild of the timetable as the event now stands.
@@ -69,12 +70,12 @@ private:
     Timetable* pTimetable;
     std::unique_ptr<TTMap> pMap;
     BuildEngine::JudgeKept Kept;
-    // Each group's members as its part of the map was last marked for,
-    // and where they changed, the members before and that part as it was
-    // for them.
+    // Each group's members who are ever away (the only ones its part of
+    // the map reads) as that part was last marked for, and where they
+    // changed, those before and that part as it was for them.
     struct Marked {
-        GroupMembers Members;
-        std::optional<GroupMembers> Previous;
+        std::vector<LONG> vAway;
+        std::optional<std::vector<LONG>> vPreviousAway;
         std::vector<bool> vPreviousFlags;
     };
     std::vector<Marked> vMarked;
