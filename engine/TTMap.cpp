@@ -401,7 +401,8 @@ void TTMap::IndexCellTimes()
         const Day& day = pTimetable->GetDay(d);
         for (int v = 0; v < day.GetNumVenues(); ++v) {
             const TimeslotArray& a_slots = day.GetVenueSlots(v);
-            std::vector<std::uint32_t>& a_cells = CellTimes[static_cast<std::size_t>(d) * nColumnVenues + static_cast<std::size_t>(v)];
+            std::vector<CellTimesLock>& a_cells =
+                CellTimes[static_cast<std::size_t>(d) * nColumnVenues + static_cast<std::size_t>(v)];
             a_cells.resize(static_cast<std::size_t>(a_slots.GetSize()));
             for (int s = 0; s < a_slots.GetSize(); ++s) {
                 const Timeslot& timeslot = a_slots[s];
@@ -412,7 +413,8 @@ void TTMap::IndexCellTimes()
                     a_times.push_back({timeslot.GetStartOffset(), timeslot.GetSpan()});
                     it = a_times.end() - 1;
                 }
-                a_cells[static_cast<std::size_t>(s)] = static_cast<std::uint32_t>(it - a_times.begin());
+                a_cells[static_cast<std::size_t>(s)] = {static_cast<std::uint32_t>(it - a_times.begin()),
+                                                        timeslot.IsLocked() ? timeslot.GetGroup() : kUnlocked};
             }
         }
         DayTimes[static_cast<std::size_t>(d)] = a_times.size();
@@ -479,17 +481,21 @@ void TTMap::MarkSlots(const Group& group, bool b_suits, int i_group, int i_venue
     if (!b_suits)
         return;
     const LONG l_dayId = day.GetDayId();
-    const std::vector<std::uint32_t>& a_times =
+    const std::vector<CellTimesLock>& a_cells =
         CellTimes[static_cast<std::size_t>(i_day) * nColumnVenues + static_cast<std::size_t>(i_venue)];
+    ZEL_ASSERT(a_cells.size() == static_cast<std::size_t>(a_slots.GetSize()));
+    const LONG l_key = group.GetKey();
     for (int s = 0; s < a_slots.GetSize(); ++s) {
-        const Timeslot& timeslot = a_slots[s];
-        ZEL_ASSERT(timeslot.GetVenue() == i_venue);
-        if (timeslot.IsLocked() && timeslot.GetGroup() != group.GetKey())
+        const CellTimesLock& cell = a_cells[static_cast<std::size_t>(s)];
+        if (cell.lLock != kUnlocked && cell.lLock != l_key)
             continue;
         // 0 not asked yet, 1 available, 2 not.
-        BYTE& u_known = a_known[a_times[static_cast<std::size_t>(s)]];
-        if (u_known == 0)
+        BYTE& u_known = a_known[cell.uTimes];
+        if (u_known == 0) {
+            const Timeslot& timeslot = a_slots[s];
+            ZEL_ASSERT(timeslot.GetVenue() == i_venue);
             u_known = group.IsAvailable(pDoc, l_dayId, timeslot) ? 1 : 2;
+        }
         if (u_known == 1)
             flags.SetFlag(s, 1);
     }

@@ -524,7 +524,8 @@ private:
     void MarkSlots(const Group& group, bool b_suits, int i_group, int i_venue, int i_day, std::vector<BYTE>& a_known);
     void MarkGroup(const Generator& generator, int i_group);
     // Numbers each day's distinct slot times (start and span), in the
-    // order the cells come, and each cell by its times.
+    // order the cells come, and each cell by its times; notes each
+    // cell's lock.
     void IndexCellTimes();
     // Frees the group's map and chunk list; about how many bytes they held.
     std::size_t ReleaseGroup(int i_group);
@@ -578,9 +579,15 @@ private:
     std::uint32_t nColumnVenues = 0;
     // The most timeslots any column has.
     std::uint32_t uMostSlots = 0;
-    // Each cell's times as a number among its day's, column by column as
-    // Columns; and how many times each day has.
-    std::vector<std::vector<std::uint32_t>> CellTimes;
+    // Each cell's times as a number among its day's, and the group key of
+    // its lock (kUnlocked for none), column by column as Columns; and how
+    // many times each day has. The locks stay while the map is in use.
+    static constexpr LONG kUnlocked = INT32_MIN;
+    struct CellTimesLock {
+        std::uint32_t uTimes;
+        LONG lLock;
+    };
+    std::vector<std::vector<CellTimesLock>> CellTimes;
     std::vector<std::size_t> DayTimes;
 
     // The map in use when this one was made.
