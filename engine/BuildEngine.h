@@ -34,7 +34,9 @@
 #include <string>
 #include <vector>
 
+class BuildTables;
 class EventDoc;
+struct FailedMinItem;
 class FailedMinimumsModel;
 class FailedRotationList;
 class Group;
@@ -294,6 +296,36 @@ public:
     // run counts as the build map finds them.
     void ClearTimetable(SelCounters* p_counters = nullptr, Generator::GroupIndexList* p_locked = nullptr);
 
+    // The verdict of a build with the fill off on the minimums, for what
+    // judges a change of the event by the build (the roster's take-back):
+    // the road of Build to the end of its minimum passes (the cleared
+    // timetable, the checks of the locks and the rules, the passes), then
+    // the minimum check's rows, as the minimum report would show them.
+    // Nothing is asked or shown, no window disabled, and what Build does
+    // after the passes that cannot change the verdict is left out: the
+    // fill, the check of what the search placed (the search places only
+    // what the counts, runs and rules allow: that check finds a fault only
+    // where the engine has one), the reports and the stamp. TRUE when the
+    // road reached the minimum check, with its rows in v_rows (none when
+    // every minimum holds); FALSE when a lock, a rule or a request stopped
+    // it before, as it stops the build, and the build judges nothing. The
+    // timetable is left as the passes left it. Needs a progress port that
+    // shows a window (the passes read requests from it). What the judge
+    // makes that a judge after it can take again is kept in kept: the
+    // build's counters (renewed, SelCounters::Renew), and the search's
+    // tables (their table of groups that share members made again,
+    // BuildTables::MembersChanged); for the same event and timetable,
+    // whose groups' members alone may change between the judges.
+    struct JudgeKept {
+        JudgeKept();
+        ~JudgeKept();
+        JudgeKept(const JudgeKept&) = delete;
+        JudgeKept& operator=(const JudgeKept&) = delete;
+        std::unique_ptr<SelCounters> pCounters;
+        std::unique_ptr<BuildTables> pTables;
+    };
+    BOOL JudgeMinimums(JudgeKept& kept, std::vector<FailedMinItem>& v_rows);
+
     const BuildStats& GetStats() const { return Stats; }
 
     // ---- the window around a build ----
@@ -340,8 +372,11 @@ public:
     // the report is shown with the present mode and b_incomplete; when the
     // user chooses to keep searching, b_again is set and the mode becomes
     // the one chosen. 1 when there are no rows, 0 when there are, or a
-    // request code.
-    int CheckMinimums(BOOL b_incomplete, BOOL& b_again, BOOL b_interactive, FailedMinimumsModel* p_rows = nullptr);
+    // request code. The timetable is counted in counters of its own, or in
+    // those given, renewed first (SelCounters::Renew): their groups' counts
+    // are all the check reads.
+    int CheckMinimums(BOOL b_incomplete, BOOL& b_again, BOOL b_interactive, FailedMinimumsModel* p_rows = nullptr,
+                      SelCounters* p_counters = nullptr);
     // The rotation of every group through the venues; the rows of those
     // that failed, shown when there are any. TRUE when none failed.
     BOOL ReportFailedRotations(FailedRotationList* p_rows = nullptr);
@@ -419,6 +454,11 @@ public:
     TimeslotPtr GetSlotPtr(int i_day, int i_venue, int i_slot) const;
 
 private:
+    // The checks of a build between the cleared timetable and the search:
+    // the locks against the maximums, the rules, the venues excluded, the
+    // locks against each other and their runs. FALSE when one ended the
+    // build (Stats.eEnd says how).
+    BOOL CheckBeforeSearch(SelCounters& counters, Generator& generator);
     // Adds the figures of a search that ended.
     void NoteSearch(const Shuffler& shuffler);
     // What a build that returns early does to the timetable.

@@ -16,6 +16,7 @@
 #include "zelkit/base/ZelStringArray.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -193,13 +194,17 @@ BOOL BuildEngine::CheckLockClashes()
         const Timeslot& slot_a = *first.pSlot;
         const Timeslot& slot_b = *second.pSlot;
         const bool b_overlap = meeting == LockMeeting::e_overlap;
+        // A group travels between its own placements whether or not
+        // it has members: the timetable's check counts the group
+        // itself, so the lock check must too. Most locks that meet share
+        // nobody: the texts are made only for a message.
+        const int i_part = first.iGroup == second.iGroup ? -1 : SharedParticipant(pDoc, first.iGroup, second.iGroup);
+        if (first.iGroup != second.iGroup && i_part < 0)
+            return TRUE;
         const std::string s_venue_a = GetVenueName(first.iVenue);
         const std::string s_venue_b = GetVenueName(second.iVenue);
         const std::string s_times_b =
             SlotTimes(slot_b) + (&second_day == &day ? std::string() : " in day '" + second_day.GetName() + "'");
-        // A group travels between its own placements whether or not
-        // it has members: the timetable's check counts the group
-        // itself, so the lock check must too.
         if (first.iGroup == second.iGroup) {
             if (b_overlap)
                 return ShowLockMessage(IDS_LOCKS_GROUP_TWICE, {GetGroupName(first.iGroup), day.GetName(), s_venue_a,
@@ -208,9 +213,6 @@ BOOL BuildEngine::CheckLockClashes()
                                    {GetGroupName(first.iGroup), day.GetName(), s_venue_a, SlotTimes(slot_a), s_venue_b,
                                     s_times_b, IntToStr(static_cast<int>(prefs.GetTravelMinutes()))});
         }
-        const int i_part = SharedParticipant(pDoc, first.iGroup, second.iGroup);
-        if (i_part < 0)
-            return TRUE;
         const std::string s_part = pDoc->GetParticipants()[i_part].GetFullName();
         if (b_overlap)
             return ShowLockMessage(IDS_LOCKS_PARTICIPANT_TWICE,
@@ -258,12 +260,19 @@ BOOL BuildEngine::CheckLockClashes()
     return TRUE;
 }
 
-int BuildEngine::CheckMinimums(BOOL b_incomplete, BOOL& b_again, BOOL b_interactive, FailedMinimumsModel* p_rows)
+int BuildEngine::CheckMinimums(BOOL b_incomplete, BOOL& b_again, BOOL b_interactive, FailedMinimumsModel* p_rows,
+                               SelCounters* p_counters)
 {
     b_again = FALSE;
     // Only the groups' counts are asked for here.
-    SelCounters counters(pDoc, pTimetable, FALSE);
-    KeepForBuild(counters);
+    std::optional<SelCounters> own;
+    if (p_counters != nullptr) {
+        p_counters->Renew();
+    } else {
+        own.emplace(pDoc, pTimetable, FALSE);
+        KeepForBuild(*own);
+    }
+    SelCounters& counters = p_counters != nullptr ? *p_counters : *own;
     if (Progress.IsShown()) {
         if (CheckStage(iStage, "Checking timetable...", static_cast<int>(CountCells())) == cancelled)
             return cancelled;

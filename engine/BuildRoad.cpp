@@ -4,6 +4,7 @@
 #include "engine/BuildEngine.h"
 #include "engine/BuildTables.h"
 #include "engine/BuildPorts.h"
+#include "engine/BuildReports.h"
 #include "engine/SelCounters.h"
 #include "engine/Shuffler.h"
 #include "engine/TTMap.h"
@@ -88,64 +89,9 @@ BOOL BuildEngine::Build(BOOL* p_started, BOOL b_options_asked)
     };
     make_tables();
 
-    const GroupList& groups = pDoc->GetGroups();
-    const int n_groups = groups.GetNumGroups();
-    if (CheckStage(iStage, "Checking counts...", n_groups) == cancelled)
-        return EndCut(e_cancelled, cancelled);
-    if (!CheckLockLimits(counters))
-        return EndBuild(e_lock_limit, e_keep);
-
-    const SchedulingRules& rules = pDoc->GetSchedulingRules();
-    if (CheckStage(iStage, "Checking rules...", rules.GetNumDayRules() + rules.GetNumVenueRules()) == cancelled)
-        return EndCut(e_cancelled, cancelled);
-    // Only the locks are placed: the rules are checked against them.
-    if (CheckRules(FALSE, TRUE, TRUE) != succeeded)
-        return EndBuild(e_rule_failed, e_keep);
-
-    const int n_venues = pDoc->GetNumVenues();
-    for (int g = 0; g < n_groups; ++g) {
-        const Group& group = groups[g];
-        for (int v = 0; v < n_venues; ++v) {
-            if (!generator.IsVenueSuitable(group, pDoc->GetVenues().GetVenue(v)))
-                counters.SetVenueExcluded(g, v, TRUE);
-        }
-        if (group.GetUseVenueLimits())
-            BUILD_CHECK(group.GetEventLimits().uType == SchedLim::e_no_limits,
-                        "group.GetEventLimits().GetType() == SchedLim::e_no_limits");
-    }
-    if (counters.IsCountingParticipants()) {
-        const ParticipantList& parts = pDoc->GetParticipants();
-        for (int p = 0; p < parts.GetNumParticipants(); ++p) {
-            if (!parts[p].GetUseVenueLimits())
-                counters.GetPartCount(p).SetNoVenueCounts();
-            else
-                BUILD_CHECK(parts[p].GetEventLimits().uType == SchedLim::e_no_limits,
-                            "part.GetEventLimits().GetType() == SchedLim::e_no_limits");
-        }
-    }
-
-    // The locked placements must be able to stand together: none clashing
-    // with another, each completed into a run its allocation allows.
-    if (!CheckLockClashes())
-        return EndBuild(e_locks_infeasible, e_clear);
-    // A Cancel taken while the locks were compared ends the build before
-    // the search below can report on them.
-    if (Progress.IsCancelRequested())
-        return EndCut(e_cancelled, cancelled);
-    {
-        Shuffler shuffler(this, &generator, &counters, iMode, 0, TRUE);
-        int i_group = -1, i_day = -1, i_venue = -1;
-        const int res = shuffler.CheckLockedCells(i_group, i_day, i_venue);
-        NoteSearch(shuffler);
-        if (res != succeeded) {
-            if (res != failed)
-                return EndCut(e_cancelled, res);
-            const std::string s_where = "day '" + pTimetable->GetDay(i_day).GetName() + "' venue '"
-                + GetVenueName(i_venue) + "'";
-            ShowMessageId2(IDS_LOCK_PREVENTS_TIMETABLE, GetGroupName(i_group), s_where, MB_OK | MB_ICONEXCLAMATION);
-            return EndBuild(e_locks_infeasible, e_clear);
-        }
-    }
+    if (!CheckBeforeSearch(counters, generator))
+        return FALSE;
+    const int n_groups = pDoc->GetGroups().GetNumGroups();
 
     BOOL b_success = FALSE;
     int i_fill_state = 0;
@@ -267,6 +213,153 @@ BOOL BuildEngine::Build(BOOL* p_started, BOOL b_options_asked)
     }
     Stats.eEnd = b_success ? e_built : e_rotation_failed;
     RestoreWindow();
+    return TRUE;
+}
+
+BOOL BuildEngine::CheckBeforeSearch(SelCounters& counters, Generator& generator)
+{
+    const GroupList& groups = pDoc->GetGroups();
+    const int n_groups = groups.GetNumGroups();
+    if (CheckStage(iStage, "Checking counts...", n_groups) == cancelled)
+        return EndCut(e_cancelled, cancelled);
+    if (!CheckLockLimits(counters))
+        return EndBuild(e_lock_limit, e_keep);
+
+    const SchedulingRules& rules = pDoc->GetSchedulingRules();
+    if (CheckStage(iStage, "Checking rules...", rules.GetNumDayRules() + rules.GetNumVenueRules()) == cancelled)
+        return EndCut(e_cancelled, cancelled);
+    // Only the locks are placed: the rules are checked against them.
+    if (CheckRules(FALSE, TRUE, TRUE) != succeeded)
+        return EndBuild(e_rule_failed, e_keep);
+
+    const int n_venues = pDoc->GetNumVenues();
+    for (int g = 0; g < n_groups; ++g) {
+        const Group& group = groups[g];
+        for (int v = 0; v < n_venues; ++v) {
+            if (!generator.IsVenueSuitable(group, pDoc->GetVenues().GetVenue(v)))
+                counters.SetVenueExcluded(g, v, TRUE);
+        }
+        if (group.GetUseVenueLimits())
+            BUILD_CHECK(group.GetEventLimits().uType == SchedLim::e_no_limits,
+                        "group.GetEventLimits().GetType() == SchedLim::e_no_limits");
+    }
+    if (counters.IsCountingParticipants()) {
+        const ParticipantList& parts = pDoc->GetParticipants();
+        for (int p = 0; p < parts.GetNumParticipants(); ++p) {
+            if (!parts[p].GetUseVenueLimits())
+                counters.GetPartCount(p).SetNoVenueCounts();
+            else
+                BUILD_CHECK(parts[p].GetEventLimits().uType == SchedLim::e_no_limits,
+                            "part.GetEventLimits().GetType() == SchedLim::e_no_limits");
+        }
+    }
+
+    // The locked placements must be able to stand together: none clashing
+    // with another, each completed into a run its allocation allows.
+    if (!CheckLockClashes())
+        return EndBuild(e_locks_infeasible, e_clear);
+    // A Cancel taken while the locks were compared ends the build before
+    // the search below can report on them.
+    if (Progress.IsCancelRequested())
+        return EndCut(e_cancelled, cancelled);
+    {
+        Shuffler shuffler(this, &generator, &counters, iMode, 0, TRUE);
+        int i_group = -1, i_day = -1, i_venue = -1;
+        const int res = shuffler.CheckLockedCells(i_group, i_day, i_venue);
+        NoteSearch(shuffler);
+        if (res != succeeded) {
+            if (res != failed)
+                return EndCut(e_cancelled, res);
+            const std::string s_where = "day '" + pTimetable->GetDay(i_day).GetName() + "' venue '"
+                + GetVenueName(i_venue) + "'";
+            ShowMessageId2(IDS_LOCK_PREVENTS_TIMETABLE, GetGroupName(i_group), s_where, MB_OK | MB_ICONEXCLAMATION);
+            return EndBuild(e_locks_infeasible, e_clear);
+        }
+    }
+    return TRUE;
+}
+
+// ---- the verdict on the minimums ----
+
+BuildEngine::JudgeKept::JudgeKept() = default;
+BuildEngine::JudgeKept::~JudgeKept() = default;
+
+BOOL BuildEngine::JudgeMinimums(JudgeKept& kept, std::vector<FailedMinItem>& v_rows)
+{
+    v_rows.clear();
+    Stats = BuildStats();
+    // As in Build, step by step to the end of the first attempt's passes;
+    // without the fill the first attempt is the only one whose minimum
+    // check the report shows, and the rows are the verdict.
+    const BusyPump::Scope pump;
+    if (!kept.pCounters)
+        kept.pCounters = std::make_unique<SelCounters>(pDoc, pTimetable, bCountParticipants);
+    else
+        kept.pCounters->Renew();
+    SelCounters& counters = *kept.pCounters;
+    BUILD_CHECK(counters.IsCountingParticipants() == bCountParticipants, "counters.IsCountingParticipants()");
+    Generator generator(FALSE);
+    BUILD_CHECK(pMover != nullptr, "pMover != NULL");
+
+    StartProgress(n_stages);
+    iStage = e_stage_checks;
+    DayCursor = TTLoc();
+    ResetGroupLocks();
+    iMode = e_thorough;
+
+    // Build's list of the locked groups, first in the order of their
+    // locks, is read by nothing after the clearing: the locks are only
+    // counted.
+    ClearTimetable(&counters);
+    pDoc->AttachRulesToSlots(TRUE);
+    if (!kept.pTables)
+        kept.pTables = std::make_unique<BuildTables>(*pDoc);
+    else
+        kept.pTables->MembersChanged(*pDoc);
+    generator.SetTables(kept.pTables.get());
+
+    if (!CheckBeforeSearch(counters, generator))
+        return FALSE;
+    const int n_groups = pDoc->GetGroups().GetNumGroups();
+
+    ++Stats.nAttempts;
+    uSearchDepth = std::max<UINT>(1, static_cast<UINT>(n_groups) / 2);
+    iStage = e_stage_minimums;
+    SetModeName(GetModeName(iMode));
+    BOOL b_incomplete = FALSE;
+    int res = EnforceMinimums(counters, generator);
+    switch (res) {
+    case succeeded:
+        break;
+    case stopped:
+    case skip:
+        b_incomplete = TRUE;
+        ClearRequests();
+        break;
+    case cancelled:
+        return EndBuild(e_cancelled, e_keep);
+    default:
+        if (res == time_limit) {
+            Stats.bTimeLimitHit = TRUE;
+            ClearRequests();
+        }
+        break;
+    }
+    generator.SetTables(nullptr);
+    pMap->DropChunkLists();
+
+    iStage = e_stage_minimum_check;
+    BOOL b_again = FALSE;
+    FailedMinimumsModel model(iMode, b_incomplete);
+    res = CheckMinimums(b_incomplete, b_again, FALSE, &model, &counters);
+    ResetStepCount();
+    if (Progress.IsCancelRequested())
+        res = cancelled;
+    if (res != succeeded && res != failed)
+        return EndBuild(e_minimum_check_cleared, e_keep);
+    v_rows = model.GetRows();
+    EndProgress();
+    Stats.eEnd = res == succeeded ? e_built : e_minimums_failed;
     return TRUE;
 }
 

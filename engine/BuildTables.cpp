@@ -4,6 +4,7 @@
 #include "model/EventDoc.h"
 #include "model/Group.h"
 #include "model/Timetable.h"
+#include "zelkit/base/ZelAssert.h"
 
 #include <algorithm>
 #include <utility>
@@ -127,6 +128,37 @@ BuildTables::BuildTables(const EventDoc& doc) : pGroups(&doc.GetGroups())
         }
     }
 
+    MakeShares(groups);
+
+    // Each key's index as the group list gives it.
+    for (int g = 0; g < nGroups; ++g) {
+        const LONG l_key = groups[g].GetKey();
+        if (l_key >= 0)
+            SortedKeys.emplace_back(l_key, groups.FindByKey(l_key));
+    }
+    std::sort(SortedKeys.begin(), SortedKeys.end());
+    SortedKeys.erase(std::unique(SortedKeys.begin(), SortedKeys.end()), SortedKeys.end());
+    if (!SortedKeys.empty()) {
+        const long long ll_span = static_cast<long long>(SortedKeys.back().first) - SortedKeys.front().first + 1;
+        if (ll_span <= 4LL * nGroups + 1024) {
+            lFirstKey = SortedKeys.front().first;
+            KeyIndex.assign(static_cast<std::size_t>(ll_span), -1);
+            for (const auto& [l_key, i_index] : SortedKeys)
+                KeyIndex[static_cast<std::size_t>(l_key - lFirstKey)] = i_index;
+            SortedKeys.clear();
+        }
+    }
+}
+
+void BuildTables::MembersChanged(const EventDoc& doc)
+{
+    ZEL_ASSERT(&doc.GetGroups() == pGroups && doc.GetGroups().GetNumGroups() == nGroups);
+    MakeShares(doc.GetGroups());
+}
+
+void BuildTables::MakeShares(const GroupList& groups)
+{
+    Shares.clear();
     if (nGroups <= kMaxSharedGroups) {
         // Groups by member key; each key's groups share it pairwise.
         std::vector<std::pair<LONG, int>> v_members;
@@ -154,25 +186,6 @@ BuildTables::BuildTables(const EventDoc& doc) : pGroups(&doc.GetGroups())
                     set(static_cast<std::size_t>(v_members[a].second), static_cast<std::size_t>(v_members[b].second));
             }
             i = j;
-        }
-    }
-
-    // Each key's index as the group list gives it.
-    for (int g = 0; g < nGroups; ++g) {
-        const LONG l_key = groups[g].GetKey();
-        if (l_key >= 0)
-            SortedKeys.emplace_back(l_key, groups.FindByKey(l_key));
-    }
-    std::sort(SortedKeys.begin(), SortedKeys.end());
-    SortedKeys.erase(std::unique(SortedKeys.begin(), SortedKeys.end()), SortedKeys.end());
-    if (!SortedKeys.empty()) {
-        const long long ll_span = static_cast<long long>(SortedKeys.back().first) - SortedKeys.front().first + 1;
-        if (ll_span <= 4LL * nGroups + 1024) {
-            lFirstKey = SortedKeys.front().first;
-            KeyIndex.assign(static_cast<std::size_t>(ll_span), -1);
-            for (const auto& [l_key, i_index] : SortedKeys)
-                KeyIndex[static_cast<std::size_t>(l_key - lFirstKey)] = i_index;
-            SortedKeys.clear();
         }
     }
 }

@@ -33,6 +33,11 @@ class BuildTables {
 public:
     // Made over the document and its timetable as they stand.
     explicit BuildTables(const EventDoc& doc);
+    // The members of the document's groups changed, and nothing else of the
+    // event: the table of the groups that share a member is made again;
+    // the cells' tables, which read the timetable's days and times only,
+    // stay (a judge after a judge, BuildJudge.h).
+    void MembersChanged(const EventDoc& doc);
 
     // The cells (venue, slot) of the other venues of the day whose
     // timeslots overlap the timeslot, venue by venue, into a_locs (added).
@@ -137,6 +142,9 @@ private:
     bool FindCell(const Day& day, const Timeslot& slot, std::size_t& i_cell) const;
     Row RowOf(int i_day, const RowStore& store, std::size_t i_cell) const;
     int FindSortedKey(LONG l_key) const;
+    // The bits of the groups that share a member (none past
+    // kMaxSharedGroups groups).
+    void MakeShares(const GroupList& groups);
     // Adds the cells near the timeslot in travel time to the open row.
     void AddNear(const EventDoc& doc, const Day& day, const Timeslot& slot, const CHighTimeSpan& travel);
 

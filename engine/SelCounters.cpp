@@ -94,14 +94,14 @@ GroupCount& GroupCount::operator=(const GroupCount& src)
     ExcludedVenues = src.ExcludedVenues;
     DayVenueCounts = src.DayVenueCounts;
     DayVenueRuns = src.DayVenueRuns;
+    nRowVenues = src.nRowVenues;
     return *this;
 }
 
 void GroupCount::Reset()
 {
     CountBase::Reset();
-    for (int d = 0; d < DayVenueCounts.GetSize(); ++d)
-        ZeroAll(DayVenueCounts[d]);
+    ZeroAll(DayVenueCounts);
 }
 
 void GroupCount::SetSizes(int n_days, int n_venues)
@@ -111,22 +111,15 @@ void GroupCount::SetSizes(int n_days, int n_venues)
     ExcludedVenues.SetSize(std::max(n_venues, 0));
     for (int v = 0; v < ExcludedVenues.GetSize(); ++v)
         ExcludedVenues[v] = 0;
-    DayVenueCounts.SetSize(std::max(n_days, 0));
-    DayVenueRuns.SetSize(std::max(n_days, 0));
-    for (int d = 0; d < DayVenueCounts.GetSize(); ++d) {
-        SizeZeroed(DayVenueCounts[d], n_venues);
-        SizeZeroed(DayVenueRuns[d], n_venues);
-    }
+    nRowVenues = std::max(n_venues, 0);
+    SizeZeroed(DayVenueCounts, std::max(n_days, 0) * nRowVenues);
+    SizeZeroed(DayVenueRuns, std::max(n_days, 0) * nRowVenues);
 }
 
 std::size_t GroupCount::ReleaseStorage()
 {
     std::size_t u_bytes = CountBase::ReleaseStorage() + StorageBytes(VenueRuns) + StorageBytes(ExcludedVenues)
         + StorageBytes(DayVenueCounts) + StorageBytes(DayVenueRuns);
-    for (int d = 0; d < DayVenueCounts.GetSize(); ++d)
-        u_bytes += StorageBytes(DayVenueCounts[d]);
-    for (int d = 0; d < DayVenueRuns.GetSize(); ++d)
-        u_bytes += StorageBytes(DayVenueRuns[d]);
     VenueRuns.RemoveAll();
     ExcludedVenues.RemoveAll();
     DayVenueCounts.RemoveAll();
@@ -158,10 +151,36 @@ SelCounters::SelCounters(EventDoc* p_doc, Timetable* p_timetable, BOOL b_count_p
     }
 }
 
+void SelCounters::Renew()
+{
+    ZEL_ASSERT(nGroups == pDoc->GetGroups().GetNumGroups());
+    ZEL_ASSERT(nParticipants == pDoc->GetParticipants().GetNumParticipants());
+    bSaveMode = FALSE;
+    std::vector<std::pair<UINT*, UINT>>().swap(Journal);
+    // As the constructor sizes them; arrays of the size already held are
+    // only zeroed.
+    for (int g = 0; g < nGroups; ++g) {
+        BusyPump::Poll();
+        GroupCounts[g].uTotal = 0;
+        GroupCounts[g].bNoVenueCounts = FALSE;
+        GroupCounts[g].SetSizes(nDays, nVenues);
+    }
+    if (bCountParticipants) {
+        for (int p = 0; p < nParticipants; ++p) {
+            BusyPump::Poll();
+            PartCounts[p].uTotal = 0;
+            PartCounts[p].bNoVenueCounts = FALSE;
+            PartCounts[p].SetSizes(nDays, nVenues);
+        }
+        IndexMembers();
+    }
+}
+
 void SelCounters::IndexMembers()
 {
     const GroupList& groups = pDoc->GetGroups();
     const ParticipantList& participants = pDoc->GetParticipants();
+    MemberParts.clear();
     MemberStarts.assign(1, 0);
     MemberStarts.reserve(static_cast<std::size_t>(nGroups) + 1);
     std::vector<std::size_t> a_part_groups(static_cast<std::size_t>(nParticipants) + 1, 0);
@@ -203,7 +222,7 @@ SelCounters::~SelCounters()
 UINT SelCounters::GetRuns(int i_group, int i_day, int i_venue) const
 {
     const GroupCount& counts = GroupCounts[i_group];
-    return i_day < 0 ? counts.VenueRuns[i_venue] : counts.DayVenueRuns[i_day][i_venue];
+    return i_day < 0 ? counts.VenueRuns[i_venue] : counts.GetDayVenueRun(i_day, i_venue);
 }
 
 void SelCounters::SetRuns(int i_group, int i_day, int i_venue, UINT n_runs)
@@ -212,7 +231,7 @@ void SelCounters::SetRuns(int i_group, int i_day, int i_venue, UINT n_runs)
     if (i_day < 0)
         counts.VenueRuns[i_venue] = n_runs;
     else
-        counts.DayVenueRuns[i_day][i_venue] = n_runs;
+        counts.DayVenueRun(i_day, i_venue) = n_runs;
 }
 
 void SelCounters::CountRuns(const TTMap& map)
@@ -255,7 +274,7 @@ void SelCounters::AddRuns(int i_group, int i_day, int i_venue, int i_event_chang
     GroupCount& counts = GroupCounts[i_group];
     // Each count found once, kept, then changed.
     UINT& u_venue_runs = counts.VenueRuns[i_venue];
-    UINT& u_day_venue_runs = counts.DayVenueRuns[i_day][i_venue];
+    UINT& u_day_venue_runs = counts.DayVenueRun(i_day, i_venue);
     Keep(u_venue_runs);
     u_venue_runs += static_cast<UINT>(i_event_change);
     Keep(u_day_venue_runs);
@@ -274,7 +293,7 @@ void SelCounters::IncGroupCount(int i_group, int i_day, int i_venue)
     // the order they change.
     UINT& u_day = counts.DayCounts[i_day];
     UINT& u_venue = counts.VenueCounts[i_venue];
-    UINT& u_day_venue = counts.DayVenueCounts[i_day][i_venue];
+    UINT& u_day_venue = counts.DayVenueCount(i_day, i_venue);
     if (bSaveMode)
         KeepFour(counts.uTotal, u_day, u_venue, u_day_venue);
     ++counts.uTotal;
@@ -292,7 +311,7 @@ void SelCounters::DecGroupCount(int i_group, int i_day, int i_venue)
     // the order they change.
     UINT& u_day = counts.DayCounts[i_day];
     UINT& u_venue = counts.VenueCounts[i_venue];
-    UINT& u_day_venue = counts.DayVenueCounts[i_day][i_venue];
+    UINT& u_day_venue = counts.DayVenueCount(i_day, i_venue);
     if (bSaveMode)
         KeepFour(counts.uTotal, u_day, u_venue, u_day_venue);
     --counts.uTotal;

@@ -79,10 +79,17 @@ public:
     ZelArray<UINT> VenueRuns;
     // 1 for a venue that does not suit the group.
     ZelArray<BYTE> ExcludedVenues;
-    // Placements per day and venue.
-    ZelArray<ZelArray<UINT>> DayVenueCounts;
-    // The group's runs per day and venue.
-    ZelArray<ZelArray<UINT>> DayVenueRuns;
+    // Placements per day and venue, and the group's runs per day and
+    // venue: day after day, a row of the venues each, in one array apiece
+    // (a large event's groups would otherwise hold hundreds of thousands of
+    // small arrays, most of the counters' making).
+    UINT& DayVenueCount(int i_day, int i_venue) { return DayVenueCounts[i_day * nRowVenues + i_venue]; }
+    UINT GetDayVenueCount(int i_day, int i_venue) const { return DayVenueCounts[i_day * nRowVenues + i_venue]; }
+    UINT& DayVenueRun(int i_day, int i_venue) { return DayVenueRuns[i_day * nRowVenues + i_venue]; }
+    UINT GetDayVenueRun(int i_day, int i_venue) const { return DayVenueRuns[i_day * nRowVenues + i_venue]; }
+    ZelArray<UINT> DayVenueCounts;
+    ZelArray<UINT> DayVenueRuns;
+    int nRowVenues = 0;
 };
 
 class SelCounters {
@@ -138,7 +145,7 @@ public:
     UINT GetVenueTotal(int i_group, int i_venue) const { return GroupCounts[i_group].VenueCounts[i_venue]; }
     UINT GetDayVenueTotal(int i_group, int i_day, int i_venue) const
     {
-        return GroupCounts[i_group].DayVenueCounts[i_day][i_venue];
+        return GroupCounts[i_group].GetDayVenueCount(i_day, i_venue);
     }
 
     // The group's runs in the venue over the event (i_day -1) or on the
@@ -185,6 +192,13 @@ public:
 
     // Every placement count back to 0 (runs and excluded venues stay).
     void ResetCounts();
+    // As the constructor leaves them, for the same document and timetable
+    // whose groups' members may since have changed (nothing else of the
+    // event): every count, run and excluded venue 0, every participant's
+    // venue counts kept, save mode off, and the members indexed again. The
+    // arrays keep their storage: a large event's counters cost most of
+    // their making in their many small arrays.
+    void Renew();
     // Counts every placement of a group the group list knows, day by day,
     // venue by venue, slot by slot; after each the callback, when given, is
     // asked whether to go on. FALSE when it stopped the count.

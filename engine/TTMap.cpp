@@ -209,7 +209,8 @@ EventDoc* TTMap::pMapDoc = nullptr;
 Timetable* TTMap::pMapTimetable = nullptr;
 std::uint64_t TTMap::uMapsMade = 0;
 
-TTMap::TTMap(EventDoc* p_doc, Timetable* p_timetable) : pDoc(p_doc), pTimetable(p_timetable)
+TTMap::TTMap(EventDoc* p_doc, Timetable* p_timetable)
+    : pDoc(p_doc), pTimetable(p_timetable), pPreviousDoc(pMapDoc), pPreviousTimetable(pMapTimetable)
 {
     ++uMapsMade;
     pMapDoc = p_doc;
@@ -244,8 +245,8 @@ void TTMap::FindColumns()
 
 TTMap::~TTMap()
 {
-    pMapDoc = nullptr;
-    pMapTimetable = nullptr;
+    pMapDoc = pPreviousDoc;
+    pMapTimetable = pPreviousTimetable;
     // The days first, block by block; then the rest of the groups' maps
     // and lists, a slice at a time.
     Days.Release();
@@ -337,6 +338,7 @@ void TTMap::Build()
 {
     ZelWaitCursor wait;
     FindColumns();
+    IndexCellTimes();
     const Generator generator;
     const int n_groups = pDoc->GetGroups().GetNumGroups();
     const int n_venues = pDoc->GetNumVenues();
@@ -360,20 +362,111 @@ void TTMap::Build()
             venue_map.bAcrossDays = alloc.bConsecutive;
             venue_map.SetDays(Days.Take(n_days), n_days);
         }
-        // The venues of a day mostly share their slot times, and
-        // availability is a matter of the day and the times: each is asked
-        // once per group and day.
-        std::vector<KnownAvailability> a_known;
-        for (int d = 0; d < n_days; ++d) {
-            a_known.clear();
-            for (int v = 0; v < n_venues; ++v)
-                MarkSlots(generator, g, v, d, a_known);
-        }
+        MarkGroup(generator, g);
     }
 }
 
-void TTMap::MarkSlots(const Generator& generator, int i_group, int i_venue, int i_day,
-                      std::vector<KnownAvailability>& a_known)
+void TTMap::MarkGroup(const Generator& generator, int i_group)
+{
+    const Group& group = pDoc->GetGroups()[i_group];
+    const int n_venues = GroupMaps[i_group].GetNumVenues();
+    const int n_days = pTimetable ? pTimetable->GetNumDays() : 0;
+    // Whether a venue suits the group is a matter of the two alone.
+    std::vector<BYTE> a_suits(static_cast<std::size_t>(n_venues), 0);
+    for (int v = 0; v < n_venues; ++v)
+        a_suits[static_cast<std::size_t>(v)] = generator.IsVenueSuitable(group, pDoc->GetVenues()[v]) ? 1 : 0;
+    // The venues of a day mostly share their slot times, and availability
+    // is a matter of the day and the times: each is asked once per group
+    // and day, of the first timeslot at those times the marking comes to.
+    std::vector<BYTE> a_known;
+    for (int d = 0; d < n_days; ++d) {
+        a_known.assign(DayTimes[static_cast<std::size_t>(d)], 0);
+        for (int v = 0; v < n_venues; ++v)
+            MarkSlots(group, a_suits[static_cast<std::size_t>(v)] != 0, i_group, v, d, a_known);
+    }
+}
+
+void TTMap::IndexCellTimes()
+{
+    const int n_days = pTimetable ? pTimetable->GetNumDays() : 0;
+    CellTimes.assign(static_cast<std::size_t>(nColumnDays) * nColumnVenues, {});
+    DayTimes.assign(static_cast<std::size_t>(n_days), 0);
+    struct Times {
+        CHighTimeSpan Start;
+        CHighTimeSpan Span;
+    };
+    std::vector<Times> a_times;
+    for (int d = 0; d < n_days; ++d) {
+        a_times.clear();
+        const Day& day = pTimetable->GetDay(d);
+        for (int v = 0; v < day.GetNumVenues(); ++v) {
+            const TimeslotArray& a_slots = day.GetVenueSlots(v);
+            std::vector<CellTimesLock>& a_cells =
+                CellTimes[static_cast<std::size_t>(d) * nColumnVenues + static_cast<std::size_t>(v)];
+            a_cells.resize(static_cast<std::size_t>(a_slots.GetSize()));
+            for (int s = 0; s < a_slots.GetSize(); ++s) {
+                const Timeslot& timeslot = a_slots[s];
+                auto it = std::find_if(a_times.begin(), a_times.end(), [&timeslot](const Times& times) {
+                    return times.Start == timeslot.GetStartOffset() && times.Span == timeslot.GetSpan();
+                });
+                if (it == a_times.end()) {
+                    a_times.push_back({timeslot.GetStartOffset(), timeslot.GetSpan()});
+                    it = a_times.end() - 1;
+                }
+                a_cells[static_cast<std::size_t>(s)] = {static_cast<std::uint32_t>(it - a_times.begin()),
+                                                        timeslot.IsLocked() ? timeslot.GetGroup() : kUnlocked};
+            }
+        }
+        DayTimes[static_cast<std::size_t>(d)] = a_times.size();
+    }
+}
+
+std::vector<bool> TTMap::GetGroupFlags(int i_group) const
+{
+    std::vector<bool> v_flags;
+    const GroupMap& group_map = GroupMaps[i_group];
+    for (int v = 0; v < group_map.GetNumVenues(); ++v) {
+        const GroupMap::VenueMap& venue_map = group_map.GetVenueMap(v);
+        for (int d = 0; d < venue_map.GetNumDays(); ++d) {
+            const GroupMap::VenueMap::Slots& slots = venue_map.GetDay(d);
+            for (int s = 0; s < slots.GetNumSlots(); ++s)
+                v_flags.push_back(slots.IsAllowed(s) != FALSE);
+        }
+    }
+    return v_flags;
+}
+
+void TTMap::SetGroupFlags(int i_group, const std::vector<bool>& v_flags)
+{
+    GroupMap& group_map = GroupMaps[i_group];
+    std::size_t i_flag = 0;
+    for (int v = 0; v < group_map.GetNumVenues(); ++v) {
+        GroupMap::VenueMap& venue_map = group_map.GetVenueMap(v);
+        for (int d = 0; d < venue_map.GetNumDays(); ++d) {
+            GroupMap::VenueMap::Slots& slots = venue_map.GetDay(d);
+            const int n_slots = slots.GetNumSlots();
+            slots.SetNumSlots(n_slots);
+            for (int s = 0; s < n_slots; ++s, ++i_flag) {
+                ZEL_ASSERT(i_flag < v_flags.size());
+                if (v_flags[i_flag])
+                    slots.SetFlag(s, 1);
+            }
+        }
+    }
+    ZEL_ASSERT(i_flag == v_flags.size());
+    if (static_cast<std::size_t>(i_group) < ChunkLists.size())
+        ChunkLists[static_cast<std::size_t>(i_group)] = ChunkList();
+}
+
+void TTMap::MembersChanged(int i_group)
+{
+    ZEL_ASSERT(0 <= i_group && i_group < GroupMaps.GetSize());
+    MarkGroup(Generator(), i_group);
+    if (static_cast<std::size_t>(i_group) < ChunkLists.size())
+        ChunkLists[static_cast<std::size_t>(i_group)] = ChunkList();
+}
+
+void TTMap::MarkSlots(const Group& group, bool b_suits, int i_group, int i_venue, int i_day, std::vector<BYTE>& a_known)
 {
     GroupMap::VenueMap::Slots& flags = GroupMaps[i_group].GetVenueMap(i_venue).GetDay(i_day);
     const Day& day = pTimetable->GetDay(i_day);
@@ -385,25 +478,25 @@ void TTMap::MarkSlots(const Generator& generator, int i_group, int i_venue, int 
     }
     const TimeslotArray& a_slots = day.GetVenueSlots(i_venue);
     flags.SetNumSlots(a_slots.GetSize());
-
-    const Group& group = pDoc->GetGroups()[i_group];
-    if (!generator.IsVenueSuitable(group, pDoc->GetVenues()[i_venue]))
+    if (!b_suits)
         return;
     const LONG l_dayId = day.GetDayId();
+    const std::vector<CellTimesLock>& a_cells =
+        CellTimes[static_cast<std::size_t>(i_day) * nColumnVenues + static_cast<std::size_t>(i_venue)];
+    ZEL_ASSERT(a_cells.size() == static_cast<std::size_t>(a_slots.GetSize()));
+    const LONG l_key = group.GetKey();
     for (int s = 0; s < a_slots.GetSize(); ++s) {
-        const Timeslot& timeslot = a_slots[s];
-        ZEL_ASSERT(timeslot.GetVenue() == i_venue);
-        if (timeslot.IsLocked() && timeslot.GetGroup() != group.GetKey())
+        const CellTimesLock& cell = a_cells[static_cast<std::size_t>(s)];
+        if (cell.lLock != kUnlocked && cell.lLock != l_key)
             continue;
-        auto it = std::find_if(a_known.begin(), a_known.end(), [&timeslot](const KnownAvailability& known) {
-            return known.Start == timeslot.GetStartOffset() && known.Span == timeslot.GetSpan();
-        });
-        if (it == a_known.end()) {
-            a_known.push_back({timeslot.GetStartOffset(), timeslot.GetSpan(),
-                               group.IsAvailable(pDoc, l_dayId, timeslot)});
-            it = a_known.end() - 1;
+        // 0 not asked yet, 1 available, 2 not.
+        BYTE& u_known = a_known[cell.uTimes];
+        if (u_known == 0) {
+            const Timeslot& timeslot = a_slots[s];
+            ZEL_ASSERT(timeslot.GetVenue() == i_venue);
+            u_known = group.IsAvailable(pDoc, l_dayId, timeslot) ? 1 : 2;
         }
-        if (it->bAvailable)
+        if (u_known == 1)
             flags.SetFlag(s, 1);
     }
 }

@@ -22,7 +22,9 @@
 // during the operation), so the map keeps a pointer to each column and
 // reads a cell with two loads. The map in use publishes its
 // document and timetable class-wide (the day-adjacency test reads them), so
-// only one map exists at a time, on the user-interface thread.
+// only one map is in use at a time, on the user-interface thread; one made
+// while another lives (a judge's, BuildJudge.h) is the one in use until it
+// goes, and then hands the other its place back.
 //
 // Group, venue and day arguments are indexes into the document's group and
 // venue lists and the timetable's days; a cell holds a group when its
@@ -44,6 +46,7 @@
 
 class EventDoc;
 class Generator;
+class Group;
 class Timetable;
 
 // A run of cells of one venue placed, or to be placed, together: the venue
@@ -411,6 +414,16 @@ public:
     // facilities, the locks and the groups' availability, under the wait
     // cursor.
     void Build();
+    // The group's members changed (and nothing else of the event did): its
+    // flags are marked again, as Build marks them, and its chunk list goes.
+    // The group's availability is its members' too; every other group's
+    // flags, and the chunk sizes, read nothing of its members.
+    void MembersChanged(int i_group);
+    // The group's flags, one bit a cell by venue, day and timeslot, and
+    // flags so taken put back as they were (the group's chunk list goes):
+    // what marking the group again would give when it is as it was then.
+    std::vector<bool> GetGroupFlags(int i_group) const;
+    void SetGroupFlags(int i_group, const std::vector<bool>& v_flags);
 
     int GetNumGroups() const { return GroupMaps.GetSize(); }
     // The bytes the groups' day flags take: most of the map's memory.
@@ -505,14 +518,15 @@ public:
     }
 
 private:
-    // A group's availability on one day at one slot time, once asked.
-    struct KnownAvailability {
-        CHighTimeSpan Start;
-        CHighTimeSpan Span;
-        BOOL bAvailable;
-    };
-    void MarkSlots(const Generator& generator, int i_group, int i_venue, int i_day,
-                   std::vector<KnownAvailability>& a_known);
+    // The group's flags in the venue (which suits it or not) on the day;
+    // a_known holds what the group's availability was found to be at each
+    // of the day's times (CellTimes), 0 where not asked yet.
+    void MarkSlots(const Group& group, bool b_suits, int i_group, int i_venue, int i_day, std::vector<BYTE>& a_known);
+    void MarkGroup(const Generator& generator, int i_group);
+    // Numbers each day's distinct slot times (start and span), in the
+    // order the cells come, and each cell by its times; notes each
+    // cell's lock.
+    void IndexCellTimes();
     // Frees the group's map and chunk list; about how many bytes they held.
     std::size_t ReleaseGroup(int i_group);
     BOOL FindNextChunk(ChunkPos& pos, Chunk& chunk, int i_venue) const;
@@ -565,7 +579,20 @@ private:
     std::uint32_t nColumnVenues = 0;
     // The most timeslots any column has.
     std::uint32_t uMostSlots = 0;
+    // Each cell's times as a number among its day's, and the group key of
+    // its lock (kUnlocked for none), column by column as Columns; and how
+    // many times each day has. The locks stay while the map is in use.
+    static constexpr LONG kUnlocked = INT32_MIN;
+    struct CellTimesLock {
+        std::uint32_t uTimes;
+        LONG lLock;
+    };
+    std::vector<std::vector<CellTimesLock>> CellTimes;
+    std::vector<std::size_t> DayTimes;
 
+    // The map in use when this one was made.
+    EventDoc* pPreviousDoc;
+    Timetable* pPreviousTimetable;
     // The map in use.
     static EventDoc* pMapDoc;
     static std::uint64_t uMapsMade;

@@ -1,9 +1,8 @@
 #include "roster/RosterAfterRun.h"
 
 #include "engine/BuildEngine.h"
-#include "engine/BuildPorts.h"
+#include "engine/BuildJudge.h"
 #include "engine/BuildReports.h"
-#include "engine/ProgressPort.h"
 #include "engine/TTMap.h"
 #include "framework/MessageBox.h"
 #include "model/EventDoc.h"
@@ -83,54 +82,6 @@ bool NeedsPlacements(const EventDoc& doc, const Timetable& timetable, const Grou
     return false;
 }
 
-// What a rebuild of the timetable found: whether it reached the check of
-// the minimums (a rebuild stopped before, by a lock or a rule, judges
-// nothing), and the rows of the groups it left below a minimum.
-struct Verdict {
-    bool bJudged = false;
-    std::vector<FailedMinItem> vRows;
-};
-
-// The timetable of the copy built again as the build command builds it,
-// with the fill off and nobody to see it: the options not asked, the
-// minimum report answered "make changes" as its first showing, every
-// other report and box with its default, a progress window that shows
-// nothing and keeps its own time.
-Verdict Rebuild(EventDoc& copy)
-{
-    Verdict verdict;
-    Timetable* p_timetable = copy.GetTimetable();
-    if (p_timetable == nullptr)
-        return verdict;
-    copy.GetPreferences().SetFillEmptySlots(FALSE);
-    ScriptedBuildDialogs dialogs;
-    dialogs.MakeChanges();
-    const ScriptedBuildWindow window;
-    const HeadlessProgress progress;
-    {
-        TTMap map(&copy, p_timetable);
-        map.Build();
-        BuildEngine engine(&copy, p_timetable, &map);
-        BOOL b_started = FALSE;
-        engine.Build(&b_started, TRUE);
-        switch (engine.GetStats().eEnd) {
-        case BuildEngine::e_built:
-        case BuildEngine::e_rotation_failed:
-            verdict.bJudged = true;
-            break;
-        case BuildEngine::e_minimums_failed:
-            verdict.bJudged = !dialogs.vMinimums.empty();
-            if (verdict.bJudged)
-                verdict.vRows = dialogs.vMinimums.back().GetRows();
-            break;
-        default:
-            break;
-        }
-    }
-    ReturnFreedMemory();
-    return verdict;
-}
-
 // The rows of the rebuild after that the rebuild before did not fail, or
 // failed with more placed.
 std::vector<FailedMinItem> NewRows(const std::vector<FailedMinItem>& v_before,
@@ -164,6 +115,8 @@ void TakeOut(EventDoc& doc, LONG l_group_key, LONG l_part_key)
     groups[g].GetMembers() = remaining;
     groups[g].InvalidateAvailabilityCache();
 }
+
+using Verdict = BuildJudge::Verdict;
 
 } // namespace
 
@@ -214,36 +167,48 @@ std::vector<RosterEngine::Error> RosterAfterRun::TakeBack(EventDoc& doc, const R
 
     // Nothing the rebuilds show or ask reaches the user.
     const QuietBoxes quiet;
-    std::unique_ptr<EventDoc> p_after = doc.MakeTrialCopy();
-    p_after->RebuildTimetable();
-    Verdict after = Rebuild(*p_after);
+    // One copy of the event is judged throughout, its members changed
+    // between the judges: the event as the run left it, as it was before
+    // the run, then with the memberships taken back.
+    std::unique_ptr<EventDoc> p_copy = doc.MakeTrialCopy();
+    p_copy->RebuildTimetable();
+    if (p_copy->GetTimetable() == nullptr)
+        return v_taken;
+    GroupList& copy_groups = p_copy->GetGroups();
+    std::vector<int> v_copy_of(static_cast<std::size_t>(n_groups), -1);
+    for (int g = 0; g < n_groups; ++g)
+        v_copy_of[static_cast<std::size_t>(g)] = copy_groups.FindByKey(groups[g].GetKey());
+    BuildJudge judge(p_copy.get(), p_copy->GetTimetable());
+    // The copy's group takes the members given, and the judge is told
+    // where they differ from the group's own.
+    const auto put_members = [&](int i_group, const GroupMembers& members) {
+        const int i_copy = v_copy_of[static_cast<std::size_t>(i_group)];
+        if (i_copy < 0)
+            return;
+        GroupMembers& copy_members = copy_groups[i_copy].GetMembers();
+        if (copy_members == members)
+            return;
+        copy_members = members;
+        copy_groups[i_copy].InvalidateAvailabilityCache();
+        judge.MembersChanged(i_copy);
+    };
+
+    Verdict after = judge.Judge();
     if (!after.bJudged || after.vRows.empty())
         return v_taken;
-    Verdict before;
-    {
-        std::unique_ptr<EventDoc> p_copy = doc.MakeTrialCopy();
-        GroupList& copy_groups = p_copy->GetGroups();
-        for (int g = 0; g < n_groups && static_cast<std::size_t>(g) < p_before->size(); ++g) {
-            const int i_copy = copy_groups.FindByKey(groups[g].GetKey());
-            if (i_copy < 0)
-                continue;
-            copy_groups[i_copy].GetMembers() = (*p_before)[static_cast<std::size_t>(g)];
-            copy_groups[i_copy].InvalidateAvailabilityCache();
-        }
-        p_copy->RebuildTimetable();
-        before = Rebuild(*p_copy);
-    }
+    const std::size_t n_before = std::min(static_cast<std::size_t>(n_groups), p_before->size());
+    for (std::size_t g = 0; g < n_before; ++g)
+        put_members(static_cast<int>(g), (*p_before)[g]);
+    const Verdict before = judge.Judge();
     if (!before.bJudged)
         return v_taken;
+    for (std::size_t g = 0; g < n_before; ++g)
+        put_members(static_cast<int>(g), groups[static_cast<int>(g)].GetMembers());
 
     // The copy's members of the group: the document's, less those taken
     // back, in the document's order.
     std::vector<std::pair<int, int>> v_out;
     const auto set_copy = [&](int i_group) {
-        GroupList& copy_groups = p_after->GetGroups();
-        const int i_copy = copy_groups.FindByKey(groups[i_group].GetKey());
-        if (i_copy < 0)
-            return;
         GroupMembers members(groups[i_group].GetMembers());
         for (int m = members.GetSize() - 1; m >= 0; --m) {
             const LONG l_part_key = members[m].lParticipantKey;
@@ -252,8 +217,7 @@ std::vector<RosterEngine::Error> RosterAfterRun::TakeBack(EventDoc& doc, const R
                 }))
                 members.RemoveAt(m);
         }
-        copy_groups[i_copy].GetMembers() = members;
-        copy_groups[i_copy].InvalidateAvailabilityCache();
+        put_members(i_group, members);
     };
     const auto holds = [&](const Verdict& verdict) {
         return verdict.bJudged && NewRows(before.vRows, verdict.vRows).empty();
@@ -286,7 +250,7 @@ std::vector<RosterEngine::Error> RosterAfterRun::TakeBack(EventDoc& doc, const R
         v_out.push_back(taken);
         v_for.push_back(s_for);
         set_copy(taken.second);
-        after = Rebuild(*p_after);
+        after = judge.Judge();
         if (!after.bJudged)
             break;
     }
@@ -302,7 +266,7 @@ std::vector<RosterEngine::Error> RosterAfterRun::TakeBack(EventDoc& doc, const R
             v_out.erase(v_out.begin() + static_cast<std::ptrdiff_t>(i));
             v_for.erase(v_for.begin() + static_cast<std::ptrdiff_t>(i));
             set_copy(taken.second);
-            if (holds(Rebuild(*p_after)))
+            if (holds(judge.Judge()))
                 continue;
             v_out.insert(v_out.begin() + static_cast<std::ptrdiff_t>(i), taken);
             v_for.insert(v_for.begin() + static_cast<std::ptrdiff_t>(i), s_for);

@@ -24,7 +24,9 @@
 // of the groups that now fail go again, the latest first, one at a time
 // and judged again after each, until the rebuild's minimums hold as they
 // did before the run. Each membership taken back is an error record of
-// the run's report.
+// the run's report. The rebuilds go only as far as decides the verdict
+// (BuildJudge.h: the build's road to its minimum check), on one copy of
+// the event whose members change between them.
 #pragma once
 
 #include "framework/Types.h"

@@ -2,11 +2,11 @@
 # passes, fills, the checks of counts and minimums, the reports) and the
 # check command; the models of the dialogs around a build and the ports
 # the build reaches the user through.
-list(APPEND ENGINE_SOURCES BuildRoad.cpp BuildPasses.cpp BuildFailures.cpp BuildReports.cpp BuildPorts.cpp
+list(APPEND ENGINE_SOURCES BuildRoad.cpp BuildPasses.cpp BuildFailures.cpp BuildReports.cpp BuildPorts.cpp BuildJudge.cpp
   BuildDriver.cpp EngineGuard.cpp)
 
 rvx_add_model_test(NAME engine_build_tests
-  SOURCES tests/BuildRoadTest.cpp tests/BuildReportsTest.cpp tests/BuildCancelTest.cpp
+  SOURCES tests/BuildRoadTest.cpp tests/BuildReportsTest.cpp tests/BuildCancelTest.cpp tests/BuildJudgeTest.cpp
           ${PROJECT_SOURCE_DIR}/testsupport/EventBuilder.cpp ${PROJECT_SOURCE_DIR}/generators/TimetableChecker.cpp
   LIBS bench_events engine)
 

@@ -65,10 +65,10 @@ std::string Dump(const SelCounters& counters)
         s += " r";
         for (int v = 0; v < c.VenueRuns.GetSize(); ++v)
             s += std::to_string(c.VenueRuns[v]) + ",";
-        for (int d = 0; d < c.DayVenueCounts.GetSize(); ++d) {
+        for (int d = 0; d < c.DayCounts.GetSize(); ++d) {
             s += " dv" + std::to_string(d) + ":";
-            for (int v = 0; v < c.DayVenueCounts[d].GetSize(); ++v)
-                s += std::to_string(c.DayVenueCounts[d][v]) + "/" + std::to_string(c.DayVenueRuns[d][v]) + ",";
+            for (int v = 0; v < c.nRowVenues; ++v)
+                s += std::to_string(c.GetDayVenueCount(d, v)) + "/" + std::to_string(c.GetDayVenueRun(d, v)) + ",";
         }
     }
     if (counters.IsCountingParticipants()) {
