@@ -162,11 +162,24 @@ TEST_F(OneSheetAtATimeWxTest, EnterAgainAndAgainOnARowOpensOneSheetAndItsEditIsS
             // up, or opens one with a fresh Enter first.
             EnterCount enters;
             std::atomic<bool> b_sent{false};
+            // Whether every Enter the X server gave the program has been
+            // dispatched. The count alone cannot tell: a press the key
+            // thread held down long on a loaded machine repeats (and each
+            // repeat counts), and one the server had for no window of the
+            // program (the window manager was handing the keyboard from a
+            // sheet that closed to the one that opened) is dropped there,
+            // as a user's key would be, and never comes in. Once the keys
+            // are sent, a round trip on the program's own connection brings
+            // in all the server had for it, and once the toolkit has
+            // nothing left to dispatch, no Enter is still to come.
+            bool b_synced = false;
+            bool b_drained = false;
             enum class Step { e_burst, e_settling, e_settled, e_reopened, e_closing, e_done } e_step = Step::e_burst;
             std::size_t n_most = 0;
             int n_extra_oks = 0;
             bool b_reopened = false;
             bool b_typed = false;
+            std::string s_typed_into;
             // The sheet edited, once its OK is clicked: it closes.
             wxWeakRef<wxWindow> p_edited;
             wxTimer driver;
@@ -181,6 +194,9 @@ TEST_F(OneSheetAtATimeWxTest, EnterAgainAndAgainOnARowOpensOneSheetAndItsEditIsS
                 p_field->SelectAll();
                 xtest::Device().TypeOnKeys(s_new);
                 b_typed = WaitUntil([&] { return p_field->GetValue() == s_new; }, kWaitMs);
+                s_typed_into = p_field->GetValue().utf8_string() + "' (the sheet " + (sheet.IsShown() ? "shown" : "gone")
+                               + (sheet.IsActive() ? ", active" : ", not active") + ", " + std::to_string(enters.n)
+                               + " Enters in when the typing ended)";
                 p_edited = &sheet;
                 ClickOn(*sheet.FindWindow(wxID_OK));
             };
@@ -192,16 +208,25 @@ TEST_F(OneSheetAtATimeWxTest, EnterAgainAndAgainOnARowOpensOneSheetAndItsEditIsS
                 b_in_driver = true;
                 switch (e_step) {
                 case Step::e_burst:
-                    if (b_sent && enters.n >= 9) {
-                        e_step = Step::e_settling;
-                        // Queued after what the last Enter asked for.
-                        wxTheApp->CallAfter([&] {
-                            if (e_step == Step::e_settling)
-                                e_step = Step::e_settled;
-                        });
+                    if (b_sent && !b_drained) {
+                        if (!b_synced) {
+                            gdk_display_sync(gdk_display_get_default());
+                            b_synced = true;
+                        } else if (!gdk_events_pending()) {
+                            b_drained = true;
+                        }
                     }
+                    if (b_drained)
+                        e_step = Step::e_settling;
                     break;
-                case Step::e_settling: break;
+                case Step::e_settling:
+                    // What the last Enters asked for may run in steps, each
+                    // queued by the one before (a sheet's OK, then its
+                    // end): settled once nothing is queued and no event is
+                    // left to dispatch.
+                    if (!wxTheApp->HasPendingEvents() && !gdk_events_pending())
+                        e_step = Step::e_settled;
+                    break;
                 case Step::e_settled:
                     if (!v_open.empty()) {
                         if (v_open.back()->IsActive()) {
@@ -259,7 +284,7 @@ TEST_F(OneSheetAtATimeWxTest, EnterAgainAndAgainOnARowOpensOneSheetAndItsEditIsS
             Pump();
             EXPECT_EQ(n_most, 1u) << "sheets up at once";
             EXPECT_EQ(n_extra_oks, 0) << "sheets left under the one edited";
-            EXPECT_TRUE(b_typed) << "the field took the typing";
+            EXPECT_TRUE(b_typed) << "the field took the typing; it holds '" << s_typed_into;
             EXPECT_EQ(pane.fStored(Doc()), s_new) << "the edit is stored";
             // As saved and read back.
             const std::string s_file = (fsFolder / "saved.eve").string();
