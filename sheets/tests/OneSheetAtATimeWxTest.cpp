@@ -92,6 +92,19 @@ std::vector<EditingPSheet*> OpenSheets()
     return v_sheets;
 }
 
+// Whether the OK of a sheet up is in the middle of its press: the
+// toolkit's button that a key (the Enter that reached a sheet) presses
+// shows pressed for a quarter of a second and is clicked only at its end,
+// from a timer of its own, whatever the program's queue holds.
+bool AnOKIsBeingPressed()
+{
+    for (EditingPSheet* p_sheet : OpenSheets())
+        if (wxWindow* p_ok = p_sheet->FindWindow(wxID_OK); p_ok != nullptr && p_ok->GetHandle() != nullptr
+            && (gtk_widget_get_state_flags(GTK_WIDGET(p_ok->GetHandle())) & GTK_STATE_FLAG_ACTIVE) != 0)
+            return true;
+    return false;
+}
+
 class OneSheetAtATimeWxTest : public SchoolProgramTest {
 protected:
     OneSheetAtATimeWxTest() : SchoolProgramTest("rvx-onesheet", kWaitMs) {}
@@ -221,10 +234,10 @@ TEST_F(OneSheetAtATimeWxTest, EnterAgainAndAgainOnARowOpensOneSheetAndItsEditIsS
                     break;
                 case Step::e_settling:
                     // What the last Enters asked for may run in steps, each
-                    // queued by the one before (a sheet's OK, then its
-                    // end): settled once nothing is queued and no event is
-                    // left to dispatch.
-                    if (!wxTheApp->HasPendingEvents() && !gdk_events_pending())
+                    // queued by the one before, or wait for the end of an
+                    // OK's press: settled once nothing is queued, no event
+                    // is left to dispatch and no OK is being pressed.
+                    if (!wxTheApp->HasPendingEvents() && !gdk_events_pending() && !AnOKIsBeingPressed())
                         e_step = Step::e_settled;
                     break;
                 case Step::e_settled:
