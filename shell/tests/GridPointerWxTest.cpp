@@ -884,10 +884,15 @@ TEST_F(GridPointerWxTest, AGridOnAPageNotShownShowsNoTipAsItsWindowOpens)
     for (const Case& c : a_cases) {
         SCOPED_TRACE(c.pWhat);
         // Opened once with the pointer away from it: where its hidden grid
-        // lies.
+        // lies, once the window manager has placed the window, as it is
+        // when the pointer is looked for there below (before that, a
+        // loaded machine may still show the window where the program put
+        // it).
         Device().MoveTo(Frame().GetScreenRect().GetBottomRight() + wxPoint(10, 10));
         wxRect rc_grid;
         WhenShownPainted<wxDialog>([&](wxDialog& dlg) {
+            ASSERT_TRUE(WaitUntil([&] { return dlg.IsActive(); }, kWaitMs)) << "the window takes the keyboard";
+            Pump();
             std::vector<ZelTimeslotCtrl*> v_grids;
             GridsNotShown(dlg, v_grids);
             if (!v_grids.empty())
