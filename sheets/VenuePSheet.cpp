@@ -226,7 +226,7 @@ void VenueDetailsPPage::OnNameChanged(wxCommandEvent&)
 
 VenuePSheet::VenuePSheet(EventDoc* p_doc, int n_styleKeys, int n_facilityKeys, wxWindow* p_parent, UINT u_firstPage,
                          const wxString& s_caption)
-    : EditingPSheet(p_parent, s_caption, u_firstPage), pDoc(p_doc)
+    : EditingPSheet(p_parent, s_caption, u_firstPage)
 {
     pDetails = new VenueDetailsPPage(GetBookCtrl(), p_doc, n_styleKeys, n_facilityKeys);
     AddPage(pDetails);

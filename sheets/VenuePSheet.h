@@ -127,7 +127,6 @@ protected:
 private:
     void OnSizeOrMove(wxEvent& event);
 
-    EventDoc* pDoc;
     VenueDetailsPPage* pDetails;
     bool bInitialised = false;
     // A copy of the venue the caller gives; built taking no key.
