@@ -459,6 +459,11 @@ private:
     // locks against each other and their runs. FALSE when one ended the
     // build (Stats.eEnd says how).
     BOOL CheckBeforeSearch(SelCounters& counters, Generator& generator);
+    // What the minimum passes' end, other than success or a cancel, leaves
+    // for the checks after them: TRUE for a search cut short (stopped or
+    // skipped), which more searching may still better; out of time is
+    // noted in the figures. The request answered is acted on.
+    BOOL NoteSearchCut(int res);
     // Adds the figures of a search that ended.
     void NoteSearch(const Shuffler& shuffler);
     // What a build that returns early does to the timetable.

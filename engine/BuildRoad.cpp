@@ -126,21 +126,12 @@ BOOL BuildEngine::Build(BOOL* p_started, BOOL b_options_asked)
                 ClearRequests();
             }
             break;
-        case stopped:
-        case skip:
-            // The search was cut short: more searching may still find
-            // what it did not. The request has been acted on.
-            b_incomplete = TRUE;
-            ClearRequests();
-            break;
         case cancelled:
             return EndBuild(e_cancelled, e_put_back);
         default:
-            // Out of time, or out of reach: the checks judge what there is.
-            if (res == time_limit) {
-                Stats.bTimeLimitHit = TRUE;
-                ClearRequests();
-            }
+            // Cut short, out of time, or out of reach: the checks judge
+            // what there is.
+            b_incomplete = NoteSearchCut(res);
             break;
         }
 
@@ -214,6 +205,23 @@ BOOL BuildEngine::Build(BOOL* p_started, BOOL b_options_asked)
     Stats.eEnd = b_success ? e_built : e_rotation_failed;
     RestoreWindow();
     return TRUE;
+}
+
+BOOL BuildEngine::NoteSearchCut(int res)
+{
+    switch (res) {
+    case stopped:
+    case skip:
+        // More searching may still find what this one did not.
+        ClearRequests();
+        return TRUE;
+    case time_limit:
+        Stats.bTimeLimitHit = TRUE;
+        ClearRequests();
+        return FALSE;
+    default:
+        return FALSE;
+    }
 }
 
 BOOL BuildEngine::CheckBeforeSearch(SelCounters& counters, Generator& generator)
@@ -328,23 +336,10 @@ BOOL BuildEngine::JudgeMinimums(JudgeKept& kept, std::vector<FailedMinItem>& v_r
     SetModeName(GetModeName(iMode));
     BOOL b_incomplete = FALSE;
     int res = EnforceMinimums(counters, generator);
-    switch (res) {
-    case succeeded:
-        break;
-    case stopped:
-    case skip:
-        b_incomplete = TRUE;
-        ClearRequests();
-        break;
-    case cancelled:
+    if (res == cancelled)
         return EndBuild(e_cancelled, e_keep);
-    default:
-        if (res == time_limit) {
-            Stats.bTimeLimitHit = TRUE;
-            ClearRequests();
-        }
-        break;
-    }
+    if (res != succeeded)
+        b_incomplete = NoteSearchCut(res);
     generator.SetTables(nullptr);
     pMap->DropChunkLists();
 
