@@ -84,13 +84,14 @@ BOOL BuildEngine::CheckLockLimits(const SelCounters& counters)
             // Only locks are placed: a count on the day is a lock there.
             if (u_day_count == 0)
                 continue;
-            const std::string s_day = pTimetable->GetDay(d).GetName();
+            // The day is named only in a message.
+            const auto s_day = [&] { return pTimetable->GetDay(d).GetName(); };
             if (u_day_count > group.GetDayLimits().GetMax())
                 return ShowLockMessage(IDS_LOCK_OVER_DAY_MAX,
-                                       {group.GetName(), s_day, IntToStr(group.GetDayLimits().GetMax())});
+                                       {group.GetName(), s_day(), IntToStr(group.GetDayLimits().GetMax())});
             if (!group.GetUseVenueLimits() && counters.GetTotal(g) > group.GetEventLimits().GetMax())
                 return ShowLockMessage(IDS_LOCK_OVER_EVENT_MAX,
-                                       {group.GetName(), s_day, IntToStr(group.GetEventLimits().GetMax())});
+                                       {group.GetName(), s_day(), IntToStr(group.GetEventLimits().GetMax())});
             if (!counters.IsCountingParticipants())
                 continue;
             const GroupMembers& members = group.GetMembers();
@@ -104,13 +105,13 @@ BOOL BuildEngine::CheckLockLimits(const SelCounters& counters)
                 switch (excess.eKind) {
                 case MaximumExcess::e_day:
                     return ShowLockMessage(IDS_LOCK_OVER_MEMBER_DAY_MAX,
-                                           {group.GetName(), s_day, part.GetFullName(), IntToStr(excess.uMax)});
+                                           {group.GetName(), s_day(), part.GetFullName(), IntToStr(excess.uMax)});
                 case MaximumExcess::e_event:
                     return ShowLockMessage(IDS_LOCK_OVER_MEMBER_EVENT_MAX,
-                                           {group.GetName(), s_day, part.GetFullName(), IntToStr(excess.uMax)});
+                                           {group.GetName(), s_day(), part.GetFullName(), IntToStr(excess.uMax)});
                 case MaximumExcess::e_venue:
                     return ShowLockMessage(IDS_LOCK_OVER_MEMBER_VENUE_MAX,
-                                           {group.GetName(), s_day, part.GetFullName(),
+                                           {group.GetName(), s_day(), part.GetFullName(),
                                             venues.GetVenue(excess.iVenue).GetName(), IntToStr(excess.uMax)});
                 case MaximumExcess::e_none:
                     break;
@@ -131,6 +132,35 @@ struct LockedCell {
     int iGroup;
     const Timeslot* pSlot;
 };
+
+// The keys of the group's members, in order of the keys: two groups share
+// a member only where these meet, found by one walk over both, which for
+// most pairs of locks that meet (sharing nobody) costs less than looking
+// each member of one up among the other's.
+std::vector<LONG> SortedMemberKeys(const Group& group)
+{
+    const GroupMembers& members = group.GetMembers();
+    std::vector<LONG> v_keys(static_cast<std::size_t>(members.GetSize()));
+    for (int m = 0; m < members.GetSize(); ++m)
+        v_keys[static_cast<std::size_t>(m)] = members[m].lParticipantKey;
+    std::sort(v_keys.begin(), v_keys.end());
+    return v_keys;
+}
+
+bool KeysMeet(const std::vector<LONG>& v_a, const std::vector<LONG>& v_b)
+{
+    auto it_a = v_a.begin();
+    auto it_b = v_b.begin();
+    while (it_a != v_a.end() && it_b != v_b.end()) {
+        if (*it_a < *it_b)
+            ++it_a;
+        else if (*it_b < *it_a)
+            ++it_b;
+        else
+            return true;
+    }
+    return false;
+}
 
 // The first participant (by the first group's member order) that is a
 // member of both groups and one the event has; -1 when none is.
@@ -167,6 +197,8 @@ BOOL BuildEngine::CheckLockClashes()
     const GroupList& groups = pDoc->GetGroups();
     const int n_days = pTimetable->GetNumDays();
     std::vector<std::vector<LockedCell>> v_day_locks(static_cast<std::size_t>(n_days));
+    std::vector<std::vector<LONG>> v_keys(static_cast<std::size_t>(groups.GetNumGroups()));
+    std::vector<char> v_keyed(v_keys.size(), 0);
     for (int d = 0; d < n_days; ++d) {
         const Day& day = pTimetable->GetDay(d);
         std::vector<LockedCell>& v_locks = v_day_locks[static_cast<std::size_t>(d)];
@@ -177,8 +209,13 @@ BOOL BuildEngine::CheckLockClashes()
                 if (!slot.IsLocked() || slot.GetGroup() < 0)
                     continue;
                 const int i_group = groups.FindByKey(slot.GetGroup());
-                if (i_group >= 0)
-                    v_locks.push_back({v, i_group, &slot});
+                if (i_group < 0)
+                    continue;
+                v_locks.push_back({v, i_group, &slot});
+                if (!v_keyed[static_cast<std::size_t>(i_group)]) {
+                    v_keyed[static_cast<std::size_t>(i_group)] = 1;
+                    v_keys[static_cast<std::size_t>(i_group)] = SortedMemberKeys(groups[i_group]);
+                }
             }
         }
         // By start, then venue: a lock is compared only with those that
@@ -198,6 +235,9 @@ BOOL BuildEngine::CheckLockClashes()
         // it has members: the timetable's check counts the group
         // itself, so the lock check must too. Most locks that meet share
         // nobody: the texts are made only for a message.
+        if (first.iGroup != second.iGroup
+            && !KeysMeet(v_keys[static_cast<std::size_t>(first.iGroup)], v_keys[static_cast<std::size_t>(second.iGroup)]))
+            return TRUE;
         const int i_part = first.iGroup == second.iGroup ? -1 : SharedParticipant(pDoc, first.iGroup, second.iGroup);
         if (first.iGroup != second.iGroup && i_part < 0)
             return TRUE;
