@@ -176,7 +176,8 @@ BOOL BuildEngine::EndBuild(EndRoad e_end, EndTimetable e_timetable)
 
 // ---- clearing ----
 
-void BuildEngine::ClearTimetable(SelCounters* p_counters, Generator::GroupIndexList* p_locked)
+void BuildEngine::ClearTimetable(SelCounters* p_counters, Generator::GroupIndexList* p_locked,
+                                 SelCounters::KeptRuns* p_runs)
 {
     pTimetable->Invalidate();
     const GroupList& groups = pDoc->GetGroups();
@@ -213,7 +214,7 @@ void BuildEngine::ClearTimetable(SelCounters* p_counters, Generator::GroupIndexL
         }
     }
     if (p_counters != nullptr)
-        p_counters->CountRuns(*pMap);
+        p_counters->CountRuns(*pMap, p_runs);
 }
 
 void BuildEngine::GatherGroupLocks()

@@ -24,6 +24,7 @@
 #include "engine/BuildProgress.h"
 #include "engine/BusyPump.h"
 #include "engine/Generator.h"
+#include "engine/SelCounters.h"
 #include "engine/TTLoc.h"
 #include "framework/Types.h"
 #include "model/Timeslot.h"
@@ -40,7 +41,6 @@ struct FailedMinItem;
 class FailedMinimumsModel;
 class FailedRotationList;
 class Group;
-class SelCounters;
 class Shuffler;
 class TTMap;
 class TTMove;
@@ -293,8 +293,10 @@ public:
     // the arrays kept in order) and marks the timetable not built and not
     // valid. With counters and a list: counts every locked placement, moves
     // each locked group to the front of the list, and stores each group's
-    // run counts as the build map finds them.
-    void ClearTimetable(SelCounters* p_counters = nullptr, Generator::GroupIndexList* p_locked = nullptr);
+    // run counts as the build map finds them (from kept runs where given,
+    // SelCounters::CountRuns).
+    void ClearTimetable(SelCounters* p_counters = nullptr, Generator::GroupIndexList* p_locked = nullptr,
+                        SelCounters::KeptRuns* p_runs = nullptr);
 
     // The verdict of a build with the fill off on the minimums, for what
     // judges a change of the event by the build (the roster's take-back):
@@ -314,8 +316,10 @@ public:
     // makes that a judge after it can take again is kept in kept: the
     // build's counters (renewed, SelCounters::Renew), and the search's
     // tables (their table of groups that share members made again,
-    // BuildTables::MembersChanged); for the same event and timetable,
-    // whose groups' members alone may change between the judges.
+    // BuildTables::MembersChanged), and the runs of the locked placements
+    // (the caller forgets a group's once its part of the map changed); for
+    // the same event and timetable, whose groups' members alone may change
+    // between the judges.
     struct JudgeKept {
         JudgeKept();
         ~JudgeKept();
@@ -323,6 +327,7 @@ public:
         JudgeKept& operator=(const JudgeKept&) = delete;
         std::unique_ptr<SelCounters> pCounters;
         std::unique_ptr<BuildTables> pTables;
+        SelCounters::KeptRuns Runs;
     };
     BOOL JudgeMinimums(JudgeKept& kept, std::vector<FailedMinItem>& v_rows);
 

@@ -68,6 +68,8 @@ void BuildJudge::MembersChanged(int i_group)
         pMap->SetGroupFlags(i_group, marked.vPreviousFlags);
     else
         pMap->MembersChanged(i_group);
+    // The group's runs among the locks are walked on its new part.
+    Kept.Runs.Forget(i_group);
     marked.vPreviousAway = std::move(marked.vAway);
     marked.vPreviousFlags = std::move(v_flags);
     marked.vAway = std::move(v_away);

@@ -318,7 +318,7 @@ BOOL BuildEngine::JudgeMinimums(JudgeKept& kept, std::vector<FailedMinItem>& v_r
     // Build's list of the locked groups, first in the order of their
     // locks, is read by nothing after the clearing: the locks are only
     // counted.
-    ClearTimetable(&counters);
+    ClearTimetable(&counters, nullptr, &kept.Runs);
     pDoc->AttachRulesToSlots(TRUE);
     if (!kept.pTables)
         kept.pTables = std::make_unique<BuildTables>(*pDoc);

@@ -84,24 +84,10 @@ std::size_t CountBase::ReleaseStorage()
 
 // ---- GroupCount ----
 
-GroupCount& GroupCount::operator=(const GroupCount& src)
-{
-    if (this == &src)
-        return *this;
-    CountBase::operator=(src);
-    VenueCounts = src.VenueCounts;
-    VenueRuns = src.VenueRuns;
-    ExcludedVenues = src.ExcludedVenues;
-    DayVenueCounts = src.DayVenueCounts;
-    DayVenueRuns = src.DayVenueRuns;
-    nRowVenues = src.nRowVenues;
-    return *this;
-}
-
 void GroupCount::Reset()
 {
     CountBase::Reset();
-    ZeroAll(DayVenueCounts);
+    std::fill(pDayVenueCounts, pDayVenueCounts + nCells, 0U);
 }
 
 void GroupCount::SetSizes(int n_days, int n_venues)
@@ -112,18 +98,28 @@ void GroupCount::SetSizes(int n_days, int n_venues)
     for (int v = 0; v < ExcludedVenues.GetSize(); ++v)
         ExcludedVenues[v] = 0;
     nRowVenues = std::max(n_venues, 0);
-    SizeZeroed(DayVenueCounts, std::max(n_days, 0) * nRowVenues);
-    SizeZeroed(DayVenueRuns, std::max(n_days, 0) * nRowVenues);
+    if (nCells == std::max(n_days, 0) * nRowVenues) {
+        std::fill(pDayVenueCounts, pDayVenueCounts + nCells, 0U);
+        std::fill(pDayVenueRuns, pDayVenueRuns + nCells, 0U);
+    }
+}
+
+void GroupCount::SetRows(UINT* p_rows, int n_days, int n_venues)
+{
+    nRowVenues = std::max(n_venues, 0);
+    nCells = std::max(n_days, 0) * nRowVenues;
+    pDayVenueCounts = p_rows;
+    pDayVenueRuns = p_rows + nCells;
 }
 
 std::size_t GroupCount::ReleaseStorage()
 {
-    std::size_t u_bytes = CountBase::ReleaseStorage() + StorageBytes(VenueRuns) + StorageBytes(ExcludedVenues)
-        + StorageBytes(DayVenueCounts) + StorageBytes(DayVenueRuns);
+    std::size_t u_bytes = CountBase::ReleaseStorage() + StorageBytes(VenueRuns) + StorageBytes(ExcludedVenues);
     VenueRuns.RemoveAll();
     ExcludedVenues.RemoveAll();
-    DayVenueCounts.RemoveAll();
-    DayVenueRuns.RemoveAll();
+    pDayVenueCounts = nullptr;
+    pDayVenueRuns = nullptr;
+    nCells = 0;
     return u_bytes;
 }
 
@@ -137,9 +133,16 @@ SelCounters::SelCounters(EventDoc* p_doc, Timetable* p_timetable, BOOL b_count_p
     // A large event's counters take most of a second to make: the window
     // keeps answering meanwhile.
     GroupCounts.SetSize(nGroups);
+    const std::size_t n_cells = static_cast<std::size_t>(std::max(nDays, 0)) * static_cast<std::size_t>(std::max(nVenues, 0));
+    if (nGroups > 0 && n_cells > 0)
+        pRows = std::make_unique<LargeBlock>(static_cast<std::size_t>(nGroups) * 2 * n_cells * sizeof(UINT));
     for (int g = 0; g < nGroups; ++g) {
         BusyPump::Poll();
-        GroupCounts[g].SetSizes(nDays, nVenues);
+        GroupCount& counts = GroupCounts[g];
+        counts.SetSizes(nDays, nVenues);
+        // The block comes from the system all 0.
+        if (pRows)
+            counts.SetRows(static_cast<UINT*>(pRows->GetData()) + static_cast<std::size_t>(g) * 2 * n_cells, nDays, nVenues);
     }
     if (bCountParticipants) {
         PartCounts.SetSize(nParticipants);
@@ -234,12 +237,19 @@ void SelCounters::SetRuns(int i_group, int i_day, int i_venue, UINT n_runs)
         counts.DayVenueRun(i_day, i_venue) = n_runs;
 }
 
-void SelCounters::CountRuns(const TTMap& map)
+void SelCounters::KeptRuns::Forget(int i_group)
 {
-    // The map's walks find no run of a group in a venue where it holds no
-    // cell: those pairs are known to be 0 without a walk.
+    if (i_group >= 0 && static_cast<std::size_t>(i_group) < vGroups.size())
+        vGroups[static_cast<std::size_t>(i_group)] = Runs();
+}
+
+void SelCounters::CountRuns(const TTMap& map, KeptRuns* p_kept)
+{
+    // The map's walks find no run of a group in a venue, or on a day in a
+    // venue, where it holds no cell: those are known to be 0 without a
+    // walk. Every cell held, as (group, venue, day), in order.
     const int n_groups = std::min(nGroups, map.GetNumGroups());
-    std::vector<char> v_present(static_cast<std::size_t>(n_groups) * static_cast<std::size_t>(nVenues), 0);
+    std::vector<std::tuple<int, int, int>> v_held;
     if (pTimetable != nullptr) {
         const GroupList& groups = pDoc->GetGroups();
         for (int d = 0; d < nDays; ++d) {
@@ -249,21 +259,52 @@ void SelCounters::CountRuns(const TTMap& map)
                 for (int s = 0; s < a_slots.GetSize(); ++s) {
                     const int g = a_slots[s].GetGroup() < 0 ? -1 : groups.FindByKey(a_slots[s].GetGroup());
                     if (g >= 0 && g < n_groups)
-                        v_present[static_cast<std::size_t>(g) * static_cast<std::size_t>(nVenues) + static_cast<std::size_t>(v)] = 1;
+                        v_held.emplace_back(g, v, d);
                 }
             }
         }
     }
+    std::sort(v_held.begin(), v_held.end());
+    v_held.erase(std::unique(v_held.begin(), v_held.end()), v_held.end());
+    if (p_kept != nullptr)
+        p_kept->vGroups.resize(static_cast<std::size_t>(nGroups));
+
+    auto it_held = v_held.begin();
+    std::vector<char> v_days(static_cast<std::size_t>(std::max(nDays, 0)), 0);
     for (int g = 0; g < n_groups; ++g) {
         // Every group, venue and day: a large event's take a moment.
         BusyPump::Poll();
-        for (int v = 0; v < nVenues && v < map.GetGroupMap(g).GetNumVenues(); ++v) {
-            const bool b_present =
-                v_present[static_cast<std::size_t>(g) * static_cast<std::size_t>(nVenues) + static_cast<std::size_t>(v)] != 0;
-            SetRuns(g, -1, v, b_present ? static_cast<UINT>(map.CountEventBlocks(v, g, nullptr)) : 0);
-            for (int d = 0; d < nDays; ++d)
-                SetRuns(g, d, v, b_present ? static_cast<UINT>(map.CountDayBlocks(v, g, d, nullptr)) : 0);
+        const auto it_end = std::find_if(it_held, v_held.end(), [g](const auto& held) { return std::get<0>(held) != g; });
+        KeptRuns::Runs* p_runs = p_kept != nullptr ? &p_kept->vGroups[static_cast<std::size_t>(g)] : nullptr;
+        const int n_map_venues = std::min(nVenues, map.GetGroupMap(g).GetNumVenues());
+        if (p_runs != nullptr && p_runs->bKnown) {
+            // Renewed counters hold 0 wherever the kept list has no count.
+            for (const auto& [i_day, i_venue, n_runs] : p_runs->vCounts)
+                SetRuns(g, i_day, i_venue, n_runs);
+            it_held = it_end;
+            continue;
         }
+        for (int v = 0; v < n_map_venues; ++v) {
+            std::fill(v_days.begin(), v_days.end(), 0);
+            bool b_present = false;
+            for (; it_held != it_end && std::get<1>(*it_held) <= v; ++it_held) {
+                if (std::get<1>(*it_held) == v) {
+                    b_present = true;
+                    v_days[static_cast<std::size_t>(std::get<2>(*it_held))] = 1;
+                }
+            }
+            const auto set = [&](int i_day, UINT n_runs) {
+                SetRuns(g, i_day, v, n_runs);
+                if (p_runs != nullptr && n_runs > 0)
+                    p_runs->vCounts.emplace_back(i_day, v, n_runs);
+            };
+            set(-1, b_present ? static_cast<UINT>(map.CountEventBlocks(v, g, nullptr)) : 0);
+            for (int d = 0; d < nDays; ++d)
+                set(d, v_days[static_cast<std::size_t>(d)] != 0 ? static_cast<UINT>(map.CountDayBlocks(v, g, d, nullptr)) : 0);
+        }
+        it_held = it_end;
+        if (p_runs != nullptr)
+            p_runs->bKnown = true;
     }
 }
 

@@ -13,11 +13,15 @@
 // of 0 wraps.
 #pragma once
 
+#include "framework/LargeBlock.h"
 #include "framework/Types.h"
 #include "zelkit/base/ZelArray.h"
+#include "zelkit/base/ZelAssert.h"
 
 #include <cstddef>
+#include <memory>
 #include <span>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -64,32 +68,47 @@ class PartCount : public CountBase {};
 class GroupCount : public CountBase {
 public:
     GroupCount() = default;
-    GroupCount(const GroupCount& src) = default;
-    // Everything.
-    GroupCount& operator=(const GroupCount& src);
+    // The day-venue rows are the counters' (SelCounters gives them): a copy
+    // would share them with the original.
+    GroupCount(const GroupCount&) = delete;
+    GroupCount& operator=(const GroupCount&) = delete;
+    GroupCount(GroupCount&&) = default;
+    GroupCount& operator=(GroupCount&&) = default;
 
     // The total, the day, venue and day-venue counts; the run counts and
     // the excluded venues stay.
     void Reset() override;
-    // Every array sized for the days and venues, every entry 0.
+    // Every array sized for the days and venues, every entry 0; the
+    // day-venue rows are zeroed where they were given for that size.
     void SetSizes(int n_days, int n_venues) override;
     std::size_t ReleaseStorage() override;
+    // The group's day-venue counts and then its runs, n_days rows of
+    // n_venues each, in memory the counters hold and zero.
+    void SetRows(UINT* p_rows, int n_days, int n_venues);
 
     // The group's runs in each venue over the event.
     ZelArray<UINT> VenueRuns;
     // 1 for a venue that does not suit the group.
     ZelArray<BYTE> ExcludedVenues;
     // Placements per day and venue, and the group's runs per day and
-    // venue: day after day, a row of the venues each, in one array apiece
-    // (a large event's groups would otherwise hold hundreds of thousands of
-    // small arrays, most of the counters' making).
-    UINT& DayVenueCount(int i_day, int i_venue) { return DayVenueCounts[i_day * nRowVenues + i_venue]; }
-    UINT GetDayVenueCount(int i_day, int i_venue) const { return DayVenueCounts[i_day * nRowVenues + i_venue]; }
-    UINT& DayVenueRun(int i_day, int i_venue) { return DayVenueRuns[i_day * nRowVenues + i_venue]; }
-    UINT GetDayVenueRun(int i_day, int i_venue) const { return DayVenueRuns[i_day * nRowVenues + i_venue]; }
-    ZelArray<UINT> DayVenueCounts;
-    ZelArray<UINT> DayVenueRuns;
+    // venue: day after day, a row of the venues each.
+    UINT& DayVenueCount(int i_day, int i_venue) { return pDayVenueCounts[Cell(i_day, i_venue)]; }
+    UINT GetDayVenueCount(int i_day, int i_venue) const { return pDayVenueCounts[Cell(i_day, i_venue)]; }
+    UINT& DayVenueRun(int i_day, int i_venue) { return pDayVenueRuns[Cell(i_day, i_venue)]; }
+    UINT GetDayVenueRun(int i_day, int i_venue) const { return pDayVenueRuns[Cell(i_day, i_venue)]; }
     int nRowVenues = 0;
+
+private:
+    std::size_t Cell(int i_day, int i_venue) const
+    {
+        const int i_cell = i_day * nRowVenues + i_venue;
+        ZEL_ASSERT(0 <= i_cell && i_cell < nCells);
+        return static_cast<std::size_t>(i_cell);
+    }
+
+    UINT* pDayVenueCounts = nullptr;
+    UINT* pDayVenueRuns = nullptr;
+    int nCells = 0;
 };
 
 class SelCounters {
@@ -107,9 +126,10 @@ public:
     SelCounters(const SelCounters&) = delete;
     SelCounters& operator=(const SelCounters&) = delete;
 
-    // Freed, the counters stay with the allocator for the next counters
-    // of the same size (the next check of a build) instead of going back
-    // to the system; the build's end hands them back.
+    // Freed, the counters' small arrays stay with the allocator for the
+    // next counters of the same size (the next check of a build) instead
+    // of going back to the system; the build's end hands them back. The
+    // block of day-venue rows always goes back at once.
     void KeepMemoryWhenFreed() { bHandBack = false; }
 
     BOOL IsCountingParticipants() const { return bCountParticipants; }
@@ -153,10 +173,32 @@ public:
     UINT GetRuns(int i_group, int i_day, int i_venue) const;
     // Sets them, as the timetable is cleared for a build.
     void SetRuns(int i_group, int i_day, int i_venue, UINT n_runs);
+    // The runs CountRuns found, group by group, for counters made again and
+    // again over the same locked placements and the same map but for the
+    // parts of groups whose members changed (the take-back's judges): a
+    // group's runs are walked again only once its part of the map changed.
+    class KeptRuns {
+    public:
+        // The group's part of the map changed: its runs are walked again.
+        void Forget(int i_group);
+
+    private:
+        friend class SelCounters;
+        struct Runs {
+            bool bKnown = false;
+            // (day, venue, runs) of every count above 0; day -1 for the
+            // venue's runs over the event.
+            std::vector<std::tuple<int, int, UINT>> vCounts;
+        };
+        std::vector<Runs> vGroups;
+    };
+
     // Every group's runs, in each venue over the event and on each day, as
     // the build map counts them in the timetable as it stands: the
-    // starting values that the moves then keep in step.
-    void CountRuns(const TTMap& map);
+    // starting values that the moves then keep in step. With kept runs, on
+    // counters as made or renewed (every run 0) and the timetable as it was
+    // when they were kept: a group they know takes them from there.
+    void CountRuns(const TTMap& map, KeptRuns* p_kept = nullptr);
     // Changes the group's runs in the venue over the event and on the day
     // by the amounts, keeping their values first in save mode.
     void AddRuns(int i_group, int i_day, int i_venue, int i_event_change, int i_day_change);
@@ -262,6 +304,11 @@ private:
     bool bHandBack = true;
     ZelArray<GroupCount> GroupCounts;
     ZelArray<PartCount> PartCounts;
+    // Every group's day-venue rows, in one block taken from the system in
+    // huge pages where it allows: a large event's rows are tens of
+    // megabytes, and the page faults of filling them one small array at a
+    // time were most of the counters' making.
+    std::unique_ptr<LargeBlock> pRows;
     // In save mode, every count changed and the value it had, in the order
     // of the changes: written back last first, each count ends with the
     // value it had before its first change. A search saves and restores

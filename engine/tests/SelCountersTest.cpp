@@ -355,4 +355,67 @@ TEST(SelCounters, RunCountsFromTheBuildMap)
             << "group " << c.iGroup << " day " << c.iDay << " venue " << c.iVenue;
 }
 
+// The take-back's judges count the runs of the same locks again and again
+// while groups' parts of the map change: a group told changed is walked
+// again, the others take what was kept, and every count is as a fresh
+// count's.
+TEST(SelCounters, KeptRunsAreAFreshCountsWhereTheMapChanged)
+{
+    EventBuilder event;
+    event.Days({"Mon", "Tue"}).Slots(-1, {"09:00-10:00", "10:00-11:00", "11:00-12:00"});
+    event.Venue("Hall").Venue("Barn").Group("Choir").Group("Band").Timetable();
+    // Each group's two locks follow each other: one run, until the group is
+    // away at the second.
+    event.Place(0, "Hall", "09:00", "Choir", true).Place(0, "Hall", "10:00", "Choir", true);
+    event.Place(1, "Barn", "09:00", "Band", true).Place(1, "Barn", "10:00", "Band", true);
+    EventDoc& doc = event.Doc();
+    const int i_choir = 0, i_band = 1, i_hall = 0, i_barn = 1;
+    TTMap map(&doc, doc.GetTimetable());
+    map.Build();
+    const auto fresh = [&] {
+        SelCounters counters(&doc, doc.GetTimetable(), FALSE);
+        counters.CountRuns(map);
+        return Dump(counters);
+    };
+    SelCounters counters(&doc, doc.GetTimetable(), FALSE);
+    SelCounters::KeptRuns kept;
+    counters.CountRuns(map, &kept);
+    const std::string s_together = Dump(counters);
+    EXPECT_EQ(s_together, fresh());
+    EXPECT_EQ(counters.GetRuns(i_choir, 0, i_hall), 1u);
+
+    // Away at the second lock each; only Choir is told so far.
+    event.GroupUnavailable("Choir", 0, "10:00-11:00").GroupUnavailable("Band", 1, "10:00-11:00");
+    for (const int g : {i_choir, i_band})
+        doc.GetGroups()[g].InvalidateAvailabilityCache();
+    map.MembersChanged(i_choir);
+    kept.Forget(i_choir);
+    counters.Renew();
+    counters.CountRuns(map, &kept);
+    EXPECT_EQ(counters.GetRuns(i_choir, -1, i_hall), 2u) << "Choir's runs are walked again";
+    EXPECT_EQ(counters.GetRuns(i_choir, 0, i_hall), 2u);
+    EXPECT_EQ(counters.GetRuns(i_band, 1, i_barn), 1u) << "Band's part of the map is as it was counted";
+
+    map.MembersChanged(i_band);
+    kept.Forget(i_band);
+    counters.Renew();
+    counters.CountRuns(map, &kept);
+    EXPECT_EQ(Dump(counters), fresh());
+    EXPECT_EQ(counters.GetRuns(i_band, 1, i_barn), 2u);
+
+    // Back as they were, told; and the same counters once more with
+    // nothing changed.
+    for (const int g : {i_choir, i_band}) {
+        doc.GetGroups()[g].GetUnavailable() = TimeList();
+        doc.GetGroups()[g].InvalidateAvailabilityCache();
+        map.MembersChanged(g);
+        kept.Forget(g);
+    }
+    for (int i = 0; i < 2; ++i) {
+        counters.Renew();
+        counters.CountRuns(map, &kept);
+        EXPECT_EQ(Dump(counters), s_together);
+    }
+}
+
 } // namespace
