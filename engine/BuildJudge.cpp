@@ -64,12 +64,14 @@ void BuildJudge::MembersChanged(int i_group)
     if (v_away == marked.vAway)
         return;
     std::vector<bool> v_flags = pMap->GetGroupFlags(i_group);
-    if (marked.vPreviousAway && *marked.vPreviousAway == v_away)
+    // The group's runs among the locks go with its part of the map.
+    if (marked.vPreviousAway && *marked.vPreviousAway == v_away) {
         pMap->SetGroupFlags(i_group, marked.vPreviousFlags);
-    else
+        Kept.Runs.TakeBack(i_group);
+    } else {
         pMap->MembersChanged(i_group);
-    // The group's runs among the locks are walked on its new part.
-    Kept.Runs.Forget(i_group);
+        Kept.Runs.Forget(i_group);
+    }
     marked.vPreviousAway = std::move(marked.vAway);
     marked.vPreviousFlags = std::move(v_flags);
     marked.vAway = std::move(v_away);

@@ -239,8 +239,19 @@ void SelCounters::SetRuns(int i_group, int i_day, int i_venue, UINT n_runs)
 
 void SelCounters::KeptRuns::Forget(int i_group)
 {
-    if (i_group >= 0 && static_cast<std::size_t>(i_group) < vGroups.size())
-        vGroups[static_cast<std::size_t>(i_group)] = Runs();
+    if (i_group < 0 || static_cast<std::size_t>(i_group) >= vGroups.size())
+        return;
+    vAside.resize(vGroups.size());
+    vAside[static_cast<std::size_t>(i_group)] = std::move(vGroups[static_cast<std::size_t>(i_group)]);
+    vGroups[static_cast<std::size_t>(i_group)] = Runs();
+}
+
+void SelCounters::KeptRuns::TakeBack(int i_group)
+{
+    if (i_group < 0 || static_cast<std::size_t>(i_group) >= vGroups.size())
+        return;
+    vAside.resize(vGroups.size());
+    std::swap(vGroups[static_cast<std::size_t>(i_group)], vAside[static_cast<std::size_t>(i_group)]);
 }
 
 void SelCounters::CountRuns(const TTMap& map, KeptRuns* p_kept)

@@ -180,7 +180,12 @@ public:
     class KeptRuns {
     public:
         // The group's part of the map changed: its runs are walked again.
+        // Those kept so far are kept aside, for the part as it was.
         void Forget(int i_group);
+        // The group's part of the map went back to what it was before its
+        // last change: the runs kept aside are the group's again, and its
+        // runs since are kept aside in turn.
+        void TakeBack(int i_group);
 
     private:
         friend class SelCounters;
@@ -190,7 +195,9 @@ public:
             // venue's runs over the event.
             std::vector<std::tuple<int, int, UINT>> vCounts;
         };
+        // Each group's runs, and those kept aside.
         std::vector<Runs> vGroups;
+        std::vector<Runs> vAside;
     };
 
     // Every group's runs, in each venue over the event and on each day, as

@@ -403,14 +403,16 @@ TEST(SelCounters, KeptRunsAreAFreshCountsWhereTheMapChanged)
     EXPECT_EQ(Dump(counters), fresh());
     EXPECT_EQ(counters.GetRuns(i_band, 1, i_barn), 2u);
 
-    // Back as they were, told; and the same counters once more with
-    // nothing changed.
+    // Back as they were: Band's part marked again, Choir's taken back as
+    // it was before its change, its runs with it; then the same counters
+    // once more with nothing changed.
     for (const int g : {i_choir, i_band}) {
         doc.GetGroups()[g].GetUnavailable() = TimeList();
         doc.GetGroups()[g].InvalidateAvailabilityCache();
         map.MembersChanged(g);
-        kept.Forget(g);
     }
+    kept.TakeBack(i_choir);
+    kept.Forget(i_band);
     for (int i = 0; i < 2; ++i) {
         counters.Renew();
         counters.CountRuns(map, &kept);
