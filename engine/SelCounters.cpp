@@ -7,21 +7,10 @@
 #include "zelkit/base/ZelAssert.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
-
-void ZeroAll(ZelArray<UINT>& a_counts)
-{
-    for (int i = 0; i < a_counts.GetSize(); ++i)
-        a_counts[i] = 0;
-}
-
-void SizeZeroed(ZelArray<UINT>& a_counts, int n_count)
-{
-    a_counts.SetSize(std::max(n_count, 0));
-    ZeroAll(a_counts);
-}
 
 // The bytes an array's storage takes, with the allocator's own few.
 template <class T>
@@ -34,31 +23,12 @@ std::size_t StorageBytes(const ZelArray<T>& a_items)
 
 // ---- CountBase ----
 
-CountBase& CountBase::operator=(const CountBase& src)
-{
-    if (this == &src)
-        return *this;
-    uTotal = src.uTotal;
-    DayCounts = src.DayCounts;
-    bNoVenueCounts = src.bNoVenueCounts;
-    if (!bNoVenueCounts)
-        VenueCounts = src.VenueCounts;
-    return *this;
-}
-
 void CountBase::Reset()
 {
     uTotal = 0;
-    ZeroAll(DayCounts);
+    DayCounts.Zero();
     if (!bNoVenueCounts)
-        ZeroAll(VenueCounts);
-}
-
-void CountBase::SetSizes(int n_days, int n_venues)
-{
-    SizeZeroed(DayCounts, n_days);
-    if (!bNoVenueCounts)
-        SizeZeroed(VenueCounts, n_venues);
+        VenueCounts.Zero();
 }
 
 UINT CountBase::GetVenueCount(int i_venue) const
@@ -76,10 +46,9 @@ void CountBase::SetNoVenueCounts()
 
 std::size_t CountBase::ReleaseStorage()
 {
-    const std::size_t u_bytes = StorageBytes(VenueCounts) + StorageBytes(DayCounts);
     VenueCounts.RemoveAll();
     DayCounts.RemoveAll();
-    return u_bytes;
+    return 0;
 }
 
 // ---- GroupCount ----
@@ -90,21 +59,7 @@ void GroupCount::Reset()
     std::fill(pDayVenueCounts, pDayVenueCounts + nCells, 0U);
 }
 
-void GroupCount::SetSizes(int n_days, int n_venues)
-{
-    CountBase::SetSizes(n_days, n_venues);
-    SizeZeroed(VenueRuns, n_venues);
-    ExcludedVenues.SetSize(std::max(n_venues, 0));
-    for (int v = 0; v < ExcludedVenues.GetSize(); ++v)
-        ExcludedVenues[v] = 0;
-    nRowVenues = std::max(n_venues, 0);
-    if (nCells == std::max(n_days, 0) * nRowVenues) {
-        std::fill(pDayVenueCounts, pDayVenueCounts + nCells, 0U);
-        std::fill(pDayVenueRuns, pDayVenueRuns + nCells, 0U);
-    }
-}
-
-void GroupCount::SetRows(UINT* p_rows, int n_days, int n_venues)
+void GroupCount::SetDayVenueRows(UINT* p_rows, int n_days, int n_venues)
 {
     nRowVenues = std::max(n_venues, 0);
     nCells = std::max(n_days, 0) * nRowVenues;
@@ -114,12 +69,10 @@ void GroupCount::SetRows(UINT* p_rows, int n_days, int n_venues)
 
 std::size_t GroupCount::ReleaseStorage()
 {
-    std::size_t u_bytes = CountBase::ReleaseStorage() + StorageBytes(VenueRuns) + StorageBytes(ExcludedVenues);
+    const std::size_t u_bytes = CountBase::ReleaseStorage() + StorageBytes(ExcludedVenues);
     VenueRuns.RemoveAll();
     ExcludedVenues.RemoveAll();
-    pDayVenueCounts = nullptr;
-    pDayVenueRuns = nullptr;
-    nCells = 0;
+    SetDayVenueRows(nullptr, 0, 0);
     return u_bytes;
 }
 
@@ -130,27 +83,47 @@ SelCounters::SelCounters(EventDoc* p_doc, Timetable* p_timetable, BOOL b_count_p
       nVenues(p_doc->GetNumVenues()), nGroups(p_doc->GetGroups().GetNumGroups()),
       nParticipants(p_doc->GetParticipants().GetNumParticipants()), bCountParticipants(b_count_participants)
 {
-    // A large event's counters take most of a second to make: the window
-    // keeps answering meanwhile.
     GroupCounts.SetSize(nGroups);
-    const std::size_t n_cells = static_cast<std::size_t>(std::max(nDays, 0)) * static_cast<std::size_t>(std::max(nVenues, 0));
-    if (nGroups > 0 && n_cells > 0)
-        pRows = std::make_unique<LargeBlock>(static_cast<std::size_t>(nGroups) * 2 * n_cells * sizeof(UINT));
     for (int g = 0; g < nGroups; ++g) {
         BusyPump::Poll();
-        GroupCount& counts = GroupCounts[g];
-        counts.SetSizes(nDays, nVenues);
-        // The block comes from the system all 0.
-        if (pRows)
-            counts.SetRows(static_cast<UINT*>(pRows->GetData()) + static_cast<std::size_t>(g) * 2 * n_cells, nDays, nVenues);
+        GroupCounts[g].ExcludedVenues.SetSize(std::max(nVenues, 0));
     }
-    if (bCountParticipants) {
+    if (bCountParticipants)
         PartCounts.SetSize(nParticipants);
-        for (int p = 0; p < nParticipants; ++p) {
-            BusyPump::Poll();
-            PartCounts[p].SetSizes(nDays, nVenues);
-        }
+    // The block comes from the system all 0.
+    const std::size_t n_days = static_cast<std::size_t>(std::max(nDays, 0));
+    const std::size_t n_venues = static_cast<std::size_t>(std::max(nVenues, 0));
+    const std::size_t n_counts = static_cast<std::size_t>(nGroups) * (2 * n_days * n_venues + n_days + 2 * n_venues)
+        + static_cast<std::size_t>(PartCounts.GetSize()) * (n_days + n_venues);
+    if (n_counts > 0)
+        pRows = std::make_unique<LargeBlock>(n_counts * sizeof(UINT));
+    PlaceRows();
+    if (bCountParticipants)
         IndexMembers();
+}
+
+void SelCounters::PlaceRows()
+{
+    const int n_days = std::max(nDays, 0);
+    const int n_venues = std::max(nVenues, 0);
+    UINT* p_next = pRows ? static_cast<UINT*>(pRows->GetData()) : nullptr;
+    const auto take = [&p_next](int n) {
+        UINT* p = p_next;
+        if (n > 0)
+            p_next += n;
+        return p;
+    };
+    for (int g = 0; g < nGroups; ++g) {
+        GroupCount& counts = GroupCounts[g];
+        counts.SetDayVenueRows(take(2 * n_days * n_venues), n_days, n_venues);
+        counts.DayCounts.Set(take(n_days), n_days);
+        counts.VenueCounts.Set(take(n_venues), n_venues);
+        counts.VenueRuns.Set(take(n_venues), n_venues);
+    }
+    for (int p = 0; p < PartCounts.GetSize(); ++p) {
+        PartCount& counts = PartCounts[p];
+        counts.DayCounts.Set(take(n_days), n_days);
+        counts.VenueCounts.Set(take(n_venues), n_venues);
     }
 }
 
@@ -160,23 +133,25 @@ void SelCounters::Renew()
     ZEL_ASSERT(nParticipants == pDoc->GetParticipants().GetNumParticipants());
     bSaveMode = FALSE;
     std::vector<std::pair<UINT*, UINT>>().swap(Journal);
-    // As the constructor sizes them; arrays of the size already held are
-    // only zeroed.
+    // As the constructor leaves them: the block zeroed, where a large
+    // event's zeroing takes a few milliseconds.
+    if (pRows)
+        std::memset(pRows->GetData(), 0, pRows->GetSize());
     for (int g = 0; g < nGroups; ++g) {
         BusyPump::Poll();
-        GroupCounts[g].uTotal = 0;
-        GroupCounts[g].bNoVenueCounts = FALSE;
-        GroupCounts[g].SetSizes(nDays, nVenues);
+        GroupCount& counts = GroupCounts[g];
+        counts.uTotal = 0;
+        counts.bNoVenueCounts = FALSE;
+        for (int v = 0; v < counts.ExcludedVenues.GetSize(); ++v)
+            counts.ExcludedVenues[v] = 0;
     }
-    if (bCountParticipants) {
-        for (int p = 0; p < nParticipants; ++p) {
-            BusyPump::Poll();
-            PartCounts[p].uTotal = 0;
-            PartCounts[p].bNoVenueCounts = FALSE;
-            PartCounts[p].SetSizes(nDays, nVenues);
-        }
+    for (int p = 0; p < PartCounts.GetSize(); ++p) {
+        PartCounts[p].uTotal = 0;
+        PartCounts[p].bNoVenueCounts = FALSE;
+    }
+    PlaceRows();
+    if (bCountParticipants)
         IndexMembers();
-    }
 }
 
 void SelCounters::IndexMembers()

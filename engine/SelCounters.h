@@ -18,6 +18,7 @@
 #include "zelkit/base/ZelArray.h"
 #include "zelkit/base/ZelAssert.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -29,21 +30,52 @@ class EventDoc;
 class TTMap;
 class Timetable;
 
-// The counts of one entity.
+// A row of counts (an entity's by day, or by venue) in memory the counters
+// hold.
+class CountRow {
+public:
+    UINT& operator[](int i_index)
+    {
+        ZEL_ASSERT(0 <= i_index && i_index < nCounts);
+        return pCounts[i_index];
+    }
+    UINT operator[](int i_index) const
+    {
+        ZEL_ASSERT(0 <= i_index && i_index < nCounts);
+        return pCounts[i_index];
+    }
+    int GetSize() const { return nCounts; }
+    bool IsEmpty() const { return nCounts == 0; }
+    const UINT* begin() const { return pCounts; }
+    const UINT* end() const { return pCounts + nCounts; }
+
+    // The row's counts are n_counts from p_counts on.
+    void Set(UINT* p_counts, int n_counts)
+    {
+        pCounts = p_counts;
+        nCounts = n_counts;
+    }
+    void Zero() { std::fill(pCounts, pCounts + nCounts, 0U); }
+    void RemoveAll() { Set(nullptr, 0); }
+
+private:
+    UINT* pCounts = nullptr;
+    int nCounts = 0;
+};
+
+// The counts of one entity. Their rows are the counters' (SelCounters
+// places them): a copy would share them with the original.
 class CountBase {
 public:
     CountBase() = default;
     virtual ~CountBase() = default;
-    CountBase(const CountBase& src) = default;
-    // The total, the day counts and the flag; the venue counts only when
-    // the flag says they are kept.
-    CountBase& operator=(const CountBase& src);
+    CountBase(const CountBase&) = delete;
+    CountBase& operator=(const CountBase&) = delete;
+    CountBase(CountBase&&) = default;
+    CountBase& operator=(CountBase&&) = default;
 
     // Every count 0 (the venue counts only when they are kept).
     virtual void Reset();
-    // Day counts for n_days days and, when they are kept, venue counts for
-    // n_venues venues, all 0.
-    virtual void SetSizes(int n_days, int n_venues);
 
     UINT GetTotal() const { return uTotal; }
     UINT GetDayCount(int i_day) const { return DayCounts[i_day]; }
@@ -52,12 +84,12 @@ public:
     BOOL HasNoVenueCounts() const { return bNoVenueCounts; }
     // Marks the venue counts as not kept and empties them.
     void SetNoVenueCounts();
-    // Frees every array; returns about how many bytes they held.
+    // Frees every array of its own; returns about how many bytes they held.
     virtual std::size_t ReleaseStorage();
 
     UINT uTotal = 0;
-    ZelArray<UINT> VenueCounts;
-    ZelArray<UINT> DayCounts;
+    CountRow VenueCounts;
+    CountRow DayCounts;
     BOOL bNoVenueCounts = FALSE;
 };
 
@@ -67,27 +99,13 @@ class PartCount : public CountBase {};
 // A group's counts.
 class GroupCount : public CountBase {
 public:
-    GroupCount() = default;
-    // The day-venue rows are the counters' (SelCounters gives them): a copy
-    // would share them with the original.
-    GroupCount(const GroupCount&) = delete;
-    GroupCount& operator=(const GroupCount&) = delete;
-    GroupCount(GroupCount&&) = default;
-    GroupCount& operator=(GroupCount&&) = default;
-
     // The total, the day, venue and day-venue counts; the run counts and
     // the excluded venues stay.
     void Reset() override;
-    // Every array sized for the days and venues, every entry 0; the
-    // day-venue rows are zeroed where they were given for that size.
-    void SetSizes(int n_days, int n_venues) override;
     std::size_t ReleaseStorage() override;
-    // The group's day-venue counts and then its runs, n_days rows of
-    // n_venues each, in memory the counters hold and zero.
-    void SetRows(UINT* p_rows, int n_days, int n_venues);
 
     // The group's runs in each venue over the event.
-    ZelArray<UINT> VenueRuns;
+    CountRow VenueRuns;
     // 1 for a venue that does not suit the group.
     ZelArray<BYTE> ExcludedVenues;
     // Placements per day and venue, and the group's runs per day and
@@ -97,6 +115,10 @@ public:
     UINT& DayVenueRun(int i_day, int i_venue) { return pDayVenueRuns[Cell(i_day, i_venue)]; }
     UINT GetDayVenueRun(int i_day, int i_venue) const { return pDayVenueRuns[Cell(i_day, i_venue)]; }
     int nRowVenues = 0;
+
+    // The group's day-venue counts and then its runs, n_days rows of
+    // n_venues each, from p_rows on.
+    void SetDayVenueRows(UINT* p_rows, int n_days, int n_venues);
 
 private:
     std::size_t Cell(int i_day, int i_venue) const
@@ -311,11 +333,14 @@ private:
     bool bHandBack = true;
     ZelArray<GroupCount> GroupCounts;
     ZelArray<PartCount> PartCounts;
-    // Every group's day-venue rows, in one block taken from the system in
-    // huge pages where it allows: a large event's rows are tens of
-    // megabytes, and the page faults of filling them one small array at a
-    // time were most of the counters' making.
+    // Every row of counts of every group and participant, in one block
+    // taken from the system in huge pages where it allows: a large event's
+    // rows are tens of megabytes, and the page faults of filling them one
+    // small array at a time were most of the counters' making.
     std::unique_ptr<LargeBlock> pRows;
+    // Points every entity's rows at its place in the block (a participant's
+    // venue counts kept again).
+    void PlaceRows();
     // In save mode, every count changed and the value it had, in the order
     // of the changes: written back last first, each count ends with the
     // value it had before its first change. A search saves and restores

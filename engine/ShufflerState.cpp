@@ -172,11 +172,16 @@ void Shuffler::CopyTotals(int i_group, ZelArray<UINT>& a_day_counts, ZelArray<UI
     const GroupCount& counts = pCounters->GetGroupCount(i_group);
     // Called for every trial with the arrays of the trial before, which
     // are already of the size: the copy only writes the numbers.
-    a_day_counts.Copy(counts.DayCounts);
+    const auto copy = [](ZelArray<UINT>& a_to, const CountRow& from) {
+        if (a_to.GetSize() != from.GetSize())
+            a_to.SetSize(from.GetSize());
+        std::copy(from.begin(), from.end(), a_to.GetData());
+    };
+    copy(a_day_counts, counts.DayCounts);
     // The venue counts are read back only for a group that uses venue
     // limits (see RestoreCounts); for any other group the array is left as
     // it is, unread.
     if (GetGroup(i_group).GetUseVenueLimits())
-        a_venue_counts.Copy(counts.VenueCounts);
+        copy(a_venue_counts, counts.VenueCounts);
     u_event_count = counts.uTotal;
 }
