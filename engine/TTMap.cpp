@@ -145,12 +145,21 @@ void TTMap::GroupMap::VenueMap::Slots::CopyFrom(const Slots& src)
     nAllowed = src.nAllowed;
 }
 
-void TTMap::GroupMap::VenueMap::Slots::SetNumSlots(int n_slots)
+void TTMap::GroupMap::VenueMap::Slots::SetNumSlots(int n_slots) { Zeroed(n_slots); }
+
+BYTE* TTMap::GroupMap::VenueMap::Slots::Zeroed(int n_slots)
 {
+    n_slots = std::max(n_slots, 0);
+    nAllowed = 0;
+    if (nSlots > kInline && n_slots == nSlots) {
+        std::fill_n(Bytes.pHeap, static_cast<std::size_t>(nSlots), BYTE{0});
+        return Bytes.pHeap;
+    }
     Free();
-    nSlots = std::max(n_slots, 0);
+    nSlots = n_slots;
     if (nSlots > kInline)
         Bytes.pHeap = new BYTE[static_cast<std::size_t>(nSlots)]();
+    return Flags();
 }
 
 void TTMap::GroupMap::VenueMap::Slots::SetFlag(int i_slot, BYTE u_flag)
@@ -309,6 +318,7 @@ void TTMap::DayStore::Release()
 void TTMap::SetNumGroups(int n_groups)
 {
     GroupMaps.RemoveAll();
+    ShutDays.clear();
     Days.Release();
     GroupMaps.SetSize(n_groups);
     DropChunkLists();
@@ -345,6 +355,15 @@ void TTMap::Build()
     const int n_days = pTimetable ? pTimetable->GetNumDays() : 0;
 
     SetNumGroups(n_groups);
+    ShutDays.assign(static_cast<std::size_t>(n_venues), nullptr);
+    for (int v = 0; v < n_venues; ++v) {
+        GroupMap::VenueMap::Slots* p_days = Days.Take(n_days);
+        for (int d = 0; d < n_days; ++d) {
+            const Day& day = pTimetable->GetDay(d);
+            p_days[d].SetNumSlots(v < day.GetNumVenues() ? day.GetVenueSlots(v).GetSize() : 0);
+        }
+        ShutDays[static_cast<std::size_t>(v)] = p_days;
+    }
     for (int g = 0; g < n_groups; ++g) {
         GroupMaps[g].SetGroup(g);
         GroupMaps[g].SetNumVenues(n_venues);
@@ -360,7 +379,6 @@ void TTMap::Build()
             venue_map.nMinChunk = u_min == 0 ? 1 : static_cast<int>(std::min<UINT>(u_min, INT_MAX));
             venue_map.nMaxChunk = static_cast<int>(std::min<UINT>(u_max, 999));
             venue_map.bAcrossDays = alloc.bConsecutive;
-            venue_map.SetDays(Days.Take(n_days), n_days);
         }
         MarkGroup(generator, g);
     }
@@ -369,20 +387,47 @@ void TTMap::Build()
 void TTMap::MarkGroup(const Generator& generator, int i_group)
 {
     const Group& group = pDoc->GetGroups()[i_group];
-    const int n_venues = GroupMaps[i_group].GetNumVenues();
+    GroupMap& group_map = GroupMaps[i_group];
+    const int n_venues = group_map.GetNumVenues();
     const int n_days = pTimetable ? pTimetable->GetNumDays() : 0;
     // Whether a venue suits the group is a matter of the two alone.
     std::vector<BYTE> a_suits(static_cast<std::size_t>(n_venues), 0);
     for (int v = 0; v < n_venues; ++v)
         a_suits[static_cast<std::size_t>(v)] = generator.IsVenueSuitable(group, pDoc->GetVenues()[v]) ? 1 : 0;
+    // A venue that does not suit the group takes the shut days all such
+    // groups share; one that does has days of the group's own (made the
+    // first time it suits).
+    for (int v = 0; v < n_venues; ++v) {
+        GroupMap::VenueMap& venue_map = group_map.Venues.GetData()[v];
+        GroupMap::VenueMap::Slots* p_shut = ShutDays[static_cast<std::size_t>(v)];
+        if (a_suits[static_cast<std::size_t>(v)] == 0)
+            venue_map.SetDays(p_shut, n_days);
+        else if (venue_map.pDays == nullptr || venue_map.pDays == p_shut)
+            venue_map.SetDays(Days.Take(n_days), n_days);
+    }
     // The venues of a day mostly share their slot times, and availability
     // is a matter of the day and the times: each is asked once per group
     // and day, of the first timeslot at those times the marking comes to.
     std::vector<BYTE> a_known;
     for (int d = 0; d < n_days; ++d) {
         a_known.assign(DayTimes[static_cast<std::size_t>(d)], 0);
-        for (int v = 0; v < n_venues; ++v)
-            MarkSlots(group, a_suits[static_cast<std::size_t>(v)] != 0, i_group, v, d, a_known);
+        const Day& day = pTimetable->GetDay(d);
+        // A day loaded from a file may hold fewer venue columns than the
+        // event has venues: the missing ones have no timeslots.
+        const int n_columns = std::min(n_venues, day.GetNumVenues());
+        const LONG l_dayId = day.GetDayId();
+        for (int v = 0; v < n_venues; ++v) {
+            if (a_suits[static_cast<std::size_t>(v)] == 0)
+                continue;
+            GroupMap::VenueMap::Slots& flags = group_map.Venues.GetData()[v].pDays[d];
+            if (v >= n_columns) {
+                flags.SetNumSlots(0);
+                continue;
+            }
+            const TimeslotArray& a_slots = day.GetVenueSlots(v);
+            BYTE* p_flags = flags.Zeroed(a_slots.GetSize());
+            flags.nAllowed = MarkSlots(group, l_dayId, d, v, a_slots, a_known, p_flags);
+        }
     }
 }
 
@@ -423,14 +468,29 @@ void TTMap::IndexCellTimes()
 
 std::vector<bool> TTMap::GetGroupFlags(int i_group) const
 {
-    std::vector<bool> v_flags;
+    // Sized first and only the allowed cells written: most cells are not.
     const GroupMap& group_map = GroupMaps[i_group];
+    std::size_t n_flags = 0;
+    for (int v = 0; v < group_map.GetNumVenues(); ++v) {
+        const GroupMap::VenueMap& venue_map = group_map.GetVenueMap(v);
+        for (int d = 0; d < venue_map.GetNumDays(); ++d)
+            n_flags += static_cast<std::size_t>(venue_map.pDays[d].GetNumSlots());
+    }
+    std::vector<bool> v_flags(n_flags, false);
+    std::size_t i_flag = 0;
     for (int v = 0; v < group_map.GetNumVenues(); ++v) {
         const GroupMap::VenueMap& venue_map = group_map.GetVenueMap(v);
         for (int d = 0; d < venue_map.GetNumDays(); ++d) {
-            const GroupMap::VenueMap::Slots& slots = venue_map.GetDay(d);
-            for (int s = 0; s < slots.GetNumSlots(); ++s)
-                v_flags.push_back(slots.IsAllowed(s) != FALSE);
+            const GroupMap::VenueMap::Slots& slots = venue_map.pDays[d];
+            const int n_slots = slots.GetNumSlots();
+            if (slots.nAllowed > 0) {
+                const BYTE* p_flags = slots.Flags();
+                for (int s = 0; s < n_slots; ++s) {
+                    if (p_flags[s] == 1)
+                        v_flags[i_flag + static_cast<std::size_t>(s)] = true;
+                }
+            }
+            i_flag += static_cast<std::size_t>(n_slots);
         }
     }
     return v_flags;
@@ -442,15 +502,37 @@ void TTMap::SetGroupFlags(int i_group, const std::vector<bool>& v_flags)
     std::size_t i_flag = 0;
     for (int v = 0; v < group_map.GetNumVenues(); ++v) {
         GroupMap::VenueMap& venue_map = group_map.GetVenueMap(v);
-        for (int d = 0; d < venue_map.GetNumDays(); ++d) {
-            GroupMap::VenueMap::Slots& slots = venue_map.GetDay(d);
-            const int n_slots = slots.GetNumSlots();
-            slots.SetNumSlots(n_slots);
-            for (int s = 0; s < n_slots; ++s, ++i_flag) {
-                ZEL_ASSERT(i_flag < v_flags.size());
-                if (v_flags[i_flag])
-                    slots.SetFlag(s, 1);
+        // Shut days that stay shut are left shared; where the flags open
+        // some of them, the group's own days take their place.
+        if (static_cast<std::size_t>(v) < ShutDays.size() && venue_map.pDays == ShutDays[static_cast<std::size_t>(v)]) {
+            std::size_t n_cells = 0;
+            for (int d = 0; d < venue_map.GetNumDays(); ++d)
+                n_cells += static_cast<std::size_t>(venue_map.pDays[d].GetNumSlots());
+            ZEL_ASSERT(i_flag + n_cells <= v_flags.size());
+            const auto it_first = v_flags.begin() + static_cast<std::ptrdiff_t>(i_flag);
+            if (std::find(it_first, it_first + static_cast<std::ptrdiff_t>(n_cells), true)
+                == it_first + static_cast<std::ptrdiff_t>(n_cells)) {
+                i_flag += n_cells;
+                continue;
             }
+            const GroupMap::VenueMap::Slots* p_shut = venue_map.pDays;
+            venue_map.SetDays(Days.Take(venue_map.GetNumDays()), venue_map.GetNumDays());
+            for (int d = 0; d < venue_map.GetNumDays(); ++d)
+                venue_map.pDays[d].SetNumSlots(p_shut[d].GetNumSlots());
+        }
+        for (int d = 0; d < venue_map.GetNumDays(); ++d) {
+            GroupMap::VenueMap::Slots& slots = venue_map.pDays[d];
+            const int n_slots = slots.GetNumSlots();
+            ZEL_ASSERT(i_flag + static_cast<std::size_t>(n_slots) <= v_flags.size());
+            BYTE* p_flags = slots.Zeroed(n_slots);
+            int n_allowed = 0;
+            for (int s = 0; s < n_slots; ++s, ++i_flag) {
+                if (v_flags[i_flag]) {
+                    p_flags[s] = 1;
+                    ++n_allowed;
+                }
+            }
+            slots.nAllowed = n_allowed;
         }
     }
     ZEL_ASSERT(i_flag == v_flags.size());
@@ -466,39 +548,34 @@ void TTMap::MembersChanged(int i_group)
         ChunkLists[static_cast<std::size_t>(i_group)] = ChunkList();
 }
 
-void TTMap::MarkSlots(const Group& group, bool b_suits, int i_group, int i_venue, int i_day, std::vector<BYTE>& a_known)
+int TTMap::MarkSlots(const Group& group, LONG l_dayId, int i_day, int i_venue, const TimeslotArray& a_slots,
+                     std::vector<BYTE>& a_known, BYTE* p_flags)
 {
-    GroupMap::VenueMap::Slots& flags = GroupMaps[i_group].GetVenueMap(i_venue).GetDay(i_day);
-    const Day& day = pTimetable->GetDay(i_day);
-    // A day loaded from a file may hold fewer venue columns than the event
-    // has venues: the missing ones have no timeslots.
-    if (i_venue >= day.GetNumVenues()) {
-        flags.SetNumSlots(0);
-        return;
-    }
-    const TimeslotArray& a_slots = day.GetVenueSlots(i_venue);
-    flags.SetNumSlots(a_slots.GetSize());
-    if (!b_suits)
-        return;
-    const LONG l_dayId = day.GetDayId();
     const std::vector<CellTimesLock>& a_cells =
         CellTimes[static_cast<std::size_t>(i_day) * nColumnVenues + static_cast<std::size_t>(i_venue)];
     ZEL_ASSERT(a_cells.size() == static_cast<std::size_t>(a_slots.GetSize()));
     const LONG l_key = group.GetKey();
-    for (int s = 0; s < a_slots.GetSize(); ++s) {
-        const CellTimesLock& cell = a_cells[static_cast<std::size_t>(s)];
+    const CellTimesLock* p_cells = a_cells.data();
+    BYTE* p_known = a_known.data();
+    const int n_slots = a_slots.GetSize();
+    int n_allowed = 0;
+    for (int s = 0; s < n_slots; ++s) {
+        const CellTimesLock& cell = p_cells[s];
         if (cell.lLock != kUnlocked && cell.lLock != l_key)
             continue;
         // 0 not asked yet, 1 available, 2 not.
-        BYTE& u_known = a_known[cell.uTimes];
+        BYTE& u_known = p_known[cell.uTimes];
         if (u_known == 0) {
             const Timeslot& timeslot = a_slots[s];
             ZEL_ASSERT(timeslot.GetVenue() == i_venue);
             u_known = group.IsAvailable(pDoc, l_dayId, timeslot) ? 1 : 2;
         }
-        if (u_known == 1)
-            flags.SetFlag(s, 1);
+        if (u_known == 1) {
+            p_flags[s] = 1;
+            ++n_allowed;
+        }
     }
+    return n_allowed;
 }
 
 // ---- enumerating chunks ----

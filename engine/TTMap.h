@@ -258,8 +258,14 @@ public:
                 std::int32_t nAllowed = 0;
 
             private:
+                friend class TTMap;
                 const BYTE* Flags() const { return nSlots <= kInline ? Bytes.aInline : Bytes.pHeap; }
                 BYTE* Flags() { return nSlots <= kInline ? Bytes.aInline : Bytes.pHeap; }
+                // SetNumSlots, handing back the bytes: the marking writes a
+                // day's flags in one pass and sets nAllowed once after it.
+                // Bytes already on the heap and of the size are cleared in
+                // place.
+                BYTE* Zeroed(int n_slots);
                 void Free();
                 void CopyFrom(const Slots& src);
             };
@@ -322,7 +328,10 @@ public:
                 return TRUE;
             }
 
-            // The venue's flags day by day.
+            // The venue's flags day by day: for a venue that does not
+            // suit the group, the map's shut days of the venue, which
+            // every group it does not suit shares (so nothing but the
+            // map's own marking writes a venue map's days).
             Slots* pDays = nullptr;
             int nDays = 0;
             // Fewest and most consecutive timeslots of one placement.
@@ -518,10 +527,12 @@ public:
     }
 
 private:
-    // The group's flags in the venue (which suits it or not) on the day;
-    // a_known holds what the group's availability was found to be at each
-    // of the day's times (CellTimes), 0 where not asked yet.
-    void MarkSlots(const Group& group, bool b_suits, int i_group, int i_venue, int i_day, std::vector<BYTE>& a_known);
+    // Writes the group's flags in a venue that suits it on the day (its
+    // id l_dayId) into the day's bytes, all 0 before, and gives how many
+    // are 1; a_known holds what the group's availability was found to be
+    // at each of the day's times (CellTimes), 0 where not asked yet.
+    int MarkSlots(const Group& group, LONG l_dayId, int i_day, int i_venue, const TimeslotArray& a_slots,
+                  std::vector<BYTE>& a_known, BYTE* p_flags);
     void MarkGroup(const Generator& generator, int i_group);
     // Numbers each day's distinct slot times (start and span), in the
     // order the cells come, and each cell by its times; notes each
@@ -567,6 +578,11 @@ private:
 
     ZelArray<GroupMap> GroupMaps;
     DayStore Days;
+    // Per venue, its days with every timeslot shut: the days of every
+    // group the venue does not suit (most pairs of a group and a venue in
+    // a large event), which nothing writes. Sharing them keeps the map to
+    // the days that can open.
+    std::vector<GroupMap::VenueMap::Slots*> ShutDays;
     // FindChunkList's lists, one per group map once the first is asked
     // for.
     mutable std::vector<ChunkList> ChunkLists;

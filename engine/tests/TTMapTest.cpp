@@ -154,6 +154,98 @@ TEST(TTMap, SetNumGroupsGivesFreshMaps)
     EXPECT_THROW(map.GetGroupMap(1).SetGroup(1), ZelAssertException) << "numbered once only";
 }
 
+// Every group's flags, venue by venue and day by day, each day with the
+// count of its allowed cells; and each group's listed chunks.
+std::string WholeMap(const TTMap& map)
+{
+    std::string s_map;
+    for (int g = 0; g < map.GetNumGroups(); ++g) {
+        const TTMap::GroupMap& group_map = map.GetGroupMap(g);
+        s_map += "group " + std::to_string(g) + ":";
+        for (int v = 0; v < group_map.GetNumVenues(); ++v) {
+            for (int d = 0; d < group_map.GetVenueMap(v).GetNumDays(); ++d)
+                s_map += " " + Flags(map, g, v, d) + "/"
+                    + std::to_string(group_map.GetVenueMap(v).GetDay(d).nAllowed);
+            s_map += " |";
+        }
+        const ChunkList* p_list = map.FindChunkList(g);
+        Chunk chunk;
+        for (int i = 0; p_list != nullptr && i < p_list->GetSize(); ++i) {
+            p_list->GetChunk(i, chunk);
+            s_map += " [" + std::to_string(chunk.GetVenue()) + " " + Cells(chunk) + "]";
+        }
+        s_map += "\n";
+    }
+    return s_map;
+}
+
+// A group whose member comes and goes, marked again and put back, keeps
+// the map a fresh one would make, down to the counts and the chunk lists;
+// so do the groups beside it, whether a venue suits them or not.
+TEST(TTMap, GroupMarkedAgainOrPutBackIsAsAFreshMapHasIt)
+{
+    EventBuilder event;
+    event.Days({"Mon", "Tue"}).Slots(-1, {"09:00-10:00", "10:00-11:00", "11:00-12:00"});
+    event.Style("Jazz").Style("Folk").Venue("Hall", {"Jazz"}).Venue("Barn").Venue("Loft", {"Folk"});
+    event.Group("Choir").GroupStyles("Choir", {"Folk"}).Group("Band").Group("Trio").GroupStyles("Trio", {"Jazz"});
+    event.Participant("Ann Lee");
+    event.GetParticipant("Ann Lee").GetUnavailable().AddTime(event.Doc().GetEventDef().GetDayDef().GetDayId(1),
+                                                             EventBuilder::RelSlot("10:00-12:00"));
+    event.Timetable().Place(0, "Barn", "10:00", "Band", true).Place(1, "Loft", "09:00", "Trio", true);
+    event.Place(0, "Hall", "09:00", "Trio", true);
+    const int i_choir = 0, i_trio = 2;
+    const auto fresh = [&event]() {
+        TTMap map(&event.Doc(), event.Doc().GetTimetable());
+        map.Build();
+        return WholeMap(map);
+    };
+    const auto set_member = [&event](bool b_in) {
+        GroupMembers& members = event.GetGroup("Choir").GetMembers();
+        if (b_in)
+            members.SetMember(event.ParticipantKey("Ann Lee"), "", TRUE);
+        else
+            members.RemoveAt(members.Find(event.ParticipantKey("Ann Lee")));
+        event.GetGroup("Choir").InvalidateAvailabilityCache();
+    };
+
+    TTMap map(&event.Doc(), event.Doc().GetTimetable());
+    map.Build();
+    const std::string s_without = WholeMap(map);
+    ASSERT_EQ(s_without, fresh());
+    const std::vector<bool> v_without = map.GetGroupFlags(i_choir);
+
+    set_member(true);
+    map.MembersChanged(i_choir);
+    const std::string s_with = WholeMap(map);
+    EXPECT_EQ(s_with, fresh()) << "marked again";
+    EXPECT_NE(s_with, s_without) << "Ann's absence shuts the Choir's cells on Tuesday";
+    const std::vector<bool> v_with = map.GetGroupFlags(i_choir);
+
+    set_member(false);
+    map.SetGroupFlags(i_choir, v_without);
+    EXPECT_EQ(WholeMap(map), s_without) << "put back without Ann, the chunk list made with her gone";
+    set_member(true);
+    map.SetGroupFlags(i_choir, v_with);
+    EXPECT_EQ(WholeMap(map), s_with) << "put back with Ann";
+
+    // Flags that open the Hall, which the Choir's styles shut, are the
+    // Choir's alone: the Band, which the Hall does not suit either, keeps
+    // it shut.
+    map.SetGroupFlags(i_choir, map.GetGroupFlags(i_trio));
+    EXPECT_EQ(map.GetGroupFlags(i_choir), map.GetGroupFlags(i_trio));
+    const auto line = [](const std::string& s_map, int g) {
+        std::size_t i_at = 0;
+        for (int i = 0; i < g; ++i)
+            i_at = s_map.find('\n', i_at) + 1;
+        return s_map.substr(i_at, s_map.find('\n', i_at) - i_at);
+    };
+    EXPECT_EQ(line(WholeMap(map), 1), line(s_with, 1)) << "the Band";
+    EXPECT_EQ(line(WholeMap(map), i_trio), line(s_with, i_trio)) << "the Trio";
+    map.SetGroupFlags(i_choir, v_with);
+    map.MembersChanged(i_choir);
+    EXPECT_EQ(WholeMap(map), s_with) << "marked again after the Hall was opened";
+}
+
 // Three custom days of two slots each; Mon is followed by Tue, Tue is not
 // followed by Wed, and Wed (the last) by Mon only in a ring. Band is
 // locked into Tue's first slot when asked.
