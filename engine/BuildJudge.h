@@ -9,9 +9,11 @@
 // (TTMap::MembersChanged), which is all of the map a fresh one would make
 // otherwise. The part reads of the members only those ever away (a group
 // is available where they are): a change of the others marks nothing, and
-// a group whose members away come back takes back its part as it was. The build's counters are made once and renewed
-// for each judge, and the search's tables of cells once, their table of
-// groups that share members made again for each (BuildEngine::JudgeKept).
+// a group whose members away come back takes back its part as it was. The
+// build's counters are made once and renewed for each judge, the search's
+// tables of cells once, their table of groups that share members made
+// again for each (BuildEngine::JudgeKept), and the map's lists of a
+// group's chunks stay until its part changes.
 //
 // The judge's map is the map in use while it lives (TTMap.h); a map made
 // meanwhile, for a whole build beside it, is the one in use until it goes.

@@ -341,7 +341,9 @@ BOOL BuildEngine::JudgeMinimums(JudgeKept& kept, std::vector<FailedMinItem>& v_r
     if (res != succeeded)
         b_incomplete = NoteSearchCut(res);
     generator.SetTables(nullptr);
-    pMap->DropChunkLists();
+    // The map's chunk lists stay for the judges after this one: a list is
+    // the group's part of the map's, dropped where that part changes, and
+    // the check below makes no counters to take their room.
 
     iStage = e_stage_minimum_check;
     BOOL b_again = FALSE;
