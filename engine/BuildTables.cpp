@@ -7,6 +7,8 @@
 #include "zelkit/base/ZelAssert.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <utility>
 
 namespace {
@@ -48,25 +50,45 @@ void BuildTables::WorkOutOverlaps(const EventDoc& doc, const Day& day, const Tim
     }
 }
 
-void BuildTables::RowStore::StartRow(std::size_t n_most)
+std::int32_t BuildTables::RowStore::AddRow(const std::vector<DayCell>& v_cells)
 {
-    if (static_cast<std::size_t>(pBlockEnd - pEnd) < n_most) {
-        // Room for several rows of a day of many cells: a row's bound is
-        // what a block may leave unused at its end, a quarter at most.
-        const std::size_t n_cells = std::max(kBlockCells, 4 * n_most);
-        Blocks.push_back(std::make_unique_for_overwrite<DayCell[]>(n_cells));
+    const std::size_t n_cells = v_cells.size();
+    if (static_cast<std::size_t>(pBlockEnd - pEnd) < n_cells) {
+        // Room for several rows of a day of many cells: a row is what a
+        // block may leave unused at its end, a quarter at most.
+        const std::size_t n_room = std::max(kBlockCells, 4 * n_cells);
+        Blocks.push_back(std::make_unique_for_overwrite<DayCell[]>(n_room));
         pEnd = Blocks.back().get();
-        pBlockEnd = pEnd + n_cells;
+        pBlockEnd = pEnd + n_room;
     }
-    pRowStart = pEnd;
+    std::copy(v_cells.begin(), v_cells.end(), pEnd);
+    Rows.push_back(RowRef{pEnd, static_cast<std::int32_t>(n_cells)});
+    pEnd += n_cells;
+    return static_cast<std::int32_t>(Rows.size() - 1);
 }
 
-void BuildTables::AddNear(const EventDoc& doc, const Day& day, const Timeslot& slot, const CHighTimeSpan& travel)
+void BuildTables::AllOverlaps(const EventDoc& doc, const Day& day, const Timeslot& slot, ZelArray<int>& a_found,
+                              DayRow& row)
 {
+    row.Clear();
     const int n_venues = std::min(day.GetNumVenues(), doc.GetNumVenues());
     for (int v = 0; v < n_venues; ++v) {
-        if (v == slot.GetVenue())
-            continue;
+        row.StartVenue();
+        a_found.RemoveAllKeepStorage();
+        day.GetVenueSlots(v).FindOverlappingTimes(slot.GetStartOffset(), slot.GetEndOffset(), a_found);
+        for (int i = 0; i < a_found.GetSize(); ++i)
+            row.Add(v, a_found[i]);
+    }
+    row.StartVenue();
+}
+
+void BuildTables::AllNear(const EventDoc& doc, const Day& day, const Timeslot& slot, const CHighTimeSpan& travel,
+                          DayRow& row)
+{
+    row.Clear();
+    const int n_venues = std::min(day.GetNumVenues(), doc.GetNumVenues());
+    for (int v = 0; v < n_venues; ++v) {
+        row.StartVenue();
         const TimeslotArray& a_slots = day.GetVenueSlots(v);
         for (int s = 0; s < a_slots.GetSize(); ++s) {
             const Timeslot& other = a_slots[s];
@@ -75,7 +97,75 @@ void BuildTables::AddNear(const EventDoc& doc, const Day& day, const Timeslot& s
             const bool b_after =
                 other.GetStartOffset() >= slot.GetEndOffset() && other.GetStartOffset() - slot.GetEndOffset() < travel;
             if (b_before || b_after)
-                Near.Add(v, s);
+                row.Add(v, s);
+        }
+    }
+    row.StartVenue();
+}
+
+void BuildTables::MakeDayRows(const EventDoc& doc, const Day& day, const CHighTimeSpan& travel, std::size_t& n_cells)
+{
+    std::vector<std::size_t>& column_starts = ColumnStart.emplace_back();
+    std::vector<int>& column_sizes = ColumnSize.emplace_back();
+    std::vector<const Timeslot*>& column_slots = ColumnSlots.emplace_back();
+    for (int v = 0; v < day.GetNumVenues(); ++v) {
+        const TimeslotArray& a_slots = day.GetVenueSlots(v);
+        column_slots.push_back(a_slots.GetSize() > 0 ? &a_slots[0] : nullptr);
+    }
+    // The rows of each start and end met so far on the day: what the
+    // checks find for a cell depends on its times and, for its own venue
+    // left out, on its venue.
+    struct Shared {
+        std::int32_t iOverlaps;
+        std::int32_t iNear;
+        std::vector<std::int32_t> vOverlapStarts;
+        std::vector<std::int32_t> vNearStarts;
+    };
+    std::map<std::array<std::int64_t, 4>, Shared> times;
+    ZelArray<int> a_found;
+    DayRow row;
+    const int n_venues = std::min(day.GetNumVenues(), doc.GetNumVenues());
+    for (int v = 0; v < day.GetNumVenues(); ++v) {
+        BusyPump::Poll();
+        const TimeslotArray& a_slots = day.GetVenueSlots(v);
+        column_starts.push_back(n_cells);
+        column_sizes.push_back(a_slots.GetSize());
+        for (int s = 0; s < a_slots.GetSize(); ++s) {
+            const Timeslot& slot = a_slots[s];
+            const CHighTimeSpan& start = slot.GetStartOffset();
+            const CHighTimeSpan& end = slot.GetEndOffset();
+            const std::array<std::int64_t, 4> a_times{start.GetStatus(), static_cast<std::int64_t>(start),
+                                                      end.GetStatus(), static_cast<std::int64_t>(end)};
+            auto it = times.find(a_times);
+            if (it == times.end()) {
+                Shared shared{-1, -1, {}, {}};
+                AllOverlaps(doc, day, slot, a_found, row);
+                shared.iOverlaps = Overlaps.AddRow(row.vCells);
+                shared.vOverlapStarts = row.vVenueStarts;
+                if (bTravel) {
+                    AllNear(doc, day, slot, travel, row);
+                    shared.iNear = Near.AddRow(row.vCells);
+                    shared.vNearStarts = row.vVenueStarts;
+                }
+                it = times.emplace(a_times, std::move(shared)).first;
+            }
+            const Shared& shared = it->second;
+            // The cell's own venue, which the checks pass over, wherever
+            // the timeslot says it stands.
+            const int i_own = slot.GetVenue();
+            const bool b_own = i_own >= 0 && i_own < n_venues;
+            const auto add = [&](RowStore& store, std::int32_t i_row, const std::vector<std::int32_t>& v_starts) {
+                if (!b_own) {
+                    store.AddCell(i_row, 0, 0);
+                    return;
+                }
+                const std::size_t u_own = static_cast<std::size_t>(i_own);
+                store.AddCell(i_row, v_starts[u_own], v_starts[u_own + 1] - v_starts[u_own]);
+            };
+            add(Overlaps, shared.iOverlaps, shared.vOverlapStarts);
+            if (bTravel)
+                add(Near, shared.iNear, shared.vNearStarts);
+            ++n_cells;
         }
     }
 }
@@ -87,44 +177,23 @@ BuildTables::BuildTables(const EventDoc& doc) : pGroups(&doc.GetGroups())
 
     const Timetable* p_timetable = doc.GetTimetable();
     if (p_timetable != nullptr && CellsFit(*p_timetable)) {
-        TTLocArray a_locs;
-        std::size_t n_cells = 0;
+        std::size_t n_all = 0;
+        for (int d = 0; d < p_timetable->GetNumDays(); ++d) {
+            const Day& day = p_timetable->GetDay(d);
+            for (int v = 0; v < day.GetNumVenues(); ++v)
+                n_all += static_cast<std::size_t>(day.GetVenueSlots(v).GetSize());
+        }
         bTravel = doc.GetPreferences().GetAllowTravel() != FALSE;
         uTravelMinutes = doc.GetPreferences().GetTravelMinutes();
         const CHighTimeSpan travel = doc.GetPreferences().GetTravelTime();
+        Overlaps.ReserveCells(n_all);
+        if (bTravel)
+            Near.ReserveCells(n_all);
+        std::size_t n_cells = 0;
         for (int d = 0; d < p_timetable->GetNumDays(); ++d) {
             const Day& day = p_timetable->GetDay(d);
             Days.push_back(&day);
-            std::vector<std::size_t>& column_starts = ColumnStart.emplace_back();
-            std::vector<int>& column_sizes = ColumnSize.emplace_back();
-            std::vector<const Timeslot*>& column_slots = ColumnSlots.emplace_back();
-            // A row holds at most every cell of the day.
-            std::size_t n_day_cells = 0;
-            for (int v = 0; v < day.GetNumVenues(); ++v) {
-                const TimeslotArray& a_slots = day.GetVenueSlots(v);
-                n_day_cells += static_cast<std::size_t>(a_slots.GetSize());
-                column_slots.push_back(a_slots.GetSize() > 0 ? &a_slots[0] : nullptr);
-            }
-            for (int v = 0; v < day.GetNumVenues(); ++v) {
-                BusyPump::Poll();
-                const TimeslotArray& a_slots = day.GetVenueSlots(v);
-                column_starts.push_back(n_cells);
-                column_sizes.push_back(a_slots.GetSize());
-                for (int s = 0; s < a_slots.GetSize(); ++s) {
-                    a_locs.RemoveAll();
-                    WorkOutOverlaps(doc, day, a_slots[s], a_locs);
-                    Overlaps.StartRow(static_cast<std::size_t>(a_locs.GetSize()));
-                    for (int i = 0; i < a_locs.GetSize(); ++i)
-                        Overlaps.Add(a_locs[i].GetVenue(), a_locs[i].GetSlot());
-                    Overlaps.EndRow();
-                    if (bTravel) {
-                        Near.StartRow(n_day_cells);
-                        AddNear(doc, day, a_slots[s], travel);
-                        Near.EndRow();
-                    }
-                    ++n_cells;
-                }
-            }
+            MakeDayRows(doc, day, travel, n_cells);
         }
     }
 
@@ -215,8 +284,10 @@ bool BuildTables::FindCell(const Day& day, const Timeslot& slot, std::size_t& i_
 
 BuildTables::Row BuildTables::RowOf(int i_day, const RowStore& store, std::size_t i_cell) const
 {
-    const RowRef& row = store.GetRow(i_cell);
-    return Row(i_day, row.pFirst, row.nCells, ColumnSlots[static_cast<std::size_t>(i_day)].data());
+    const CellRef& cell = store.GetCell(i_cell);
+    const RowRef& row = store.GetRow(cell.iRow);
+    return Row(i_day, row.pFirst, row.nCells, cell.iHole, cell.nHole,
+               ColumnSlots[static_cast<std::size_t>(i_day)].data());
 }
 
 bool BuildTables::FindOverlaps(const Day& day, const Timeslot& slot, Row& row) const

@@ -8,7 +8,11 @@
 //
 // Every answer is the one the placement checks work out without the
 // tables, in the same order: the overlapping cells of a cell venue by
-// venue, each venue's in the order the timeslot array finds them. The
+// venue, each venue's in the order the timeslot array finds them. Those
+// answers depend on a cell's start and end alone, but for its own venue,
+// which is left out: cells of a day that run at the same times (every
+// venue of a day made from one layout) share one row of every venue's
+// cells, and each reads it without its own venue's part. The
 // shared-participant table is a bit per pair of groups and is made only up
 // to 8,192 groups; above that, and for any timeslot that is not one of
 // the timetable's cells, the generator (which reads the tables once a
@@ -18,6 +22,7 @@
 #include "engine/TTLoc.h"
 #include "framework/Types.h"
 #include "model/Timeslot.h"
+#include "zelkit/base/ZelArray.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,23 +59,39 @@ public:
         std::uint16_t uVenue;
         std::uint16_t uSlot;
     };
-    // The cells a table holds for one cell, in order.
+    // The cells a table holds for one cell, in order: a shared row of the
+    // day's cells with the cell's own venue's part (a hole of n_hole cells
+    // at i_hole) passed over.
     class Row {
     public:
         Row() = default;
-        Row(int i_day, const DayCell* p_cells, int n_cells, const Timeslot* const* p_columns)
-            : iDay(i_day), pCells(p_cells), nCells(n_cells), pColumns(p_columns)
+        Row(int i_day, const DayCell* p_cells, int n_cells, int i_hole, int n_hole,
+            const Timeslot* const* p_columns)
+            : iDay(i_day), pCells(p_cells), nCells(n_cells - n_hole), iHole(i_hole), nHole(n_hole),
+              pColumns(p_columns)
         {
         }
         int GetSize() const { return nCells; }
-        TTLoc operator[](int i) const { return TTLoc(iDay, pCells[i].uVenue, pCells[i].uSlot); }
+        TTLoc operator[](int i) const
+        {
+            const DayCell& cell = At(i);
+            return TTLoc(iDay, cell.uVenue, cell.uSlot);
+        }
         // The timeslot of cell i.
-        const Timeslot& GetSlot(int i) const { return pColumns[pCells[i].uVenue][pCells[i].uSlot]; }
+        const Timeslot& GetSlot(int i) const
+        {
+            const DayCell& cell = At(i);
+            return pColumns[cell.uVenue][cell.uSlot];
+        }
 
     private:
+        const DayCell& At(int i) const { return pCells[i < iHole ? i : i + nHole]; }
+
         int iDay = -1;
         const DayCell* pCells = nullptr;
         int nCells = 0;
+        int iHole = 0;
+        int nHole = 0;
         // The day's first timeslot of each venue column.
         const Timeslot* const* pColumns = nullptr;
     };
@@ -107,34 +128,56 @@ public:
     bool IsFor(const GroupList& groups) const { return &groups == pGroups; }
 
 private:
-    // Where a row stands in its table's blocks.
+    // A shared row in its table's blocks.
     struct RowRef {
         const DayCell* pFirst;
         std::int32_t nCells;
     };
-    // The rows of one table, each in one piece, in blocks that never move
-    // once made: a row is appended cell by cell into room for the most
-    // cells it can have, so that the table is made in one pass, without
-    // the copies (and the moment of twice its size) of a growing array.
+    // A cell's row: the shared row, and where its own venue's part of it
+    // starts and how many cells that has.
+    struct CellRef {
+        std::int32_t iRow;
+        std::int32_t iHole;
+        std::int32_t nHole;
+    };
+    // The shared rows of one table, each in one piece, in blocks that
+    // never move once made (without the copies, and the moment of twice
+    // its size, of a growing array), and each cell's row.
     class RowStore {
     public:
-        // Opens a row of at most n_most cells.
-        void StartRow(std::size_t n_most);
-        void Add(int i_venue, int i_slot)
+        // Adds a shared row; its index.
+        std::int32_t AddRow(const std::vector<DayCell>& v_cells);
+        void AddCell(std::int32_t i_row, std::int32_t i_hole, std::int32_t n_hole)
         {
-            *pEnd++ = DayCell{static_cast<std::uint16_t>(i_venue), static_cast<std::uint16_t>(i_slot)};
+            Cells.push_back(CellRef{i_row, i_hole, n_hole});
         }
-        // Closes the row opened last.
-        void EndRow() { Rows.push_back(RowRef{pRowStart, static_cast<std::int32_t>(pEnd - pRowStart)}); }
-        const RowRef& GetRow(std::size_t i_row) const { return Rows[i_row]; }
+        void ReserveCells(std::size_t n_cells) { Cells.reserve(n_cells); }
+        const CellRef& GetCell(std::size_t i_cell) const { return Cells[i_cell]; }
+        const RowRef& GetRow(std::int32_t i_row) const { return Rows[static_cast<std::size_t>(i_row)]; }
 
     private:
         static constexpr std::size_t kBlockCells = 64 * 1024;
         std::vector<std::unique_ptr<DayCell[]>> Blocks;
-        DayCell* pRowStart = nullptr;
         DayCell* pEnd = nullptr;
         DayCell* pBlockEnd = nullptr;
         std::vector<RowRef> Rows;
+        std::vector<CellRef> Cells;
+    };
+    // A shared row as it is made: every venue's cells, and where each
+    // venue's part starts (one more entry for the end).
+    struct DayRow {
+        std::vector<DayCell> vCells;
+        std::vector<std::int32_t> vVenueStarts;
+        void Clear()
+        {
+            vCells.clear();
+            vVenueStarts.clear();
+        }
+        void StartVenue() { vVenueStarts.push_back(static_cast<std::int32_t>(vCells.size())); }
+        void Add(int i_venue, int i_slot)
+        {
+            vCells.push_back(DayCell{static_cast<std::uint16_t>(i_venue), static_cast<std::uint16_t>(i_slot)});
+        }
     };
 
     // The cell's place in the tables; FALSE for a timeslot that is not one
@@ -145,8 +188,14 @@ private:
     // The bits of the groups that share a member (none past
     // kMaxSharedGroups groups).
     void MakeShares(const GroupList& groups);
-    // Adds the cells near the timeslot in travel time to the open row.
-    void AddNear(const EventDoc& doc, const Day& day, const Timeslot& slot, const CHighTimeSpan& travel);
+    // The tables' rows of one day's cells.
+    void MakeDayRows(const EventDoc& doc, const Day& day, const CHighTimeSpan& travel, std::size_t& n_cells);
+    // Every venue's cells that overlap the timeslot, or that are near it in
+    // travel time, into row (cleared first).
+    static void AllOverlaps(const EventDoc& doc, const Day& day, const Timeslot& slot, ZelArray<int>& a_found,
+                            DayRow& row);
+    static void AllNear(const EventDoc& doc, const Day& day, const Timeslot& slot, const CHighTimeSpan& travel,
+                        DayRow& row);
 
     // The timetable's days, to know a day's cells from others.
     std::vector<const Day*> Days;

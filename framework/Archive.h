@@ -45,6 +45,18 @@ public:
     void SetDocument(CDocument* p_doc) { m_pDocument = p_doc; }
 
     const std::vector<std::uint8_t>& GetBuffer() const { return vBuffer; }
+    // Room for n_bytes in all in a storing archive, for a writer that
+    // knows about how much it stores: the bytes then go into one block,
+    // not into a row of ever larger ones, each a copy of the one before.
+    void Reserve(std::size_t n_bytes) { vBuffer.reserve(n_bytes); }
+    // The bytes, moved out of the archive, which is left empty.
+    std::vector<std::uint8_t> TakeBuffer()
+    {
+        std::vector<std::uint8_t> v_bytes;
+        v_bytes.swap(vBuffer);
+        nPos = 0;
+        return v_bytes;
+    }
     std::size_t GetPosition() const { return nPos; }
     std::size_t BytesRemaining() const { return vBuffer.size() - nPos; }
     bool AtEnd() const { return nPos >= vBuffer.size(); }

@@ -32,6 +32,7 @@
 #include "zelkit/base/ZelArray.h"
 #include "zelkit/values/ZelTimeslotCombination.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -395,6 +396,9 @@ public:
 
 private:
     UINT uFileVersion = kCurrentFileVersion;
+    // The size of the event file last read or written: the next write
+    // makes room for about that much at once.
+    std::size_t nFileBytes = 0;
 
     // --- venues ---
     VenueList Venues;

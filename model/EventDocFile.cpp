@@ -1053,6 +1053,7 @@ void EventDoc::SwapEvent(EventDoc& other)
 
 void EventDoc::ReadEventFile(std::vector<std::uint8_t> v_bytes)
 {
+    const std::size_t n_bytes = v_bytes.size();
     const KeyCounters counters;
     auto p_loaded = std::make_unique<EventDoc>();
     // The export choices carry over from event to event; a file that
@@ -1071,14 +1072,21 @@ void EventDoc::ReadEventFile(std::vector<std::uint8_t> v_bytes)
     const KeyCounters loaded;
     SwapEvent(*p_loaded);
     loaded.Restore();
+    nFileBytes = n_bytes;
     ApplyViewLayouts();
 }
 
 std::vector<std::uint8_t> EventDoc::WriteEventFile()
 {
     CArchive ar(CArchive::store, this);
+    // A large event's file runs to megabytes, and the event has mostly
+    // grown little since its file was last read or written.
+    if (nFileBytes > 0)
+        ar.Reserve(nFileBytes + nFileBytes / 4 + 64 * 1024);
     Serialize(ar);
-    return ar.GetBuffer();
+    std::vector<std::uint8_t> v_bytes = ar.TakeBuffer();
+    nFileBytes = v_bytes.size();
+    return v_bytes;
 }
 
 std::unique_ptr<EventDoc> EventDoc::MakeTrialCopy()
@@ -1091,6 +1099,7 @@ std::unique_ptr<EventDoc> EventDoc::MakeTrialCopy()
     bLoadProblems = b_problems;
     auto p_copy = std::make_unique<EventDoc>();
     p_copy->MiscOpts = MiscOpts;
+    p_copy->nFileBytes = v_bytes.size();
     try {
         p_copy->DeleteContents();
         CArchive ar(std::move(v_bytes), p_copy.get());

@@ -25,13 +25,16 @@ std::string Locs(const TTLocArray& a_locs)
 }
 
 // Venues with timeslots of their own lengths on two days (so that a cell's
-// row depends on the columns before it), groups sharing members in a
-// chain, a group without members, keys far apart, and placements in many
-// cells.
+// row depends on the columns before it), and a third day where every venue
+// has the same timeslots, a moment among them (cells at the same times in
+// other venues, whose rows differ only by the venue each leaves out);
+// groups sharing members in a chain, a group without members, keys far
+// apart, and placements in many cells.
 void MakeEvent(EventBuilder& event)
 {
-    event.Days({"Mon", "Tue"});
+    event.Days({"Mon", "Tue", "Wed"});
     event.Venue("Hall").Venue("Barn").Venue("Loft");
+    event.Slots(2, {"09:00-10:00", "10:00-10:00", "10:00-11:00", "11:10-12:00"});
     event.VenueSlots(0, "Hall", {"09:00-10:00", "10:00-11:00", "11:00-12:00"});
     event.VenueSlots(0, "Barn", {"09:30-10:30", "10:30-12:00"});
     event.VenueSlots(0, "Loft", {"08:00-09:00", "09:00-12:00", "12:10-13:00"});
@@ -50,6 +53,8 @@ void MakeEvent(EventBuilder& event)
     event.Place(0, "Loft", "09:00", "Dee").Place(0, "Loft", "12:10", "Eee").Place(0, "Hall", "11:00", "Bee");
     event.Place(1, "Barn", "09:15", "Eee").Place(1, "Hall", "09:00", "Ace").Place(1, "Loft", "09:20", "Cee");
     event.Place(1, "Loft", "10:05", "Ace");
+    event.Place(2, "Hall", "09:00", "Bee").Place(2, "Barn", "09:00", "Cee").Place(2, "Loft", "11:10", "Ace");
+    event.Place(2, "Hall", "11:10", "Eee").Place(2, "Barn", "11:10", "Bee");
     event.Doc().GetPreferences().SetAllowTravel(TRUE);
     event.Doc().GetPreferences().SetTravelMinutes(20);
 }
