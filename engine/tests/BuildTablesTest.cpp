@@ -5,6 +5,7 @@
 #include "engine/BuildTables.h"
 #include "engine/Generator.h"
 #include "model/EventDoc.h"
+#include "model/GroupList.h"
 #include "testsupport/EventBuilder.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,13 @@ void MakeEvent(EventBuilder& event)
     event.Group("Cee").Member("Cee", "Cy Fox");
     event.Group("Dee");
     event.Group("Eee").Member("Eee", "Cy Fox").Member("Eee", "Ann Lee");
-    event.GetGroup("Dee").SetKey(90000);
+    {
+        // Through a handle, as every key change goes, so that the list's
+        // index follows.
+        GroupList& groups = event.Doc().GetGroups();
+        GroupSmartPtr p_dee(&groups, groups.FindByKey(event.GroupKey("Dee")));
+        p_dee->SetKey(90000);
+    }
     event.Timetable();
     event.Place(0, "Hall", "10:00", "Ace").Place(0, "Barn", "09:30", "Bee").Place(0, "Barn", "10:30", "Cee");
     event.Place(0, "Loft", "09:00", "Dee").Place(0, "Loft", "12:10", "Eee").Place(0, "Hall", "11:00", "Bee");
