@@ -373,7 +373,7 @@ int BuildEngine::EventPass(SelCounters& counters, Generator& generator, int i_mo
 {
     UINT u_shortfall = 0, u_excess = 0;
     GetEventShortfall(counters, u_shortfall, u_excess);
-    if (pTimetable->CountUnfilled(-1, -1) == 0 && u_excess == 0)
+    if (!pTimetable->HasUnfilled() && u_excess == 0)
         return failed;
     UINT a_depths[3];
     int a_modes[3];

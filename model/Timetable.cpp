@@ -176,6 +176,15 @@ int Timetable::CountUnfilled(int i_day, int i_venue) const
     return n_unfilled;
 }
 
+BOOL Timetable::HasUnfilled() const
+{
+    for (const Day& day : Days) {
+        if (day.HasUnfilled())
+            return TRUE;
+    }
+    return FALSE;
+}
+
 int Timetable::CountPlacements(LONG l_groupKey, int i_venue, int i_day) const
 {
     if (i_day >= 0)

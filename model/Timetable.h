@@ -140,6 +140,9 @@ public:
     // Slots without a group in one day (or all, for a negative day) and one
     // venue (or all).
     int CountUnfilled(int i_day, int i_venue) const;
+    // Some timeslot is empty (CountUnfilled(-1, -1) > 0), found at the
+    // first: a build asks at every pass.
+    BOOL HasUnfilled() const;
     // Locked slots holding the group in one day (or summed over all days)
     // and one venue (or all venues of the day).
     int CountPlacements(LONG l_groupKey, int i_venue, int i_day) const;

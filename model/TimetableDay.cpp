@@ -389,6 +389,18 @@ int Day::CountUnfilled(int i_venue) const
     return n_unfilled;
 }
 
+BOOL Day::HasUnfilled() const
+{
+    for (int v = 0; v < VenueSlots.GetSize(); ++v) {
+        const TimeslotArray& a_slots = VenueSlots[v];
+        for (int i = 0; i < a_slots.GetSize(); ++i) {
+            if (a_slots[i].IsEmpty())
+                return TRUE;
+        }
+    }
+    return FALSE;
+}
+
 void Day::CollectSlots(ZelArray<const Timeslot*>& a_out, int i_venue, SlotFilter p_filter,
                        const void* p_context) const
 {

@@ -186,6 +186,9 @@ public:
     int CountLocked(LONG l_groupKey, int i_venue) const;
     // Slots with a negative group key in the venue, or in all venues.
     int CountUnfilled(int i_venue) const;
+    // Some timeslot of the day is empty (CountUnfilled(-1) > 0), found at
+    // the first.
+    BOOL HasUnfilled() const;
 
     // Adds the venue's slots that pass the filter (all without one).
     void CollectSlots(ZelArray<const Timeslot*>& a_out, int i_venue, SlotFilter p_filter = nullptr,

@@ -81,6 +81,23 @@ TEST(Timetable, CountsUnfilledAndLockedSlots)
     EXPECT_EQ(timetable.CountPlacements(l_choir, event.VenueIndex("Hall"), 1), 0);
     EXPECT_EQ(timetable.CountPlacements(l_choir, -1, 5), 0);
 
+    EXPECT_TRUE(timetable.HasUnfilled());
+    // Every slot filled but the last day's last in its last venue, then
+    // that one too.
+    for (int d = 0; d < 2; ++d) {
+        for (const char* p_venue : {"Hall", "Barn"}) {
+            for (const char* p_start : {"09:00", "10:00", "11:00"}) {
+                if (d == 1 && std::string(p_venue) == "Barn" && std::string(p_start) == "11:00")
+                    continue;
+                event.Place(d, p_venue, p_start, "Choir");
+            }
+        }
+    }
+    EXPECT_EQ(timetable.CountUnfilled(-1, -1), 1);
+    EXPECT_TRUE(timetable.HasUnfilled()) << "the one empty slot is the last walked";
+    event.Place(1, "Barn", "11:00", "Choir");
+    EXPECT_FALSE(timetable.HasUnfilled());
+
     ASSERT_NE(timetable.FindDay(event.Doc().GetEventDef().GetDayDef().GetDayId(1)), nullptr);
     EXPECT_EQ(timetable.FindDay(event.Doc().GetEventDef().GetDayDef().GetDayId(1))->GetName(), "Tue");
     EXPECT_EQ(timetable.FindDay(-5), nullptr);
