@@ -166,6 +166,20 @@ void KeyList::AddList(const KeyList& other)
     }
 }
 
+void KeyList::AddNew(const std::vector<LONG>& v_keys)
+{
+    int i_free = 0;
+    for (const LONG l_key : v_keys) {
+        ZEL_ASSERT(l_key != kFree);
+        // The free slots before i_free are all taken by the keys before.
+        while (i_free < GetMaxKeys() && Slots()[i_free] != kFree)
+            ++i_free;
+        if (i_free == GetMaxKeys())
+            Grow();
+        Slots()[i_free++] = l_key;
+    }
+}
+
 int KeyList::GetCount() const
 {
     return static_cast<int>(std::count_if(Slots(), Slots() + nMax, [](LONG l) { return l != kFree; }));

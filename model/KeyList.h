@@ -56,6 +56,10 @@ public:
     int Add(LONG l_key);
     // Adds every used key of other, walking it from its last slot down.
     void AddList(const KeyList& other);
+    // Adds keys the list does not hold, all different, in their order, to
+    // the slots Add in turn would give them, in one walk of the list: a
+    // long list (a group's clashes) spares a walk for each.
+    void AddNew(const std::vector<LONG>& v_keys);
     // The number of used slots.
     int GetCount() const;
 

@@ -1,5 +1,6 @@
 #include "roster/RosterEngine.h"
 
+#include "engine/BuildTables.h"
 #include "engine/DayLine.h"
 #include "engine/Generator.h"
 #include "engine/LockRules.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -409,7 +409,11 @@ void RosterEngine::RebuildGroupData()
     if (pTimetable == nullptr)
         return;
 
-    const Generator generator;
+    // The overlaps of every locked cell from the build's tables, made once,
+    // not worked out again for each.
+    const BuildTables tables(*pDoc);
+    Generator generator;
+    generator.SetTables(&tables);
     // Each day's locked cells, for the rule of the build's lock check.
     std::vector<std::vector<MeetingCell>> v_day_cells(static_cast<std::size_t>(pTimetable->GetNumDays()));
     for (int d = 0; d < pTimetable->GetNumDays(); ++d) {
@@ -528,19 +532,35 @@ void RosterEngine::AddLockMeetings(std::vector<std::vector<MeetingCell>>& v_day_
                                  });
         });
     }
-    std::unordered_set<LONG> s_keys;
+    // A group's keys are its own: the groups a list already holds are
+    // marked by their place, and only those it lacks are added, at once.
+    std::vector<char> v_held(static_cast<std::size_t>(groups.GetNumGroups()), 0);
+    std::vector<int> v_marked;
+    std::vector<LONG> v_new;
     for (std::size_t g = 0; g < v_meetings.size(); ++g) {
         if (v_meetings[g].empty())
             continue;
         KeyList& clashes = ClashLists[static_cast<int>(g)];
-        s_keys.clear();
-        for (int i = 0; i < clashes.GetMaxKeys(); ++i)
-            s_keys.insert(clashes[i]);
-        for (const int i_other : v_meetings[g]) {
-            const LONG l_key = groups[i_other].GetKey();
-            if (s_keys.insert(l_key).second)
-                clashes.Add(l_key);
+        const auto mark = [&](int i_group) {
+            if (i_group < 0 || v_held[static_cast<std::size_t>(i_group)])
+                return false;
+            v_held[static_cast<std::size_t>(i_group)] = 1;
+            v_marked.push_back(i_group);
+            return true;
+        };
+        for (int i = 0; i < clashes.GetMaxKeys(); ++i) {
+            if (clashes[i] >= 0)
+                mark(groups.FindByKey(clashes[i]));
         }
+        v_new.clear();
+        for (const int i_other : v_meetings[g]) {
+            if (mark(i_other))
+                v_new.push_back(groups[i_other].GetKey());
+        }
+        clashes.AddNew(v_new);
+        for (const int i_group : v_marked)
+            v_held[static_cast<std::size_t>(i_group)] = 0;
+        v_marked.clear();
     }
 }
 

@@ -53,6 +53,46 @@ TEST(KeyList, AddFindsReusesAndGrows)
     EXPECT_EQ(grow.GetCount(), 16);
 }
 
+// Keys known to be new, added at once, take the slots one Add after
+// another gives them: the free slots in the middle first, in order, then
+// new slots as the list grows, across the inline slots and a block.
+TEST(KeyList, NewKeysAddedAtOnceTakeTheSlotsAddInTurnGives)
+{
+    const auto holed = [] {
+        KeyList list(7);
+        for (LONG k : {10, 11, 12, 13, 14, 15})
+            list.Add(k);
+        list.SetAt(1, -1);
+        list.SetAt(4, -1);
+        return list;
+    };
+    const auto moved_from = [] {
+        KeyList list(3);
+        list.Add(1);
+        KeyList taken(std::move(list));
+        return list;
+    };
+    struct Case {
+        const char* pName;
+        KeyList start;
+        std::vector<LONG> vKeys;
+    };
+    Case a_cases[] = {
+        {"free slots in the middle, then growth", holed(), {40, 41, 42, 43, 44, 45, 46, 47, 48}},
+        {"fewer keys than free slots", holed(), {40}},
+        {"no keys", holed(), {}},
+        {"a full list of inline slots", KeyList(1), {5, 6, 7, 8, 9, 10, 11}},
+        {"a list left with no slots", moved_from(), {3, 4}},
+    };
+    for (Case& c : a_cases) {
+        KeyList one_by_one(c.start);
+        for (const LONG k : c.vKeys)
+            one_by_one.Add(k);
+        c.start.AddNew(c.vKeys);
+        EXPECT_EQ(Slots(c.start), Slots(one_by_one)) << c.pName;
+    }
+}
+
 // A few slots stand in the list itself and more in a block of their own:
 // copies, moves and new capacities keep every slot on both sides of that
 // line, and a moved list is left with no slots, which grow again.
