@@ -56,15 +56,7 @@ std::size_t CountBase::ReleaseStorage()
 void GroupCount::Reset()
 {
     CountBase::Reset();
-    std::fill(pDayVenueCounts, pDayVenueCounts + nCells, 0U);
-}
-
-void GroupCount::SetDayVenueRows(UINT* p_rows, int n_days, int n_venues)
-{
-    nRowVenues = std::max(n_venues, 0);
-    nCells = std::max(n_days, 0) * nRowVenues;
-    pDayVenueCounts = p_rows;
-    pDayVenueRuns = p_rows + nCells;
+    DayVenueCounts.Zero();
 }
 
 std::size_t GroupCount::ReleaseStorage()
@@ -72,7 +64,8 @@ std::size_t GroupCount::ReleaseStorage()
     const std::size_t u_bytes = CountBase::ReleaseStorage() + StorageBytes(ExcludedVenues);
     VenueRuns.RemoveAll();
     ExcludedVenues.RemoveAll();
-    SetDayVenueRows(nullptr, 0, 0);
+    DayVenueCounts.RemoveAll();
+    DayVenueRuns.RemoveAll();
     return u_bytes;
 }
 
@@ -115,7 +108,9 @@ void SelCounters::PlaceRows()
     };
     for (int g = 0; g < nGroups; ++g) {
         GroupCount& counts = GroupCounts[g];
-        counts.SetDayVenueRows(take(2 * n_days * n_venues), n_days, n_venues);
+        counts.nRowVenues = n_venues;
+        counts.DayVenueCounts.Set(take(n_days * n_venues), n_days * n_venues);
+        counts.DayVenueRuns.Set(take(n_days * n_venues), n_days * n_venues);
         counts.DayCounts.Set(take(n_days), n_days);
         counts.VenueCounts.Set(take(n_venues), n_venues);
         counts.VenueRuns.Set(take(n_venues), n_venues);

@@ -110,27 +110,13 @@ public:
     ZelArray<BYTE> ExcludedVenues;
     // Placements per day and venue, and the group's runs per day and
     // venue: day after day, a row of the venues each.
-    UINT& DayVenueCount(int i_day, int i_venue) { return pDayVenueCounts[Cell(i_day, i_venue)]; }
-    UINT GetDayVenueCount(int i_day, int i_venue) const { return pDayVenueCounts[Cell(i_day, i_venue)]; }
-    UINT& DayVenueRun(int i_day, int i_venue) { return pDayVenueRuns[Cell(i_day, i_venue)]; }
-    UINT GetDayVenueRun(int i_day, int i_venue) const { return pDayVenueRuns[Cell(i_day, i_venue)]; }
+    UINT& DayVenueCount(int i_day, int i_venue) { return DayVenueCounts[i_day * nRowVenues + i_venue]; }
+    UINT GetDayVenueCount(int i_day, int i_venue) const { return DayVenueCounts[i_day * nRowVenues + i_venue]; }
+    UINT& DayVenueRun(int i_day, int i_venue) { return DayVenueRuns[i_day * nRowVenues + i_venue]; }
+    UINT GetDayVenueRun(int i_day, int i_venue) const { return DayVenueRuns[i_day * nRowVenues + i_venue]; }
+    CountRow DayVenueCounts;
+    CountRow DayVenueRuns;
     int nRowVenues = 0;
-
-    // The group's day-venue counts and then its runs, n_days rows of
-    // n_venues each, from p_rows on.
-    void SetDayVenueRows(UINT* p_rows, int n_days, int n_venues);
-
-private:
-    std::size_t Cell(int i_day, int i_venue) const
-    {
-        const int i_cell = i_day * nRowVenues + i_venue;
-        ZEL_ASSERT(0 <= i_cell && i_cell < nCells);
-        return static_cast<std::size_t>(i_cell);
-    }
-
-    UINT* pDayVenueCounts = nullptr;
-    UINT* pDayVenueRuns = nullptr;
-    int nCells = 0;
 };
 
 class SelCounters {
